@@ -1,0 +1,59 @@
+#include "settings/value_io.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace vesk {
+
+using registry::Code;
+
+Code ReadText(registry::Handle key, std::string_view name, std::string* text) {
+  // Ask for the size first so that nothing stored is ever too long to load; a
+  // second try covers another process growing the value in between.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::uint32_t size = 0;
+    if (Code code = registry::QueryValue(key, name, nullptr, nullptr, &size)) return code;
+    std::string buffer(size + 1, '\0');
+    std::uint32_t capacity = size + 1;
+    const Code code =
+        registry::QueryValue(key, name, nullptr, reinterpret_cast<std::uint8_t*>(buffer.data()), &capacity);
+    if (code == registry::kMoreData) continue;
+    if (code) return code;
+    buffer.resize(::strnlen(buffer.data(), capacity));
+    *text = std::move(buffer);
+    return registry::kSuccess;
+  }
+  return registry::kMoreData;
+}
+
+Code ReadNumber(registry::Handle key, std::string_view name, std::int32_t* number) {
+  std::uint8_t bytes[4] = {};
+  std::uint32_t size = sizeof bytes;
+  if (Code code = registry::QueryValue(key, name, nullptr, bytes, &size)) return code;
+  *number = static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                      static_cast<std::uint32_t>(bytes[3]) << 24);
+  return registry::kSuccess;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool ParseInt16(std::string_view text, std::int16_t* number) {
+  const std::string trimmed = TrimBlanks(text);
+  const char* begin = trimmed.data() + (!trimmed.empty() && trimmed[0] == '+' ? 1 : 0);
+  const char* end = trimmed.data() + trimmed.size();
+  int value = 0;
+  const auto [rest, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || rest != end || begin == end) return false;
+  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+    return false;
+  *number = static_cast<std::int16_t>(value);
+  return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,21 @@
+// Real widgets on the offscreen platform, with a clean environment so that a
+// developer's desktop settings cannot change what the tests see.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+                           "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP"})
+    unsetenv(name);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  std::string runtime = "/tmp/vesk-gui-runtime-XXXXXX";
+  if (mkdtemp(runtime.data())) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,413 @@
+// The section loaders and savers, the version stamp and the entry store,
+// checked through a real key tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+using registry::Access;
+using registry::Handle;
+
+class SettingsTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  bool firstStart_ = false;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = "/opt/vesk";
+    debug_log::Clear();
+    ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  }
+  void TearDown() override { CloseRegistryTree(); }
+
+  // A key below Software\BRINNA'S OFFICE\Vesk, opened for writing.
+  Handle Key(const std::string& path) {
+    Handle key = registry::kNoHandle;
+    EXPECT_EQ(registry::CreateKey(ProductKey, path, Access::AllAccess, &key), registry::kSuccess);
+    return key;
+  }
+  std::string Text(const std::string& path, const char* name) {
+    Handle key = Key(path);
+    std::string text = "<missing>";
+    ReadText(key, name, &text);
+    registry::CloseKey(key);
+    return text;
+  }
+  std::int32_t Number(const std::string& path, const char* name) {
+    Handle key = Key(path);
+    std::int32_t number = -999;
+    ReadNumber(key, name, &number);
+    registry::CloseKey(key);
+    return number;
+  }
+};
+
+TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
+  ASSERT_TRUE(firstStart_);
+  std::vector<int> progress;
+  ASSERT_TRUE(InitialiseEntries([&](int p) { progress.push_back(p); }, {}));
+  ASSERT_EQ(progress.size(), 150u);
+  EXPECT_EQ(progress.front(), 1);
+  EXPECT_EQ(progress[74], 50);
+  EXPECT_EQ(progress.back(), 100);
+
+  for (auto load : {LoadDateSettings, LoadExitSettings, LoadLaunchSettings, LoadMemorySettings, LoadPageSettings,
+                    LoadResourceSettings, LoadTimeSettings, LoadAlarmSettings, LoadGeneralSettings})
+    EXPECT_EQ(load(), registry::kFileNotFound);
+  EXPECT_EQ(Settings.Page.ButtonNum, 9);
+  EXPECT_EQ(Settings.Date.Visible, 1);
+  EXPECT_EQ(Settings.Time.Visible, 1);
+  EXPECT_EQ(Settings.Memory.Visible, 1);
+  EXPECT_EQ(Settings.Exit.Visible, 1);
+  EXPECT_EQ(Settings.Resource.Visible, 0);
+  EXPECT_EQ(Settings.Alarm.Visible, 0);
+  EXPECT_EQ(Settings.Alarm.Mode, 1);
+  EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
+  EXPECT_EQ(Settings.Resource.ResourceRed, 20);
+  EXPECT_EQ(Settings.General.FontName, "ＭＳ Ｐゴシック");
+  EXPECT_EQ(Settings.General.FontSize, "10");
+  EXPECT_EQ(Settings.General.BackColor, 0xC0C0C0);
+  EXPECT_EQ(Settings.Time.TimeSignalWavFileName, "/opt/vesk/TIME.WAV");
+  EXPECT_EQ(Settings.Alarm.AlarmWavFileName, "/opt/vesk/ALARM.WAV");
+
+  std::vector<int> loadProgress;
+  EXPECT_EQ(LoadLauncherEntries({.setProgress = [&](int p) { loadProgress.push_back(p); }}), registry::kSuccess);
+  EXPECT_EQ(debug_log::Text(), "");
+  ASSERT_EQ(loadProgress.size(), 150u);
+  EXPECT_EQ(loadProgress.front(), 1);
+  EXPECT_EQ(loadProgress.back(), 90);
+  EXPECT_EQ(Text("Define\\App\\001", "Title"), "");
+  EXPECT_EQ(Number("Define\\App\\150", "IconIndex"), 0);
+
+  CloseRegistryTree();
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  EXPECT_FALSE(firstStart_);
+}
+
+TEST_F(SettingsTest, VersionIsStampedMachineWide) {
+  ASSERT_EQ(StampVersion(), registry::kSuccess);
+  Handle key = registry::kNoHandle;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::Read, &key),
+            registry::kSuccess);
+  std::uint32_t type = 0, size = 0;
+  ASSERT_EQ(registry::QueryValue(key, "Version", &type, nullptr, &size), registry::kSuccess);
+  EXPECT_EQ(type, registry::REG_SZ);
+  EXPECT_EQ(size, 5u);
+  std::string version;
+  ReadText(key, "Version", &version);
+  EXPECT_EQ(version, "2.10");
+  registry::CloseKey(key);
+}
+
+TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
+  Handle alarm = Key("Define\\Alarm");
+  registry::SetNumber(alarm, "Visible", 1);
+  registry::SetNumber(alarm, "Mode", 0);
+  registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
+  registry::CloseKey(alarm);
+  Settings.Alarm.Interval = 42;
+  EXPECT_EQ(LoadAlarmSettings(), registry::kFileNotFound);
+  EXPECT_EQ(Settings.Alarm.Interval, 1);
+  EXPECT_EQ(Settings.Alarm.Visible, 1);
+  EXPECT_EQ(Settings.Alarm.Mode, 0);
+  EXPECT_EQ(Settings.Alarm.AlarmWavFileName, "/home/u/ring.wav");
+
+  // A reload sets the defaults again before reading.
+  Settings.General.FontBold = 1;
+  LoadGeneralSettings();
+  EXPECT_EQ(Settings.General.FontBold, 0);
+}
+
+TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
+  Handle page = Key("Define\\Page");
+  const std::string japanese = "日本語のページ";
+  const std::string longPath = "/home/u/" + std::string(600, 's') + ".wav";
+  registry::SetText(page, "Title1", japanese);
+  registry::SetText(page, "Title2", std::string(259, 'a'));
+  registry::SetText(page, "Title3", std::string(260, 'b'));
+  registry::CloseKey(page);
+  Handle time = Key("Define\\Time");
+  registry::SetText(time, "TimeSignalWavFileName", longPath);
+  registry::CloseKey(time);
+
+  LoadPageSettings();
+  LoadTimeSettings();
+  EXPECT_EQ(Settings.Page.Title[1], japanese);
+  EXPECT_EQ(Settings.Page.Title[1].size(), japanese.size());
+  EXPECT_EQ(Settings.Page.Title[2], std::string(259, 'a'));
+  EXPECT_EQ(Settings.Page.Title[3], std::string(260, 'b'));
+  EXPECT_EQ(Settings.Time.TimeSignalWavFileName, longPath);
+}
+
+TEST_F(SettingsTest, NumbersOutsideSixteenBitsKeepTheDefaultAndAreLogged) {
+  Handle page = Key("Define\\Page");
+  registry::SetNumber(page, "ButtonNum", 70000);
+  registry::SetNumber(page, "ButtonStyle", -32768);
+  registry::CloseKey(page);
+  LoadPageSettings();
+  EXPECT_EQ(Settings.Page.ButtonNum, 9);
+  EXPECT_EQ(Settings.Page.ButtonStyle, -32768);
+  EXPECT_EQ(debug_log::Text(), "Page.ButtonNum:70000\r\n");
+
+  // Resume.X keeps all 32 bits.
+  registry::SetNumber(ResumeKey, "X", 100000);
+  LoadResumeState();
+  EXPECT_EQ(Settings.Resume.X, 100000);
+}
+
+SetupSources DistinctSources() {
+  SetupSources s;
+  s.chkDatePnl = 0;
+  s.chkExitPnl = 0;
+  s.chkTips = {0, 1};
+  s.optLaunchButton = {false, true, true};
+  s.optIconTransparent = {true, false};
+  s.chkMemoryPnl = 0;
+  s.optMemoryType = {false, false, true};
+  s.sldButtonNum = 15;
+  s.chkPageChangeAccelerate = 1;
+  s.optPageButton = {false, false, false};
+  s.chkResourcePnl = 1;
+  s.txtResourceColor = {"", " 55 ", "15"};
+  s.chkTimePnl = 0;
+  s.chkTimeSignal = 1;
+  s.txtTimeSignalWav = "/snd/時報.wav";
+  s.chkAlarmPnl = 1;
+  s.txtAlarmInterval = "30";
+  s.txtAlarmWav = "/snd/alarm.wav";
+  s.lblFontName = {"", "IPAPGothic"};
+  s.txtFontSize = "12";
+  s.chk3D = 1;
+  s.lblFontStyle = "Bold Italic";
+  s.lblFontColor = {0, 0x0000FF};
+  s.lblBackColor = {0, 0x808080};
+  s.txtBackImage = "  /pic/back.png ";
+  s.chkDisplayTop = 1;
+  for (int n = 1; n <= kPageCount; ++n) s.PendingPageTitle[n] = "ページ" + std::to_string(n);
+  s.PendingResourceMode = 1;
+  s.PendingMemoryMode = 1;
+  s.PendingDateMode = 1;
+  s.PendingTimeMode = 1;
+  s.PendingAlarmMode = 0;
+  return s;
+}
+
+TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
+  SetupSources sources = DistinctSources();
+  ASSERT_EQ(SaveAllSettings(sources), registry::kSuccess);
+  const SettingsRecord saved = Settings;
+
+  // What the store holds, value by value, in the program's types.
+  EXPECT_EQ(Number("Define\\Launch", "ButtonStyle"), 1);
+  EXPECT_EQ(Number("Define\\Launch", "IconTransparent"), 0);
+  EXPECT_EQ(Number("Define\\Memory", "Type"), 2);
+  EXPECT_EQ(Number("Define\\Page", "ButtonStyle"), 0);
+  EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), 55);
+  EXPECT_EQ(Number("Define\\General", "FontBold"), 1);
+  EXPECT_EQ(Number("Define\\General", "FontItalic"), 1);
+  EXPECT_EQ(Number("Define\\General", "FontColor"), 0x0000FF);
+  EXPECT_EQ(Text("Define\\General", "BackImage"), "/pic/back.png");
+  EXPECT_EQ(Text("Define\\Page", "Title15"), "ページ15");
+  Handle time = Key("Define\\Time");
+  std::uint32_t type = 0, size = 0;
+  registry::QueryValue(time, "TimeSignalWavFileName", &type, nullptr, &size);
+  EXPECT_EQ(type, registry::REG_SZ);
+  EXPECT_EQ(size, std::string("/snd/時報.wav").size() + 1);
+  registry::QueryValue(time, "Visible", &type, nullptr, &size);
+  EXPECT_EQ(type, registry::REG_DWORD);
+  EXPECT_EQ(size, 4u);
+  registry::CloseKey(time);
+
+  Settings = {};
+  LoadAllSettings({});
+  EXPECT_EQ(Settings.Page.ButtonNum, 15);
+  EXPECT_EQ(Settings.Page.Title, saved.Page.Title);
+  EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
+  EXPECT_EQ(Settings.General.BackImage, "/pic/back.png");
+  EXPECT_EQ(Settings.General.FontItalic, 1);
+  EXPECT_EQ(Settings.Resource.ResourceRed, 15);
+  EXPECT_EQ(Settings.Resource.Mode, 1);
+  EXPECT_EQ(Settings.Time.TimeSignalWavFileName, "/snd/時報.wav");
+  EXPECT_EQ(Settings.Alarm.Interval, 30);
+  EXPECT_EQ(Settings.Alarm.Mode, 0);
+  EXPECT_EQ(Settings.Date.Mode, 1);
+  EXPECT_EQ(Settings.Exit.Visible, 0);
+  EXPECT_EQ(Settings.Launch.HelpTips, 0);
+  EXPECT_EQ(Settings.Page.HelpTips, 1);
+  EXPECT_EQ(Settings.General.DisplayTop, 1);
+}
+
+TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
+  struct StyleCase {
+    const char* caption;
+    int bold, italic;
+  };
+  for (const StyleCase& c : {StyleCase{"Bold Italic", 1, 1}, StyleCase{"Regular", 0, 0}, StyleCase{"Italic", 0, 1}}) {
+    SetupSources sources = DistinctSources();
+    sources.lblFontStyle = c.caption;
+    ASSERT_EQ(SaveGeneralSettings(sources), registry::kSuccess);
+    EXPECT_EQ(Settings.General.FontBold, c.bold) << c.caption;
+    EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.caption;
+    EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.caption;
+  }
+
+  SetupSources sources = DistinctSources();
+  sources.txtAlarmInterval = "   ";
+  ASSERT_EQ(SaveAlarmSettings(sources), registry::kSuccess);
+  EXPECT_EQ(sources.txtAlarmInterval, "1");
+  EXPECT_EQ(Number("Define\\Alarm", "Interval"), 1);
+}
+
+TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
+  SetupSources sources = DistinctSources();
+  sources.txtResourceColor[1] = "many";
+  Settings.Resource.ResourceYellow = 40;
+  EXPECT_EQ(SaveResourceSettings(sources), registry::kInvalidData);
+  EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
+  EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), -999);
+  EXPECT_EQ(Number("Define\\Resource", "ResourceRed"), 15);
+  EXPECT_EQ(Settings.Resource.ResourceRed, 15);
+}
+
+TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
+  // General and Launch exist; Page cannot be created through a read-only Define.
+  registry::CloseKey(Key("Define\\General"));
+  registry::CloseKey(Key("Define\\Launch"));
+  const Handle define = DefineKey;
+  ASSERT_EQ(registry::OpenKey(ProductKey, "Define", Access::Read, &DefineKey), registry::kSuccess);
+
+  SetupSources sources = DistinctSources();
+  const SettingsRecord before = Settings;
+  EXPECT_EQ(SaveAllSettings(sources), registry::kAccessDenied);
+  registry::CloseKey(DefineKey);
+  DefineKey = define;
+
+  EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
+  EXPECT_EQ(Settings.Launch.ButtonStyle, 1);
+  EXPECT_EQ(Number("Define\\Launch", "ButtonStyle"), 1);
+  EXPECT_EQ(Settings.Page.ButtonNum, before.Page.ButtonNum);
+  EXPECT_EQ(Settings.Resource.Visible, before.Resource.Visible);
+  EXPECT_EQ(Settings.Exit.Visible, before.Exit.Visible);
+  Handle page = registry::kNoHandle;
+  EXPECT_EQ(registry::OpenKey(DefineKey, "Page", Access::Read, &page), registry::kFileNotFound);
+}
+
+TEST_F(SettingsTest, ResumeStateRoundTripsWithoutTouchingTheRecord) {
+  Settings.Resume = {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"};
+  ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+  EXPECT_EQ(Settings.Resume.X, 3000);
+  Settings.Resume = {};
+  ASSERT_EQ(LoadResumeState(), registry::kSuccess);
+  EXPECT_EQ(Settings.Resume.X, 3000);
+  EXPECT_EQ(Settings.Resume.Y, 1200);
+  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
+  EXPECT_EQ(Settings.Resume.AlarmTime, "07:30");
+}
+
+TEST_F(SettingsTest, ATreeThatOpensOnlyPartlyLeavesDefaults) {
+  CloseRegistryTree();
+  Handle software = registry::kNoHandle;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software),
+            registry::kSuccess);
+  ASSERT_EQ(registry::DeleteKey(registry::HKEY_CURRENT_USER, "Software"), registry::kSuccess);
+  registry::CloseKey(software);
+  EXPECT_EQ(OpenRegistryTree(&firstStart_), registry::kFileNotFound);
+  EXPECT_FALSE(firstStart_);
+  EXPECT_EQ(DefineKey, registry::kNoHandle);
+  EXPECT_EQ(LoadPageSettings(), registry::kInvalidHandle);
+  EXPECT_EQ(LoadResumeState(), registry::kInvalidHandle);
+  EXPECT_EQ(Settings.Page.ButtonNum, 9);
+  SetupSources sources = DistinctSources();
+  EXPECT_EQ(SaveAllSettings(sources), registry::kInvalidHandle);
+}
+
+class EntryStoreTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    ASSERT_TRUE(InitialiseEntries({}, {}));
+  }
+};
+
+TEST_F(EntryStoreTest, EntriesRoundTripIncludingLongJapaneseCommands) {
+  std::string command;
+  for (int i = 0; i < 480; ++i) command += "漢";
+  LauncherEntries[12] = {"エディタ", command, "/home/u", "/usr/share/icons/x.png", 3};
+  LauncherEntries[150] = {"Last", std::string(600, 'c'), "", "", -1};
+  ASSERT_EQ(SaveLauncherEntry(12), registry::kSuccess);
+  ASSERT_EQ(SaveLauncherEntry(150), registry::kSuccess);
+  EXPECT_EQ(Text("Define\\App\\012", "Command").size(), 1440u);
+
+  LauncherEntries = {};
+  ASSERT_EQ(LoadLauncherEntries({}), registry::kSuccess);
+  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(LauncherEntries[12].Title, "エディタ");
+  EXPECT_EQ(LauncherEntries[12].Command, command);
+  EXPECT_EQ(LauncherEntries[12].Path, "/home/u");
+  EXPECT_EQ(LauncherEntries[12].IconIndex, 3);
+  EXPECT_EQ(LauncherEntries[150].Command, std::string(600, 'c'));
+  EXPECT_EQ(LauncherEntries[150].IconIndex, -1);
+}
+
+TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
+  LauncherEntries[5] = {"Five", "five --run", "/tmp", "/icons/five.ico", 2};
+  ASSERT_EQ(SaveLauncherEntry(5), registry::kSuccess);
+  LauncherEntries[37] = {"Doomed", "x", "", "", 0};
+  ASSERT_EQ(SaveLauncherEntry(37), registry::kSuccess);
+  Handle five = Key("Define\\App\\005");
+  ASSERT_EQ(registry::DeleteValue(five, "IconIndex"), registry::kSuccess);
+  registry::CloseKey(five);
+  ASSERT_EQ(registry::DeleteKey(AppKey, "037"), registry::kSuccess);
+
+  EXPECT_EQ(LoadLauncherEntries({}), registry::kFileNotFound);
+  EXPECT_EQ(debug_log::Text(),
+            "IconIndex:5,2\r\n"
+            "Title:37,6\r\nCommand:37,6\r\nPath:37,6\r\nIconFileName:37,6\r\nIconIndex:37,6\r\n");
+  EXPECT_EQ(LauncherEntries[5].Title, "Five");
+  EXPECT_EQ(LauncherEntries[5].IconFileName, "/icons/five.ico");
+  EXPECT_EQ(LauncherEntries[5].IconIndex, 0);
+  EXPECT_EQ(LauncherEntries[37].Title, "");
+  EXPECT_EQ(LauncherEntries[37].Command, "");
+}
+
+TEST_F(EntryStoreTest, LoaderReachesTheBarOnlyThroughItsHooks) {
+  Handle launch = Key("Define\\Launch");
+  registry::SetNumber(launch, "IconTransparent", 0);
+  registry::CloseKey(launch);
+  Handle page = Key("Define\\Page");
+  registry::SetNumber(page, "PageChangeAccelerate", 1);
+  registry::CloseKey(page);
+
+  std::vector<std::string> calls;
+  LoadAllSettings({
+      .setProgress = [&](int p) { if (p == 100 || p == 90) calls.push_back("progress " + std::to_string(p)); },
+      .setCanvasToBackColor = [&] { calls.push_back("canvas"); },
+      .loadEntryIcon = [&](int n) { if (n == 1 || n == 150) calls.push_back("icon " + std::to_string(n)); },
+      .processEvents = {},
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"canvas", "icon 1", "progress 90", "icon 150", "progress 100"}));
+}
+
+TEST(EntryNumberTest, PagesAndButtonsMapToEntries) {
+  EXPECT_EQ(EntryNumber(3, 7), 28);
+  EXPECT_EQ(EntryNumber(15, 0), 141);
+  EXPECT_EQ(EntryNumber(15, 9), 150);
+  EXPECT_EQ(EntryNumber(2, 0), 11);
+  EXPECT_EQ(EntryKeyName(1), "001");
+  EXPECT_EQ(EntryKeyName(150), "150");
+}
+
+}  // namespace
