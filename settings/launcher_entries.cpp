@@ -71,6 +71,8 @@ Code LoadLauncherEntries(const EntryLoadHooks& hooks) {
 }
 
 Code SaveLauncherEntry(int entry) {
+  // One transaction for the entry; what was written before a failure stays.
+  registry::WriteBatch batch(AppKey);
   registry::Handle key = registry::kNoHandle;
   if (Code code = registry::CreateKey(AppKey, EntryKeyName(entry), registry::Access::AllAccess, &key)) return code;
   const LauncherEntry& e = LauncherEntries[entry];
@@ -79,8 +81,9 @@ Code SaveLauncherEntry(int entry) {
   if (!code) code = registry::SetText(key, "Path", e.Path);
   if (!code) code = registry::SetText(key, "IconFileName", e.IconFileName);
   if (!code) code = registry::SetNumber(key, "IconIndex", e.IconIndex);
+  const Code committed = batch.Commit();
   registry::CloseKey(key);
-  return code;
+  return code ? code : committed;
 }
 
 bool InitialiseEntries(const std::function<void(int percent)>& setProgress,

@@ -9,16 +9,18 @@ namespace vesk {
 using registry::Code;
 
 Code ReadText(registry::Handle key, std::string_view name, std::string* text) {
-  // Ask for the size first so that nothing stored is ever too long to load; a
-  // second try covers another process growing the value in between.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    std::uint32_t size = 0;
-    if (Code code = registry::QueryValue(key, name, nullptr, nullptr, &size)) return code;
-    std::string buffer(size + 1, '\0');
-    std::uint32_t capacity = size + 1;
+  // Most texts fit a small buffer; a longer one reports its size and is read
+  // again whole, so nothing stored is ever too long to load. Another try
+  // covers another process growing the value in between.
+  std::string buffer(512, '\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto capacity = static_cast<std::uint32_t>(buffer.size());
     const Code code =
         registry::QueryValue(key, name, nullptr, reinterpret_cast<std::uint8_t*>(buffer.data()), &capacity);
-    if (code == registry::kMoreData) continue;
+    if (code == registry::kMoreData) {
+      buffer.assign(capacity + 1, '\0');
+      continue;
+    }
     if (code) return code;
     buffer.resize(::strnlen(buffer.data(), capacity));
     *text = std::move(buffer);

@@ -126,8 +126,8 @@ struct Target {
   Store* store = nullptr;
 };
 
-// Resolves a handle to its key and store, with the codes for a bad handle, a
-// store that could not be opened and a key deleted since it was opened.
+// Resolves a handle to its key and store, with the codes for a bad handle and
+// a store that could not be opened.
 Target Resolve(Registry& reg, Handle handle) {
   Target target;
   target.key = reg.Find(handle);
@@ -136,11 +136,20 @@ Target Resolve(Registry& reg, Handle handle) {
     return target;
   }
   target.store = &reg.StoreOf(target.key->root);
-  if (target.store->openError()) {
-    target.code = target.store->openError();
-  } else if (target.key->id != detail::kRootKeyId && !KeyExists(*target.store, target.key->id)) {
-    target.code = kKeyDeleted;
-  }
+  target.code = target.store->openError();
+  return target;
+}
+
+// Whether the key behind a resolved handle is still there. A value found
+// under it already proves it, so callers ask only when they found nothing.
+bool StillExists(const Target& target) {
+  return target.key->id == detail::kRootKeyId || KeyExists(*target.store, target.key->id);
+}
+
+// Resolve, and also refuse a key deleted since it was opened.
+Target ResolveExisting(Registry& reg, Handle handle) {
+  Target target = Resolve(reg, handle);
+  if (!target.code && !StillExists(target)) target.code = kKeyDeleted;
   return target;
 }
 
@@ -163,7 +172,7 @@ Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* re
   *result = kNoHandle;
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, parent);
+  Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
   if (InvalidSubKey(subKey)) return kInvalidParameter;
   Store& store = *target.store;
@@ -212,7 +221,7 @@ Code OpenKey(Handle parent, std::string_view subKey, Access access, Handle* resu
   *result = kNoHandle;
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, parent);
+  Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
   if (InvalidSubKey(subKey)) return kInvalidParameter;
   std::int64_t id = target.key->id;
@@ -243,7 +252,7 @@ Code QueryValue(Handle key, std::string_view name, std::uint32_t* type, std::uin
   if (target.code) return target.code;
   Statement stmt = target.store->Prepare("SELECT type, data FROM vals WHERE key = ? AND fold = ?");
   const int step = stmt.Bind(1, target.key->id).Bind(2, detail::FoldName(name)).Step();
-  if (step == SQLITE_DONE) return kFileNotFound;
+  if (step == SQLITE_DONE) return StillExists(target) ? kFileNotFound : kKeyDeleted;
   if (step != SQLITE_ROW) return target.store->Translate(step);
 
   const auto storedType = static_cast<std::uint32_t>(stmt.Int(0));
@@ -293,7 +302,7 @@ Code SetValue(Handle key, std::string_view name, std::uint32_t type, const std::
 Code DeleteKey(Handle parent, std::string_view subKey) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, parent);
+  Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
   const auto parts = SplitPath(subKey);
   if (parts.empty() || InvalidSubKey(subKey)) return kInvalidParameter;
@@ -325,7 +334,7 @@ Code DeleteKey(Handle parent, std::string_view subKey) {
 Code DeleteValue(Handle key, std::string_view name) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, key);
+  Target target = ResolveExisting(reg, key);
   if (target.code) return target.code;
   if (target.key->access != Access::AllAccess) return kAccessDenied;
   Store& store = *target.store;
@@ -345,7 +354,7 @@ Code EnumKey(Handle key, std::uint32_t index, std::string* name) {
   if (!name) return kInvalidParameter;
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, key);
+  Target target = ResolveExisting(reg, key);
   if (target.code) return target.code;
   Statement stmt = target.store->Prepare("SELECT name FROM keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
   const int step = stmt.Bind(1, target.key->id).Bind(2, static_cast<std::int64_t>(index)).Step();
@@ -359,7 +368,7 @@ Code EnumValue(Handle key, std::uint32_t index, Value* value) {
   if (!value) return kInvalidParameter;
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  Target target = Resolve(reg, key);
+  Target target = ResolveExisting(reg, key);
   if (target.code) return target.code;
   Statement stmt =
       target.store->Prepare("SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq LIMIT 1 OFFSET ?");
@@ -386,15 +395,17 @@ Code SetNumber(Handle key, std::string_view name, std::int32_t number) {
   return SetValue(key, name, REG_DWORD, bytes, 4);
 }
 
-WriteBatch::WriteBatch(Handle root) : root_(root), status_(kSuccess), open_(false) {
+WriteBatch::WriteBatch(Handle key) : root_(kNoHandle), status_(kSuccess), open_(false) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
-  const OpenKeyState* key = reg.Find(root);
-  if (!key) {
+  const OpenKeyState* state = reg.Find(key);
+  if (!state) {
     status_ = kInvalidHandle;
     return;
   }
-  Store& store = reg.StoreOf(key->root);
+  // Kept as the root, which stays valid however `key` is closed meanwhile.
+  root_ = state->root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+  Store& store = reg.StoreOf(state->root);
   status_ = store.openError() ? store.openError() : store.BeginWrite();
   open_ = status_ == kSuccess;
 }

@@ -79,11 +79,12 @@ Code EnumValue(Handle key, std::uint32_t index, Value* value);
 Code SetText(Handle key, std::string_view name, std::string_view text);  // text + NUL
 Code SetNumber(Handle key, std::string_view name, std::int32_t number);  // 4 bytes LE
 
-// Groups every write to `root` into one transaction: all of them land, or
-// none when the batch is dropped without Commit().
+// Groups every write to the store of `key` (a root or any key under it) into
+// one transaction: all of them land, or none when the batch is dropped
+// without Commit(). A call that fails inside the batch leaves it as it was.
 class WriteBatch {
  public:
-  explicit WriteBatch(Handle root);
+  explicit WriteBatch(Handle key);
   ~WriteBatch();
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;

@@ -1,0 +1,57 @@
+// Whole operations on the key tree as start-up runs them: the first-start
+// write of the 150 empty entries, and loading every section and all entries.
+#include <benchmark/benchmark.h>
+
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+
+void BM_FirstStartWritesEntries(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = std::make_unique<testsupport::PrivateRegistry>();
+    LauncherEntries = {};
+    state.ResumeTiming();
+    bool firstStart = false;
+    OpenRegistryTree(&firstStart);
+    InitialiseEntries({}, {});
+    CloseRegistryTree();
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstStartWritesEntries)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAllSettings(benchmark::State& state) {
+  testsupport::PrivateRegistry store;
+  bool firstStart = false;
+  OpenRegistryTree(&firstStart);
+  for (int n = 1; n <= kEntryCount; ++n) {
+    LauncherEntries[n] = {"Entry " + std::to_string(n), "/usr/bin/program --option " + std::to_string(n),
+                          "/home/user", "/usr/share/icons/hicolor/32x32/apps/program.png", 0};
+    SaveLauncherEntry(n);
+  }
+  SetupSources sources;
+  sources.lblFontName[1] = "IPAPGothic";
+  sources.txtFontSize = "10";
+  sources.txtResourceColor = {"", "40", "20"};
+  sources.txtAlarmInterval = "1";
+  SaveAllSettings(sources);
+  SaveResumeState();
+  for (auto _ : state) {
+    LoadAllSettings({});
+    benchmark::DoNotOptimize(LauncherEntries[150].Command.data());
+  }
+  CloseRegistryTree();
+}
+BENCHMARK(BM_LoadAllSettings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
