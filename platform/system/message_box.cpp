@@ -1,0 +1,42 @@
+#include "platform/system/message_box.h"
+
+#include <QMessageBox>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+MessageBoxHandler& Handler() {
+  static MessageBoxHandler handler;
+  return handler;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
+  if (const MessageBoxHandler& handler = Handler()) {
+    handler(text, title, icon);
+    return;
+  }
+  // Owned by Qt: the parent may go away while the box is open (a timer can
+  // close a form meanwhile), and exec() deletes the box itself afterwards.
+  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->exec();
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Every message box of the programs goes through here, so that tests can
+// record the messages instead of running a modal loop.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageIcon { None, Information, Question, Warning, Error };
+
+using MessageBoxHandler = std::function<void(const QString& text, const QString& title, MessageIcon icon)>;
+
+// A modal box with the text, the icon and one OK button; returns when it is closed.
+void ShowMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon);
+
+// Replaces the modal box with the handler; an empty handler brings the box back.
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+}  // namespace platform
