@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# vesk-reg as a process: exit codes, outputs and files on private key trees.
+# Usage: vesk_reg_test.sh PATH-TO-vesk-reg
+set -u
+
+REG=${1:?usage: vesk_reg_test.sh PATH-TO-vesk-reg}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export LANG=C.UTF-8
+export VESK_REGISTRY_DIR="$WORK/store"
+mkdir -m 700 "$VESK_REGISTRY_DIR"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run CMD...: leaves the exit code in $rc, the outputs in $out and $err.
+run() {
+  "$@" >"$WORK/out" 2>"$WORK/err"
+  rc=$?
+  out=$(cat "$WORK/out")
+  err=$(cat "$WORK/err")
+}
+
+# expect CODE CMD...: runs CMD and checks its exit code.
+expect() {
+  local want=$1
+  shift
+  run "$@"
+  [[ $rc == "$want" ]] || fail "'$*' exited $rc, expected $want (stderr: $err)"
+}
+
+same() {  # same WHAT ACTUAL EXPECTED
+  [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
+}
+
+contains() {  # contains WHAT TEXT PART
+  [[ "$2" == *"$3"* ]] || fail "$1: [$2] does not contain [$3]"
+}
+
+PAGE="HKCU\\Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page"
+TAB=$'\t'
+
+# --- help and usage ---------------------------------------------------------
+expect 0 "$REG" --help
+for command in "query KEY" "set KEY VALUE" "delete KEY" "export [KEY]" "import"; do
+  contains "help" "$out" "$command"
+done
+[[ $(grep -c '^      vesk-reg ' <<<"$out") == 5 ]] || fail "help shows one example per command"
+expect 2 "$REG"
+contains "no command" "$err" "command"
+expect 2 "$REG" frobnicate
+expect 2 "$REG" query "HKEY_USERS\\x"
+contains "bad root" "$err" "not a key path"
+expect 2 "$REG" set "$PAGE" ButtonNum
+expect 2 "$REG" set "$PAGE" ButtonNum --sz a --dword 1
+expect 2 "$REG" set "$PAGE" ButtonNum --dword 4294967296
+expect 2 "$REG" set "$PAGE" ButtonNum --dword 12abc
+expect 2 "$REG" delete HKCU
+expect 2 "$REG" import --codepage no-such-code-page x.reg
+[[ -z $(ls "$VESK_REGISTRY_DIR") ]] || fail "usage errors created store files"
+
+# --- reading an empty tree creates nothing ------------------------------------
+expect 0 "$REG" export
+same "empty export" "$out" $'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]'
+expect 1 "$REG" query "$PAGE"
+[[ -z $(ls "$VESK_REGISTRY_DIR") ]] || fail "reading commands created store files"
+
+# --- set, query, delete -----------------------------------------------------------
+expect 0 "$REG" set "$PAGE" ButtonNum --dword 10
+expect 0 "$REG" set "$PAGE" Mask --dword 0xFF
+expect 0 "$REG" set "$PAGE" Left --dword -1
+expect 0 "$REG" set "$PAGE" Caption --sz 'ページ "1" C:\Vesk'
+expect 0 "$REG" set "$PAGE" "" --sz 'default text'
+expect 0 "$REG" set "HKEY_LOCAL_MACHINE\\Software\\Vesk" Installed --dword 1
+
+expect 0 "$REG" query "$PAGE"
+same "query key" "$out" "ButtonNum${TAB}REG_DWORD${TAB}10
+Mask${TAB}REG_DWORD${TAB}255
+Left${TAB}REG_DWORD${TAB}4294967295
+Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\Vesk
+(Default)${TAB}REG_SZ${TAB}default text"
+expect 0 "$REG" query "hkcu\\software\\brinna's office\\vesk\\define\\page" buttonnum
+same "query value, other case" "$out" "ButtonNum${TAB}REG_DWORD${TAB}10"
+expect 0 "$REG" set "$PAGE" ButtonNum --dword 12
+expect 0 "$REG" query "$PAGE" ButtonNum
+same "overwritten value" "$out" "ButtonNum${TAB}REG_DWORD${TAB}12"
+
+expect 1 "$REG" query "$PAGE" NoSuchValue
+same "missing value stdout" "$out" ""
+contains "missing value message" "$err" "not found"
+expect 1 "$REG" query "HKCU\\Software\\NoSuchKey"
+contains "missing key message" "$err" "not found"
+
+expect 0 "$REG" delete "$PAGE" Mask
+expect 1 "$REG" query "$PAGE" Mask
+expect 1 "$REG" delete "$PAGE" Mask
+expect 0 "$REG" set "$PAGE\\Sub" x --sz y
+expect 0 "$REG" delete "$PAGE\\Sub"
+expect 1 "$REG" query "$PAGE\\Sub"
+expect 1 "$REG" delete "$PAGE\\Sub"
+
+# --- export ------------------------------------------------------------------------
+expect 0 "$REG" export "HKCU\\software\\brinna's office" "$WORK/office.reg"
+same "export to a file" "$(cat "$WORK/office.reg")" "Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE]
+
+[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk]
+
+[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Define]
+
+[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page]
+\"ButtonNum\"=dword:0000000c
+\"Left\"=dword:ffffffff
+\"Caption\"=\"ページ \\\"1\\\" C:\\\\Vesk\"
+@=\"default text\""
+expect 0 "$REG" export "HKCU\\Software\\BRINNA'S OFFICE"
+same "export to stdout" "$out" "$(cat "$WORK/office.reg")"
+expect 1 "$REG" export "HKCU\\Software\\NoSuchKey" "$WORK/none.reg"
+[[ ! -e $WORK/none.reg ]] || fail "export of a missing key wrote a file"
+expect 0 "$REG" export "$WORK/all.reg"
+contains "export of both roots" "$(cat "$WORK/all.reg")" $'[HKEY_LOCAL_MACHINE\\Software\\Vesk]\n"Installed"=dword:00000001'
+
+# --- a malformed file changes nothing ---------------------------------------------
+"$REG" export >"$WORK/before.reg"
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  "[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page]" \
+  '"ButtonNum"=dword:00000063' '"Icon"=hex:01,02,03' '[HKEY_CURRENT_USER\Software\New]' >"$WORK/bad.reg"
+expect 2 "$REG" import "$WORK/bad.reg"
+contains "malformed file message" "$err" "line 5"
+contains "malformed file reason" "$err" "unsupported value type"
+"$REG" export >"$WORK/after.reg"
+cmp -s "$WORK/before.reg" "$WORK/after.reg" || fail "a refused import changed the store"
+
+expect 1 "$REG" import "$WORK/no-such-file.reg"
+
+# --- export | import into a fresh store --------------------------------------------
+FRESH="$WORK/fresh"
+mkdir -m 700 "$FRESH"
+"$REG" export | VESK_REGISTRY_DIR="$FRESH" "$REG" import -
+same "import from a pipe" "${PIPESTATUS[*]}" "0 0"
+VESK_REGISTRY_DIR="$FRESH" "$REG" export >"$WORK/fresh.reg"
+cmp -s "$WORK/after.reg" "$WORK/fresh.reg" || fail "export | import did not reproduce the tree"
+VESK_REGISTRY_DIR="$FRESH" run "$REG" query "$PAGE" Caption
+same "value in the fresh store" "$out" "Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\Vesk"
+
+# --- files a Windows registry editor writes ------------------------------------------
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' '[HKEY_CURRENT_USER\Software\Imported]' \
+  '"表示"="ユーザー設定 \\ 一覧"' '[-HKEY_CURRENT_USER\Software\BRINNA'"'"'S OFFICE\Vesk\Define]' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$WORK/utf16.reg"
+expect 0 "$REG" import "$WORK/utf16.reg"
+expect 0 "$REG" query "HKCU\\Software\\Imported"
+same "UTF-16LE import" "$out" "表示${TAB}REG_SZ${TAB}ユーザー設定 \\ 一覧"
+expect 1 "$REG" query "$PAGE"
+
+printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Old]' '"ソフト"="表示"' |
+  iconv -f UTF-8 -t CP932 >"$WORK/cp932.reg"
+expect 2 "$REG" import "$WORK/cp932.reg"
+contains "REGEDIT4 without a code page" "$err" "--codepage"
+contains "REGEDIT4 without a code page, line" "$err" "line 4"
+expect 0 "$REG" import --codepage 932 "$WORK/cp932.reg"
+expect 0 "$REG" query "HKCU\\Software\\Old" "ソフト"
+same "CP932 import" "$out" "ソフト${TAB}REG_SZ${TAB}表示"
+
+# --- a broken store is a store error ---------------------------------------------------
+BROKEN="$WORK/broken"
+mkdir -m 700 "$BROKEN"
+head -c 8192 /dev/urandom >"$BROKEN/user.db"
+VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" query HKCU
+VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" set "HKCU\\Software\\X" a --sz b
+VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" import "$WORK/office.reg"
+contains "store error message" "$err" "user.db"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all vesk-reg checks passed"

@@ -1,0 +1,431 @@
+// The registry-editor text format: parsing, writing, and export/import on a
+// private key tree.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "tests/support/temp_dir.h"
+#include "tools/vesk-reg/key_path.h"
+#include "tools/vesk-reg/regfile.h"
+#include "tools/vesk-reg/regtree.h"
+#include "tools/vesk-reg/text_encoding.h"
+
+namespace {
+
+using namespace std::string_literals;
+using regfile::ValueLine;
+
+const std::string kV5 = "Windows Registry Editor Version 5.00\n\n";
+
+// Converts a UTF-8 literal with the system's iconv, independent of the code
+// under test, so fixtures in other encodings are made at test time.
+std::string Iconv(std::string_view utf8, const char* to) {
+  iconv_t cd = iconv_open(to, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv cannot convert to " << to;
+    return {};
+  }
+  std::string out(utf8.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+    ADD_FAILURE() << "iconv failed for " << to;
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A compact, writer-independent picture of a parsed file.
+std::string Dump(const regfile::File& file) {
+  std::string out;
+  for (const auto& section : file.sections) {
+    out += (section.remove ? "-" : "") + regfile::FullPath(section.key) + "\n";
+    for (const auto& value : section.values) {
+      out += "  " + (value.name.empty() ? std::string("@") : value.name);
+      switch (value.kind) {
+        case ValueLine::Kind::Text: out += "|sz|" + value.text; break;
+        case ValueLine::Kind::Number: out += "|dword|" + std::to_string(value.number); break;
+        case ValueLine::Kind::Remove: out += "|remove"; break;
+        case ValueLine::Kind::Raw: out += "|raw"; break;
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+struct ParseCase {
+  const char* name;
+  std::string input;
+  std::string codepage;
+  std::string expected;
+};
+
+TEST(RegFileParse, AcceptsTheFormatsAndEncodings) {
+  const std::string japaneseBody =
+      "[HKEY_CURRENT_USER\\Software\\表示]\n"
+      "\"ソフト\"=\"C:\\\\表\\\\ソ 𠮷\"\n";
+  const std::string japaneseDump = "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ 𠮷\n";
+  // 表 and ソ carry 0x5C ("\") as their second Shift-JIS byte.
+  const std::string sjisBody =
+      "[HKEY_CURRENT_USER\\Software\\表示]\r\n\"ソフト\"=\"C:\\\\表\\\\ソ\"\r\n";
+  const std::vector<ParseCase> cases = {
+      {"escapes", kV5 + "[HKEY_CURRENT_USER\\Software\\A]\n\"a\\\\b\\\"c\"=\"C:\\\\Dir \\\"x\\\" \\\\\\\\srv\"\n", "",
+       "HKEY_CURRENT_USER\\Software\\A\n  a\\b\"c|sz|C:\\Dir \"x\" \\\\srv\n"},
+      {"dword forms", kV5 + "[HKCU\\A]\n\"a\"=dword:0000000a\n\"b\"=DWORD:FFFFFFFF\n\"c\"=dword:7\n", "",
+       "HKEY_CURRENT_USER\\A\n  a|dword|10\n  b|dword|4294967295\n  c|dword|7\n"},
+      {"CR LF line ends",
+       "Windows Registry Editor Version 5.00\r\n\r\n[HKLM\\A]\r\n\"t\"=\"x\"\r\n\"n\"=dword:00000001\r\n\r\n", "",
+       "HKEY_LOCAL_MACHINE\\A\n  t|sz|x\n  n|dword|1\n"},
+      {"default value and deletions",
+       kV5 + "[HKEY_CURRENT_USER\\A]\n@=\"d\"\n\"gone\"=-\n\n[-HKEY_LOCAL_MACHINE\\Software\\Old]\n", "",
+       "HKEY_CURRENT_USER\\A\n  @|sz|d\n  gone|remove\n-HKEY_LOCAL_MACHINE\\Software\\Old\n"},
+      {"comments, blank lines and spaces",
+       kV5 + "; a comment\n   \n[HKEY_CURRENT_USER\\A]  \n  \"a\" = \"b\"  \n\t; another\n", "",
+       "HKEY_CURRENT_USER\\A\n  a|sz|b\n"},
+      {"root section and empty key", kV5 + "[HKEY_LOCAL_MACHINE]\n\"r\"=\"1\"\n[HKCU\\Empty\\]\n", "",
+       "HKEY_LOCAL_MACHINE\n  r|sz|1\nHKEY_CURRENT_USER\\Empty\n"},
+      {"text over several lines", kV5 + "[HKCU\\A]\n\"m\"=\"one\ntwo\"\n\"n\"=\"x\"\n", "",
+       "HKEY_CURRENT_USER\\A\n  m|sz|one\ntwo\n  n|sz|x\n"},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + kV5 + japaneseBody, "", japaneseDump},
+      {"UTF-16LE with BOM", "\xFF\xFE" + Iconv(kV5 + japaneseBody, "UTF-16LE"), "", japaneseDump},
+      {"REGEDIT4 in UTF-8", "REGEDIT4\n\n" + japaneseBody, "", japaneseDump},
+      {"REGEDIT4 in code page 932", Iconv("REGEDIT4\r\n\r\n" + sjisBody, "CP932"), "932",
+       "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const regfile::ParseResult result = regfile::Parse(c.input, {c.codepage});
+    ASSERT_FALSE(result.error) << "line " << result.error->line << ": " << result.error->message;
+    EXPECT_EQ(Dump(result.file), c.expected);
+  }
+}
+
+TEST(RegFileParse, KeepsLineNumbersForMessages) {
+  const auto result = regfile::Parse(
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKCU\\A]\r\n\"a\"=\"1\"\r\n\r\n\"b\"=dword:2\r\n[HKCU\\B]\r\n");
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(result.file.sections.size(), 2u);
+  EXPECT_EQ(result.file.sections[0].line, 3);
+  EXPECT_EQ(result.file.sections[0].values[1].line, 6);
+  EXPECT_EQ(result.file.sections[1].line, 7);
+}
+
+struct BadCase {
+  const char* name;
+  std::string input;
+  std::string codepage;
+  int line;
+  const char* messagePart;
+};
+
+TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
+  const std::string cp932Body = Iconv("REGEDIT4\r\n\r\n[HKCU\\A]\r\n\"a\"=\"表示\"\r\n", "CP932");
+  const std::vector<BadCase> cases = {
+      {"empty file", "", "", 1, "first line"},
+      {"wrong header", "Windows Registry Editor Version 4.00\n", "", 1, "first line"},
+      {"value before any key", kV5 + "\"a\"=\"b\"\n", "", 3, "before the first [key]"},
+      {"hex value", kV5 + "[HKCU\\A]\n\"a\"=\"b\"\n\"bin\"=hex:01,02\n", "", 5, "unsupported value type"},
+      {"hex(n) with continuation", kV5 + "[HKCU\\A]\n\"e\"=hex(2):41,00,\\\n  42,00\n", "", 4, "unsupported value type"},
+      {"unknown type", kV5 + "[HKCU\\A]\n\"q\"=qword:1\n", "", 4, "unknown value type"},
+      {"key line without ]", kV5 + "[HKCU\\A\n", "", 3, "must end with ]"},
+      {"unknown root", kV5 + "[HKEY_CLASSES_ROOT\\x]\n", "", 3, "not a key of"},
+      {"empty key name", kV5 + "[HKCU\\a\\\\b]\n", "", 3, "not a key of"},
+      {"deleting a root", kV5 + "[-HKEY_CURRENT_USER]\n", "", 3, "whole root"},
+      {"value under a deleted key", kV5 + "[-HKCU\\A]\n\"a\"=\"b\"\n", "", 4, "[-key]"},
+      {"lone backslash", kV5 + "[HKCU\\A]\n\n\"a\"=\"C:\\x\"\n", "", 5, "backslash"},
+      {"dword without digits", kV5 + "[HKCU\\A]\n\"a\"=dword:\n", "", 4, "1 to 8 hex digits"},
+      {"dword too long", kV5 + "[HKCU\\A]\n\"a\"=dword:000000001\n", "", 4, "1 to 8 hex digits"},
+      {"text after a dword", kV5 + "[HKCU\\A]\n\"a\"=dword:0000000g\n", "", 4, "unexpected text"},
+      {"text after a string", kV5 + "[HKCU\\A]\n\"a\"=\"b\" x\n", "", 4, "unexpected text"},
+      {"missing =", kV5 + "[HKCU\\A]\n\"a\" \"b\"\n", "", 4, "expected ="},
+      {"name without closing quote", kV5 + "[HKCU\\A]\n\"a=dword:1\n", "", 4, "closing quote"},
+      {"text without closing quote", kV5 + "[HKCU\\A]\n\"a\"=\"b\n\n\n", "", 4, "closing quote"},
+      {"unclosed text swallowing the next line", kV5 + "[HKCU\\A]\n\"a\"=\"b\n\"c\"=\"d\"\n", "", 5,
+       "opened on line 4"},
+      {"stray text", kV5 + "[HKCU\\A]\nname=1\n", "", 4, "expected a [key] line"},
+      {"REGEDIT4 in 932 without a code page", cp932Body, "", 4, "--codepage"},
+      {"invalid UTF-8", kV5 + "[HKCU\\A]\n\"a\"=\"\xC0\xAF\"\n", "", 4, "not valid UTF-8"},
+      {"invalid UTF-8 after a BOM", "\xEF\xBB\xBF" + kV5 + "\xFF\n", "", 3, "not valid UTF-8"},
+      {"bytes outside code page 932", "REGEDIT4\n\n[HKCU\\A]\n\"a\"=\"\x81\x20\"\n", "932", 4, "code page 932"},
+      {"NUL character", kV5 + "[HKCU\\A]\n\"a\"=\"b\0\"\n"s, "", 4, "NUL"},
+      {"UTF-16 without BOM", Iconv(kV5, "UTF-16LE"), "", 1, "NUL"},
+      {"UTF-16 unpaired surrogate", "\xFF\xFE" + Iconv(kV5 + "[HKCU\\A]\n", "UTF-16LE") + std::string("\x00\xD8\x41\x00", 4),
+       "", 4, "surrogate"},
+      {"UTF-16 odd length", "\xFF\xFE" + Iconv(kV5, "UTF-16LE") + "x", "", 3, "middle of a character"},
+      {"UTF-16 big-endian", "\xFE\xFF" + Iconv(kV5, "UTF-16BE"), "", 1, "big-endian"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const regfile::ParseResult result = regfile::Parse(c.input, {c.codepage});
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->line, c.line) << result.error->message;
+    EXPECT_NE(result.error->message.find(c.messagePart), std::string::npos) << result.error->message;
+    EXPECT_TRUE(result.file.sections.empty());
+  }
+}
+
+TEST(RegFileEncoding, FindsInvalidUtf8) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"plain ASCII", std::string::npos},
+      {"ページ𠮷", std::string::npos},
+      {"ab\xC0\xAF", 2},              // overlong "/"
+      {"a\xED\xA0\x80", 1},           // a surrogate
+      {"\xF4\x90\x80\x80", 0},        // past U+10FFFF
+      {"\xE3\x83", 0},                // cut short
+      {"\xE3\x83\x41", 0},            // bad continuation
+      {"ok\x80", 2},                  // lone continuation
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(regfile::FindInvalidUtf8(text), expected);
+  }
+}
+
+TEST(RegFileWrite, WritesVersion5TextWithEscapes) {
+  regfile::File file;
+  regfile::Section section;
+  section.key = {regfile::Root::CurrentUser, "Software\\BRINNA'S OFFICE"};
+  auto line = [](const char* name, ValueLine::Kind kind) {
+    ValueLine value;
+    value.name = name;
+    value.kind = kind;
+    return value;
+  };
+  ValueLine text = line("Pa\"th", ValueLine::Kind::Text);
+  text.text = "C:\\Vesk \"1\"";
+  ValueLine def = line("", ValueLine::Kind::Text);
+  def.text = "ページ";
+  ValueLine number = line("N", ValueLine::Kind::Number);
+  number.number = 10;
+  ValueLine big = line("Big", ValueLine::Kind::Number);
+  big.number = 0xDEADBEEF;
+  ValueLine gone = line("Old", ValueLine::Kind::Remove);
+  ValueLine binary = line("Bin", ValueLine::Kind::Raw);
+  binary.rawType = 3;
+  binary.raw = {0x00, 0xAB};
+  ValueLine multi = line("Multi", ValueLine::Kind::Raw);
+  multi.rawType = 11;
+  multi.raw = {0x41};
+  section.values = {text, def, number, big, gone, binary, multi};
+  file.sections.push_back(section);
+  regfile::Section removed;
+  removed.key = {regfile::Root::LocalMachine, "Software\\Old"};
+  removed.remove = true;
+  file.sections.push_back(removed);
+
+  EXPECT_EQ(regfile::Write(file),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE]\n"
+            "\"Pa\\\"th\"=\"C:\\\\Vesk \\\"1\\\"\"\n"
+            "@=\"ページ\"\n"
+            "\"N\"=dword:0000000a\n"
+            "\"Big\"=dword:deadbeef\n"
+            "\"Old\"=-\n"
+            "\"Bin\"=hex:00,ab\n"
+            "\"Multi\"=hex(b):41\n"
+            "\n"
+            "[-HKEY_LOCAL_MACHINE\\Software\\Old]\n"
+            "\n");
+}
+
+TEST(RegFileKeyPath, ParsesRootsAndPaths) {
+  struct Case {
+    const char* text;
+    bool valid;
+    regfile::Root root;
+    const char* subKey;
+  };
+  const Case cases[] = {
+      {"HKCU", true, regfile::Root::CurrentUser, ""},
+      {"hkey_current_user\\Software\\X", true, regfile::Root::CurrentUser, "Software\\X"},
+      {"HKLM\\Software\\", true, regfile::Root::LocalMachine, "Software"},
+      {"HKEY_LOCAL_MACHINE", true, regfile::Root::LocalMachine, ""},
+      {"HKCU\\a\\\\b", false, {}, ""},
+      {"HKCU\\\\a", false, {}, ""},
+      {"\\HKCU\\a", false, {}, ""},
+      {"HKCUx\\a", false, {}, ""},
+      {"HKEY_USERS\\a", false, {}, ""},
+      {"", false, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto key = regfile::ParseKeyPath(c.text);
+    ASSERT_EQ(key.has_value(), c.valid);
+    if (!key) continue;
+    EXPECT_EQ(key->root, c.root);
+    EXPECT_EQ(key->subKey, c.subKey);
+  }
+}
+
+TEST(RegFileQueryLine, ShowsEachStoredForm) {
+  using V = registry::Value;
+  const std::vector<std::pair<V, std::string>> cases = {
+      {V{"Caption", registry::REG_SZ, {'a', 0xE3, 0x83, 0x9A, 0}}, "Caption\tREG_SZ\taペ"},
+      {V{"", registry::REG_SZ, {'d'}}, "(Default)\tREG_SZ\td"},
+      {V{"N", registry::REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}}, "N\tREG_DWORD\t4294967295"},
+      {V{"N", registry::REG_DWORD, {0x0A, 0, 0, 0}}, "N\tREG_DWORD\t10"},
+      {V{"Short", registry::REG_DWORD, {0x0A, 0}}, "Short\tREG_DWORD\t0a 00"},
+      {V{"Bad", registry::REG_SZ, {0xFF, 0}}, "Bad\tREG_SZ\tff 00"},
+      {V{"Bin", 3, {0x01, 0xAB}}, "Bin\tREG_BINARY\t01 ab"},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(regfile::QueryLine(value), expected);
+  }
+}
+
+// --- on a private key tree -------------------------------------------------
+
+registry::Handle Create(registry::Handle root, const char* path) {
+  registry::Handle key = registry::kNoHandle;
+  EXPECT_EQ(registry::CreateKey(root, path, registry::Access::AllAccess, &key), registry::kSuccess) << path;
+  return key;
+}
+
+void SetText(registry::Handle root, const char* path, const char* name, const char* text) {
+  const registry::Handle key = Create(root, path);
+  EXPECT_EQ(registry::SetText(key, name, text), registry::kSuccess);
+  registry::CloseKey(key);
+}
+
+void SetNumber(registry::Handle root, const char* path, const char* name, std::int32_t number) {
+  const registry::Handle key = Create(root, path);
+  EXPECT_EQ(registry::SetNumber(key, name, number), registry::kSuccess);
+  registry::CloseKey(key);
+}
+
+// The stored value as the tool shows it, or "missing".
+std::string Shown(registry::Handle root, const char* path, const char* name) {
+  regfile::KeyHandle key;
+  regfile::KeyPath keyPath{root == registry::HKEY_CURRENT_USER ? regfile::Root::CurrentUser
+                                                               : regfile::Root::LocalMachine,
+                           path};
+  if (regfile::OpenPath(keyPath, registry::Access::Read, &key) != registry::kSuccess) return "missing key";
+  registry::Value value;
+  if (regfile::ReadValue(key.get(), name, &value) != registry::kSuccess) return "missing";
+  return regfile::QueryLine(value);
+}
+
+bool KeyExists(registry::Handle root, const char* path) {
+  registry::Handle key = registry::kNoHandle;
+  const bool found = registry::OpenKey(root, path, registry::Access::Read, &key) == registry::kSuccess;
+  if (found) registry::CloseKey(key);
+  return found;
+}
+
+std::string ExportAll() {
+  regfile::File file;
+  EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file), registry::kSuccess);
+  EXPECT_EQ(regfile::ExportKey({regfile::Root::LocalMachine, ""}, &file), registry::kSuccess);
+  return regfile::Write(file);
+}
+
+constexpr const char* kPage = "Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page";
+
+TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
+  std::string exported;
+  {
+    testsupport::PrivateRegistry store;
+    const auto cu = registry::HKEY_CURRENT_USER;
+    SetText(cu, kPage, "Caption", "ページ１ \"引用\" C:\\表示\\ソフト");
+    SetNumber(cu, kPage, "ButtonNum", 10);
+    SetNumber(cu, kPage, "Left", -120);
+    SetText(cu, kPage, "", "既定");
+    SetText(cu, kPage, "Memo", "一行目\n二行目");
+    // Created Zeta before Alpha: the export follows the store, not the alphabet.
+    SetText(cu, "Software\\BRINNA'S OFFICE\\Vesk\\Zeta", "z", "1");
+    SetText(cu, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前", "値");
+    SetNumber(registry::HKEY_LOCAL_MACHINE, "Software\\Vesk", "Installed", 1);
+    exported = ExportAll();
+  }
+  const std::size_t zeta = exported.find("[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Zeta]");
+  const std::size_t alpha = exported.find("[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Alpha]");
+  const std::size_t alphaChild = exported.find("[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定]");
+  const std::size_t machine = exported.find("[HKEY_LOCAL_MACHINE]");
+  ASSERT_NE(zeta, std::string::npos) << exported;
+  EXPECT_LT(exported.find("\\Define\\Page]"), zeta);
+  EXPECT_LT(zeta, alpha);
+  EXPECT_LT(alpha, alphaChild);
+  EXPECT_LT(alphaChild, machine);
+  EXPECT_NE(exported.find("\"Left\"=dword:ffffff88\n"), std::string::npos);
+
+  testsupport::PrivateRegistry fresh;
+  const regfile::ParseResult parsed = regfile::Parse(exported);
+  ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+  regfile::ImportFailure failure;
+  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+
+  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Caption"),
+            "Caption\tREG_SZ\tページ１ \"引用\" C:\\表示\\ソフト");
+  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Memo"), "Memo\tREG_SZ\t一行目\n二行目");
+  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Left"), "Left\tREG_DWORD\t4294967176");
+  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前"),
+            "名前\tREG_SZ\t値");
+  EXPECT_EQ(ExportAll(), exported);
+}
+
+TEST(RegFileTree, ExportUsesTheStoredSpelling) {
+  testsupport::PrivateRegistry store;
+  SetText(registry::HKEY_CURRENT_USER, kPage, "Caption", "x");
+  const regfile::KeyPath typed{regfile::Root::CurrentUser, "software\\brinna's office\\VESK\\define\\page"};
+  EXPECT_EQ(regfile::FullPath(regfile::StoredSpelling(typed)), std::string("HKEY_CURRENT_USER\\") + kPage);
+  const regfile::KeyPath partly{regfile::Root::CurrentUser, "software\\brinna's office\\New\\Sub"};
+  EXPECT_EQ(regfile::FullPath(regfile::StoredSpelling(partly)),
+            "HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\New\\Sub");
+  regfile::KeyHandle key;
+  ASSERT_EQ(regfile::OpenPath({regfile::Root::CurrentUser, kPage}, registry::Access::Read, &key), registry::kSuccess);
+  registry::Value value;
+  ASSERT_EQ(regfile::ReadValue(key.get(), "CAPTION", &value), registry::kSuccess);
+  EXPECT_EQ(value.name, "Caption");
+}
+
+TEST(RegFileTree, ImportAppliesDeletionLines) {
+  testsupport::PrivateRegistry store;
+  const auto cu = registry::HKEY_CURRENT_USER;
+  SetNumber(cu, "Software\\T\\Keep", "a", 1);
+  SetText(cu, "Software\\T\\Keep", "b", "stays");
+  SetText(cu, "Software\\T\\Gone\\Deep", "x", "y");
+
+  const auto parsed = regfile::Parse(kV5 +
+                                     "[-HKEY_CURRENT_USER\\Software\\T\\Gone]\n"
+                                     "[-HKEY_CURRENT_USER\\Software\\T\\NeverWas]\n"
+                                     "[HKEY_CURRENT_USER\\Software\\T\\Keep]\n"
+                                     "\"a\"=-\n"
+                                     "\"missing\"=-\n"
+                                     "\"c\"=\"new\"\n");
+  ASSERT_FALSE(parsed.error);
+  regfile::ImportFailure failure;
+  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+
+  EXPECT_FALSE(KeyExists(cu, "Software\\T\\Gone"));
+  EXPECT_TRUE(KeyExists(cu, "Software\\T\\Keep"));
+  EXPECT_EQ(Shown(cu, "Software\\T\\Keep", "a"), "missing");
+  EXPECT_EQ(Shown(cu, "Software\\T\\Keep", "b"), "b\tREG_SZ\tstays");
+  EXPECT_EQ(Shown(cu, "Software\\T\\Keep", "c"), "c\tREG_SZ\tnew");
+}
+
+TEST(RegFileTree, ImportWritesNothingWhenARootCannotBeWritten) {
+  testsupport::PrivateRegistry store;
+  {
+    std::ofstream broken(store.dir() / "machine.db", std::ios::binary);
+    broken << "this is not a key tree, just some text that fills the header page of a file";
+  }
+  const auto parsed = regfile::Parse(kV5 +
+                                     "[HKEY_CURRENT_USER\\Software\\First]\n\"a\"=\"1\"\n\n"
+                                     "[HKEY_LOCAL_MACHINE\\Software\\Second]\n\"b\"=\"2\"\n");
+  ASSERT_FALSE(parsed.error);
+  regfile::ImportFailure failure;
+  EXPECT_NE(regfile::ImportFile(parsed.file, &failure), registry::kSuccess);
+  EXPECT_NE(failure.message.find("machine.db"), std::string::npos) << failure.message;
+  EXPECT_FALSE(KeyExists(registry::HKEY_CURRENT_USER, "Software\\First"));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Turning the bytes of a key-tree text file into UTF-8 text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace regfile {
+
+struct DecodeError {
+  int line = 0;  // 1-based line of the offending bytes
+  std::string message;
+};
+
+struct Decoded {
+  std::string text;
+  std::optional<DecodeError> error;
+};
+
+// Offset of the first byte that does not start a well-formed UTF-8 sequence
+// (overlong forms, surrogates and values past U+10FFFF included), or npos.
+std::size_t FindInvalidUtf8(std::string_view text);
+
+// UTF-16LE without its byte order mark; unpaired surrogates and a dangling
+// odd byte are errors.
+Decoded Utf16LeToUtf8(std::string_view bytes);
+
+// iconv's name for a code page given as a number ("932" gives "CP932") or
+// as a name iconv knows ("SHIFT_JIS").
+std::string CharsetName(std::string_view codepage);
+bool CharsetKnown(std::string_view codepage);
+Decoded CodepageToUtf8(std::string_view bytes, std::string_view codepage);
+
+// The 1-based line that the byte at `offset` lies on.
+int LineAt(std::string_view text, std::size_t offset);
+
+}  // namespace regfile
