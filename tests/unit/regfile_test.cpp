@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tools/vesk-reg/key_path.h"
 #include "tools/vesk-reg/regfile.h"
@@ -370,6 +372,51 @@ TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
   EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前"),
             "名前\tREG_SZ\t値");
   EXPECT_EQ(ExportAll(), exported);
+}
+
+TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
+  // A first start, every section saved, a few entries with Japanese texts.
+  std::string exported;
+  {
+    testsupport::PrivateRegistry store;
+    bool firstStart = false;
+    ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+    ASSERT_TRUE(vesk::InitialiseEntries({}, {}));
+    vesk::LauncherEntries[7] = {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2};
+    ASSERT_EQ(vesk::SaveLauncherEntry(7), registry::kSuccess);
+    vesk::SetupSources sources;
+    sources.lblFontName[1] = "ＭＳ Ｐゴシック";
+    sources.txtFontSize = "10";
+    sources.txtResourceColor = {"", "40", "20"};
+    sources.txtAlarmInterval = "5";
+    sources.PendingPageTitle[3] = "ツール";
+    ASSERT_EQ(vesk::SaveAllSettings(sources), registry::kSuccess);
+    ASSERT_EQ(vesk::SaveResumeState(), registry::kSuccess);
+    ASSERT_EQ(vesk::StampVersion(), registry::kSuccess);
+    vesk::CloseRegistryTree();
+    exported = ExportAll();
+  }
+  EXPECT_NE(exported.find("\\Define\\App\\150]"), std::string::npos);
+  EXPECT_NE(exported.find("\"Title3\"=\"ツール\""), std::string::npos);
+
+  testsupport::PrivateRegistry fresh;
+  const regfile::ParseResult parsed = regfile::Parse(exported);
+  ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+  regfile::ImportFailure failure;
+  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+  EXPECT_EQ(ExportAll(), exported);
+
+  // And the program reads the imported tree as it wrote it.
+  bool firstStart = true;
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  EXPECT_FALSE(firstStart);
+  vesk::LauncherEntries = {};
+  EXPECT_EQ(vesk::LoadLauncherEntries({}), registry::kSuccess);
+  EXPECT_EQ(vesk::LauncherEntries[7].Title, "日本語エディタ");
+  EXPECT_EQ(vesk::LauncherEntries[7].Command, "/usr/bin/gedit \"メモ.txt\"");
+  EXPECT_EQ(vesk::LoadPageSettings(), registry::kSuccess);
+  EXPECT_EQ(vesk::Settings.Page.Title[3], "ツール");
+  vesk::CloseRegistryTree();
 }
 
 TEST(RegFileTree, ExportUsesTheStoredSpelling) {
