@@ -20,6 +20,8 @@ template <typename... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A value of the key tree and the record field that mirrors it.
 using Field = std::variant<std::int16_t*, std::int32_t*, std::string*>;

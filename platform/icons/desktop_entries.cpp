@@ -1,0 +1,185 @@
+#include "platform/icons/desktop_entries.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "platform/icons/theme_lookup.h"
+
+namespace icons {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+struct GKeyFileFree {
+  void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using AppInfoPtr = std::unique_ptr<GDesktopAppInfo, GObjectUnref>;
+using CharPtr = std::unique_ptr<char, GFree>;
+using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileFree>;
+
+std::optional<IconReference> FromGIcon(GIcon* icon) {
+  if (!icon) return std::nullopt;
+  IconReference ref;
+  if (G_IS_THEMED_ICON(icon)) {
+    for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon)); name && *name; ++name)
+      ref.themeNames.emplace_back(*name);
+  } else if (G_IS_FILE_ICON(icon)) {
+    const CharPtr path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
+    if (path) ref.file = path.get();
+  }
+  if (ref.themeNames.empty() && ref.file.empty()) return std::nullopt;
+  return ref;
+}
+
+// The Icon value the way GIO reads it: a path, or a theme name from which a
+// picture extension is dropped.
+std::optional<IconReference> FromIconValue(std::string value) {
+  if (value.empty()) return std::nullopt;
+  IconReference ref;
+  if (value.front() == '/') {
+    ref.file = std::move(value);
+    return ref;
+  }
+  for (const char* extension : {".png", ".svg", ".xpm"}) {
+    const std::string_view ext(extension);
+    if (value.size() > ext.size() && value.compare(value.size() - ext.size(), ext.size(), ext) == 0) {
+      value.resize(value.size() - ext.size());
+      break;
+    }
+  }
+  ref.themeNames.push_back(std::move(value));
+  return ref;
+}
+
+// The program an Exec line starts: its first word, unquoted. (GIO's own
+// executable name keeps the quotes of a quoted path.)
+std::string ExecProgram(GDesktopAppInfo* info) {
+  const CharPtr exec(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_EXEC));
+  if (!exec) return {};
+  gchar** argv = nullptr;
+  if (!g_shell_parse_argv(exec.get(), nullptr, &argv, nullptr)) return {};
+  const std::unique_ptr<gchar*, decltype(&g_strfreev)> words(argv, &g_strfreev);
+  return argv[0] ? std::string(argv[0]) : std::string{};
+}
+
+std::string ResolveProgram(const std::string& program) {
+  if (program.empty()) return {};
+  const char* executable = program.c_str();
+  if (executable[0] == '/') return fs::path(executable).lexically_normal().string();
+  if (std::string_view(executable).find('/') != std::string_view::npos) return {};
+  const CharPtr found(g_find_program_in_path(executable));
+  return found ? fs::path(found.get()).lexically_normal().string() : std::string{};
+}
+
+std::string CanonicalOrEmpty(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::canonical(path, error);
+  return error ? std::string{} : canonical.string();
+}
+
+struct Launcher {
+  std::string program;    // absolute path of the Exec program
+  std::string canonical;  // the same with links resolved
+  IconReference icon;
+};
+
+struct LauncherIndex {
+  std::vector<std::string> folders;
+  std::vector<fs::file_time_type> stamps;
+  std::vector<Launcher> launchers;  // in precedence order
+};
+
+std::vector<fs::file_time_type> Stamps(const std::vector<std::string>& folders) {
+  std::vector<fs::file_time_type> stamps;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    stamps.push_back(fs::last_write_time(folder, error));
+  }
+  return stamps;
+}
+
+std::vector<fs::path> DesktopFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().extension() == ".desktop" && it->is_regular_file(error)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+LauncherIndex BuildIndex(std::vector<std::string> folders, std::vector<fs::file_time_type> stamps) {
+  LauncherIndex index{std::move(folders), std::move(stamps), {}};
+  // An entry in a more important folder hides one of the same id further on.
+  std::set<std::string> seenIds;
+  for (const std::string& folder : index.folders) {
+    for (const fs::path& file : DesktopFilesIn(folder)) {
+      std::string id = file.lexically_relative(folder).string();
+      std::replace(id.begin(), id.end(), '/', '-');
+      if (!seenIds.insert(id).second) continue;
+      const AppInfoPtr info(g_desktop_app_info_new_from_filename(file.c_str()));
+      if (!info || g_desktop_app_info_get_is_hidden(info.get())) continue;
+      const std::string program = ResolveProgram(ExecProgram(info.get()));
+      if (program.empty()) continue;
+      auto icon = FromGIcon(g_app_info_get_icon(G_APP_INFO(info.get())));
+      if (!icon) continue;
+      index.launchers.push_back({program, CanonicalOrEmpty(program), std::move(*icon)});
+    }
+  }
+  return index;
+}
+
+// Scanning every installed entry is slow enough to keep the result while
+// the applications folders stay unchanged.
+const LauncherIndex& CurrentIndex() {
+  static LauncherIndex index;
+  std::vector<std::string> folders;
+  for (const QString& dir : XdgDataDirs()) folders.push_back((dir + QStringLiteral("/applications")).toStdString());
+  std::vector<fs::file_time_type> stamps = Stamps(folders);
+  if (folders != index.folders || stamps != index.stamps) index = BuildIndex(std::move(folders), std::move(stamps));
+  return index;
+}
+
+}  // namespace
+
+std::optional<IconReference> DesktopEntryIcon(const std::string& path) {
+  const AppInfoPtr info(g_desktop_app_info_new_from_filename(path.c_str()));
+  if (info) {
+    if (auto ref = FromGIcon(g_app_info_get_icon(G_APP_INFO(info.get())))) return ref;
+  }
+  // GIO takes only applications whose program is installed; links, folders
+  // and entries of missing programs still name an icon.
+  const KeyFilePtr keys(g_key_file_new());
+  if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) return std::nullopt;
+  const CharPtr value(g_key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                                   G_KEY_FILE_DESKTOP_KEY_ICON, nullptr, nullptr));
+  return value ? FromIconValue(value.get()) : std::nullopt;
+}
+
+std::optional<IconReference> LauncherIconFor(const std::string& program) {
+  std::error_code error;
+  const std::string absolute = fs::absolute(program, error).lexically_normal().string();
+  if (error) return std::nullopt;
+  const std::string canonical = CanonicalOrEmpty(absolute);
+  const LauncherIndex& index = CurrentIndex();
+  for (const Launcher& launcher : index.launchers)
+    if (launcher.program == absolute) return launcher.icon;
+  if (!canonical.empty())
+    for (const Launcher& launcher : index.launchers)
+      if (launcher.canonical == canonical) return launcher.icon;
+  return std::nullopt;
+}
+
+}  // namespace icons

@@ -1,0 +1,340 @@
+#include "platform/icons/icons.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtMath>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "platform/icons/desktop_entries.h"
+#include "platform/icons/ico_format.h"
+#include "platform/icons/resource_reader.h"
+#include "platform/icons/theme_lookup.h"
+
+namespace icons {
+namespace {
+
+constexpr qint64 kHeadSize = 512;
+// Pictures are kept no larger than this; no icon is drawn bigger.
+constexpr int kLargestKeptPicture = 512;
+constexpr qint64 kLargestVectorFile = 32 << 20;
+// Real icons hold a handful of sizes; a directory naming one picture
+// thousands of times must not decode it thousands of times.
+constexpr std::size_t kMostPicturesPerIcon = 64;
+constexpr std::size_t kMostPicturesTried = 256;
+
+Bytes BytesOf(const QByteArray& data) {
+  return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+bool HasNoAlpha(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) != 0) return false;
+  }
+  return true;
+}
+
+// Qt's reader ignores the AND mask of 24-bit pictures, and of 32-bit ones
+// whose alpha is all zero (drawn through their mask, as older icons are).
+void ApplyMaskWhereQtDoesNot(QImage& image, const IcoEntry& entry) {
+  if (entry.png || (entry.bitDepth != 24 && entry.bitDepth != 32)) return;
+  const bool noAlpha = entry.bitDepth == 32 && HasNoAlpha(image);
+  if (entry.bitDepth == 32 && !noAlpha) return;
+  const auto mask = ReadAndMask(entry.data);
+  if (!mask || QSize(mask->width, mask->height) != image.size()) return;
+  std::optional<std::vector<std::uint32_t>> opaque;
+  if (noAlpha) {
+    // Qt took the colours as fully transparent; read them again as opaque.
+    opaque = OpaqueColours32(entry.data);
+    if (!opaque) return;
+  }
+  const auto width = static_cast<std::size_t>(image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      if (mask->transparent[at])
+        line[x] = 0;
+      else if (opaque)
+        line[x] = (*opaque)[at];
+    }
+  }
+}
+
+// Every picture of an .ico/.cur that Qt's reader can decode, or only the
+// first of them when the caller just needs to know that there is one.
+std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
+  const auto entries = ParseIcoDirectory(file);
+  if (!entries) return {};
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                            static_cast<qsizetype>(file.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer, "ico");
+  std::vector<IconImage> images;
+  const std::size_t tried = std::min(entries->size(), kMostPicturesTried);
+  for (std::size_t i = 0; i < tried; ++i) {
+    if ((*entries)[i].data.empty() || !reader.jumpToImage(static_cast<int>(i))) continue;
+    QImage image = reader.read();
+    if (image.isNull()) continue;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ApplyMaskWhereQtDoesNot(image, (*entries)[i]);
+    images.push_back({image, (*entries)[i].bitDepth});
+    if (firstOnly || images.size() == kMostPicturesPerIcon) break;
+  }
+  return images;
+}
+
+// The icon of a group, or only its first picture that decodes when the
+// caller just needs to know that there is one. Each picture is decoded from
+// an .ico of its own, so both answers agree on which pictures decode.
+std::optional<Icon> GroupIcon(const ExecutableIcons& executable, std::size_t group, bool firstOnly) {
+  Icon icon;
+  std::vector<GroupImage> pictures = GroupImages(executable, executable.groups[group]);
+  if (pictures.size() > kMostPicturesTried) pictures.resize(kMostPicturesTried);
+  for (const GroupImage& picture : pictures) {
+    std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({picture}), true);
+    if (decoded.empty()) continue;
+    icon.images.push_back(std::move(decoded.front()));
+    if (firstOnly || icon.images.size() == kMostPicturesPerIcon) break;
+  }
+  if (icon.images.empty()) return std::nullopt;
+  return icon;
+}
+
+// The whole of an open file: mapped where possible, else read.
+struct FileBytes {
+  Bytes bytes;
+  QByteArray copy;
+};
+
+FileBytes ReadWhole(QFile& file) {
+  FileBytes result;
+  const qint64 size = file.size();
+  if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+    result.bytes = {mapped, static_cast<std::size_t>(size)};
+  } else {
+    file.seek(0);
+    result.copy = file.readAll();
+    result.bytes = BytesOf(result.copy);
+  }
+  return result;
+}
+
+std::optional<Icon> IcoIcon(Bytes file) {
+  Icon icon;
+  icon.images = DecodeIco(file, false);
+  if (icon.images.empty()) return std::nullopt;
+  return icon;
+}
+
+// A picture file by its content: PNG, SVG, XPM, BMP, GIF or JPEG.
+std::optional<Icon> PictureIcon(const QString& path) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.format();
+  if (format == "svg" || format == "svgz") {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestVectorFile) return std::nullopt;
+    Icon icon;
+    icon.svg = file.readAll();
+    if (!QSvgRenderer(icon.svg).isValid()) return std::nullopt;
+    return icon;
+  }
+  static const QList<QByteArray> kRaster = {"png", "jpeg", "jpg", "gif", "bmp", "xpm"};
+  if (!kRaster.contains(format)) return std::nullopt;
+  const QSize size = reader.size();
+  if (size.width() > kLargestKeptPicture || size.height() > kLargestKeptPicture)
+    reader.setScaledSize(size.scaled(kLargestKeptPicture, kLargestKeptPicture, Qt::KeepAspectRatio));
+  const QImage image = reader.read();
+  if (image.isNull()) return std::nullopt;
+  Icon icon;
+  icon.images.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.depth()});
+  return icon;
+}
+
+// An icon file named by a desktop entry: an .ico or a picture.
+std::optional<Icon> NamedIconFile(const QString& path) {
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (HasIcoSignature(BytesOf(file.peek(kHeadSize)))) return IcoIcon(ReadWhole(file).bytes);
+  return PictureIcon(path);
+}
+
+std::optional<Icon> FromTheme(const std::vector<std::string>& names) {
+  auto themed = ThemeIcon(names);
+  if (!themed) return std::nullopt;
+  Icon icon;
+  icon.themed = std::move(*themed);
+  return icon;
+}
+
+std::optional<Icon> ReferencedIcon(const IconReference& ref) {
+  if (!ref.file.empty()) return NamedIconFile(QString::fromStdString(ref.file));
+  return FromTheme(ref.themeNames);
+}
+
+std::optional<Icon> ProgramIcon(const QFileInfo& info) {
+  if (const auto ref = LauncherIconFor(info.absoluteFilePath().toStdString()))
+    if (auto icon = ReferencedIcon(*ref)) return icon;
+  std::vector<std::string> names = {info.fileName().toStdString()};
+  if (info.completeBaseName() != info.fileName() && !info.completeBaseName().isEmpty())
+    names.push_back(info.completeBaseName().toStdString());
+  names.emplace_back("application-x-executable");
+  return FromTheme(names);
+}
+
+// The one icon of a file that is neither a PE/NE file nor an .ico.
+std::optional<Icon> SingleIcon(const QFileInfo& info) {
+  const QString path = info.absoluteFilePath();
+  static const QMimeDatabase database;
+  const QMimeType type = database.mimeTypeForFile(info);
+  if (info.isFile()) {
+    if (auto icon = PictureIcon(path)) return icon;
+    if (path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive) ||
+        type.inherits(QStringLiteral("application/x-desktop")))
+      if (const auto ref = DesktopEntryIcon(path.toStdString()))
+        if (auto icon = ReferencedIcon(*ref)) return icon;
+    if (info.isExecutable())
+      if (auto icon = ProgramIcon(info)) return icon;
+  }
+  return FromTheme({type.iconName().toStdString(), type.genericIconName().toStdString()});
+}
+
+// What a file holds: the icon groups of a PE/NE file, or at most one icon.
+struct FileIcons {
+  bool executable = false;
+  std::optional<ExecutableIcons> groups;  // for an executable; nullopt when unreadable
+  std::optional<Icon> single;             // for anything else
+  std::unique_ptr<QFile> file;            // keeps the executable's bytes mapped
+  FileBytes contents;
+};
+
+FileIcons Examine(const std::string& name) {
+  FileIcons result;
+  if (name.empty()) return result;
+  const QString path = QString::fromStdString(name);
+  const QFileInfo info(path);
+  if (!info.exists()) return result;
+
+  if (info.isFile()) {
+    result.file = std::make_unique<QFile>(path);
+    if (!result.file->open(QIODevice::ReadOnly)) return result;
+    const QByteArray head = result.file->peek(kHeadSize);
+    if (HasExecutableSignature(BytesOf(head))) {
+      result.executable = true;
+      result.contents = ReadWhole(*result.file);
+      result.groups = ReadIconGroups(result.contents.bytes);
+      return result;
+    }
+    // Four bytes are a weak sign: only a directory that fits the file makes
+    // it an icon file, whose pictures must then decode.
+    if (HasIcoSignature(BytesOf(head))) {
+      result.contents = ReadWhole(*result.file);
+      if (ParseIcoDirectory(result.contents.bytes)) {
+        result.single = IcoIcon(result.contents.bytes);
+        return result;
+      }
+    }
+    result.contents = {};
+    result.file.reset();
+  }
+  result.single = SingleIcon(info);
+  return result;
+}
+
+}  // namespace
+
+ExtractResult ExtractIcon(const std::string& file, int index) {
+  const FileIcons found = Examine(file);
+  if (found.executable) {
+    if (!found.groups) return {Outcome::NotIconContainer, {}};
+    std::optional<std::size_t> group;
+    if (index >= 0 && static_cast<std::size_t>(index) < found.groups->groups.size())
+      group = static_cast<std::size_t>(index);
+    else if (index < 0 && index >= -0xFFFF)
+      group = GroupIndexOfId(*found.groups, static_cast<std::uint16_t>(-index));
+    if (!group) return {Outcome::NoSuchIcon, {}};
+    auto icon = GroupIcon(*found.groups, *group, false);
+    if (!icon) return {Outcome::NoSuchIcon, {}};
+    return {Outcome::Found, std::move(*icon)};
+  }
+  if (!found.single) return {Outcome::NotIconContainer, {}};
+  if (index != 0) return {Outcome::NoSuchIcon, {}};
+  return {Outcome::Found, *found.single};
+}
+
+int ConsecutiveIconCount(const std::string& file, int limit) {
+  if (limit <= 0) return 0;
+  const FileIcons found = Examine(file);
+  if (found.executable) {
+    if (!found.groups) return 0;
+    const std::size_t n = std::min<std::size_t>(found.groups->groups.size(), static_cast<std::size_t>(limit));
+    for (std::size_t i = 0; i < n; ++i)
+      if (!GroupIcon(*found.groups, i, true)) return static_cast<int>(i);
+    return static_cast<int>(n);
+  }
+  return found.single ? 1 : 0;
+}
+
+QImage RenderIcon(const Icon& icon, int px) {
+  if (px <= 0 || icon.IsNull()) return {};
+  QImage picture;
+  if (!icon.images.empty()) {
+    // Exact size first (deepest colour), else the nearest, larger on a tie.
+    const auto key = [px](const IconImage& candidate) {
+      const int size = std::max(candidate.image.width(), candidate.image.height());
+      return std::make_tuple(std::abs(size - px), -size, -candidate.bitDepth);
+    };
+    picture = std::min_element(icon.images.begin(), icon.images.end(),
+                               [&](const IconImage& a, const IconImage& b) { return key(a) < key(b); })
+                  ->image;
+  } else if (!icon.svg.isEmpty()) {
+    picture = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QSvgRenderer renderer(icon.svg);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(0, 0, px, px));
+    return picture;
+  } else {
+    // Asked at a ratio of 1 so that the desktop's scaling is not applied twice.
+    picture = icon.themed.pixmap(QSize(px, px), 1.0).toImage();
+  }
+  if (picture.isNull()) return {};
+  picture.setDevicePixelRatio(1.0);
+  if (picture.size() == QSize(px, px)) return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+  const QImage scaled = picture.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage square(px, px, QImage::Format_ARGB32_Premultiplied);
+  square.fill(Qt::transparent);
+  QPainter painter(&square);
+  painter.drawImage((px - scaled.width()) / 2, (px - scaled.height()) / 2, scaled);
+  return square;
+}
+
+void DrawIcon(QPainter& painter, QPoint topLeft, const Icon& icon) {
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const int px = std::max(1, qCeil(kIconSize * ratio - 1e-6));
+  const QImage picture = RenderIcon(icon, px);
+  if (picture.isNull()) return;
+  painter.drawImage(QRect(topLeft, QSize(kIconSize, kIconSize)), picture);
+}
+
+bool DrawIcon(QPaintDevice& target, QPoint topLeft, const Icon& icon) {
+  QPainter painter;
+  if (!painter.begin(&target)) return false;
+  DrawIcon(painter, topLeft, icon);
+  return painter.end();
+}
+
+}  // namespace icons

@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to the PE/NE icon-group reader and the .ico
+// readers, the way icon extraction uses them, and touches every span they
+// hand back so that a read outside the input shows up.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/icons/ico_format.h"
+#include "platform/icons/resource_reader.h"
+
+namespace {
+
+volatile std::uint8_t sink;
+
+void Touch(icons::Bytes bytes) {
+  if (bytes.empty()) return;
+  sink = static_cast<std::uint8_t>(bytes.front() ^ bytes.back());
+}
+
+void ReadIco(icons::Bytes file) {
+  const auto entries = icons::ParseIcoDirectory(file);
+  if (!entries) return;
+  for (const icons::IcoEntry& entry : *entries) {
+    Touch(entry.data);
+    if (const auto mask = icons::ReadAndMask(entry.data))
+      sink = static_cast<std::uint8_t>(mask->transparent.size());
+    if (const auto colours = icons::OpaqueColours32(entry.data)) sink = static_cast<std::uint8_t>(colours->size());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const icons::Bytes input(data, size);
+  ReadIco(input);
+  const auto executable = icons::ReadIconGroups(input);
+  if (!executable) return 0;
+  // Counting looks at no more than 1001 groups; do the same.
+  std::size_t seen = 0;
+  for (const icons::IconGroup& group : executable->groups) {
+    if (++seen > 1001) break;
+    Touch(group.directory);
+    const auto pictures = icons::GroupImages(*executable, group);
+    for (const icons::GroupImage& picture : pictures) Touch(picture.data);
+    const std::vector<std::uint8_t> ico = icons::BuildIcoFile(pictures);
+    ReadIco(ico);
+  }
+  icons::GroupIndexOfId(*executable, 1);
+  return 0;
+}
