@@ -1,0 +1,139 @@
+#include "bar/dialogs/frm_log.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "platform/system/twips.h"
+#include "settings/debug_log.h"
+
+namespace vesk {
+namespace {
+
+using platform::TwipsToPixelRect;
+using platform::TwipsToPixels;
+
+constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
+
+// The client area holds the controls with the design's 120-twip margins
+// (the design's outer size would cut off the right edge of the text box and
+// the bottom of the button). Resizing stretches the text box and moves the
+// button along the bottom, keeping its offset from the centre.
+constexpr int kMargin = 120;
+constexpr int kTextLeft = 120, kTextTop = 120, kTextWidth = 6615, kTextHeight = 3735;
+constexpr int kExitLeft = 3000, kExitTop = 3960, kExitWidth = 1335, kExitHeight = 375;
+constexpr int kClientWidth = kTextLeft + kTextWidth + kMargin;
+constexpr int kClientHeight = kExitTop + kExitHeight + kMargin;
+constexpr int kGapAboveExit = kExitTop - (kTextTop + kTextHeight);
+
+}  // namespace
+
+frmLog::frmLog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      txtLog(new QPlainTextEdit(this)),
+      cmdExit(new QPushButton(this)) {
+  setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
+  QFont font(QString::fromUtf8(kDialogFont));
+  font.setPointSizeF(9);
+  setFont(font);
+
+  txtLog->setObjectName("txtLog");
+  txtLog->setReadOnly(true);
+  txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Lines come one by one; undo history would only hold copies of them.
+  txtLog->setUndoRedoEnabled(false);
+
+  cmdExit->setObjectName("cmdExit");
+  cmdExit->setText(QString::fromUtf8("閉じる"));
+  cmdExit->setDefault(true);
+  connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+
+  setMinimumSize(TwipsToPixelRect(0, 0, 4080, 1320).size());
+  resize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
+  LayOut();
+
+  ShowNewText();
+  debug_log::SetAppendObserver([this] { ShowNewText(); });
+}
+
+frmLog::~frmLog() { debug_log::SetAppendObserver(nullptr); }
+
+void frmLog::ShowModal(QWidget* parent) {
+  frmLog log(parent);
+  log.exec();
+}
+
+void frmLog::cmdExit_Click() { accept(); }
+
+void frmLog::done(int result) {
+  debug_log::Clear();
+  shownBytes_ = 0;
+  txtLog->clear();
+  QDialog::done(result);
+}
+
+void frmLog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayOut();
+}
+
+// A hidden window gets no resize event until shown, so the constructor lays
+// out as well.
+void frmLog::LayOut() {
+  const double width = platform::PixelsToTwips(this->width());
+  const double height = platform::PixelsToTwips(this->height());
+  const double exitTop = height - kMargin - kExitHeight;
+  txtLog->setGeometry(TwipsToPixelRect(kTextLeft, kTextTop, width - kTextLeft - kMargin,
+                                       exitTop - kGapAboveExit - kTextTop));
+  cmdExit->setGeometry(TwipsToPixelRect((width - kClientWidth) / 2 + kExitLeft, exitTop,
+                                        kExitWidth, kExitHeight));
+}
+
+void frmLog::ShowNewText() {
+  const std::string& text = debug_log::Text();
+  if (text.size() < shownBytes_) {  // discarded elsewhere: start over
+    txtLog->clear();
+    shownBytes_ = 0;
+  }
+  if (text.size() == shownBytes_) return;
+  // Lines are appended whole, so the offset never splits a character.
+  QString part = QString::fromUtf8(text.data() + shownBytes_,
+                                   static_cast<qsizetype>(text.size() - shownBytes_));
+  shownBytes_ = text.size();
+  AppendToBox(std::move(part));
+}
+
+void frmLog::AppendToBox(QString part) {
+  // The box ends a line with one character; counting the same way here
+  // keeps the cut below at the bound.
+  part.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (part.size() > kMaxShownChars) {
+    // Only the newest whole lines of this part fit.
+    txtLog->clear();
+    const qsizetype lineEnd = part.indexOf('\n', part.size() - kMaxShownChars - 1);
+    part.remove(0, lineEnd < 0 ? part.size() : lineEnd + 1);
+  }
+  QScrollBar* scroll = txtLog->verticalScrollBar();
+  const bool followEnd = scroll->value() == scroll->maximum();
+
+  QTextCursor end(txtLog->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(part);
+
+  // characterCount() counts the document's final paragraph end as well.
+  const int excess = txtLog->document()->characterCount() - 1 - kMaxShownChars;
+  if (excess > 0) {
+    QTextCursor head(txtLog->document());
+    head.setPosition(excess, QTextCursor::KeepAnchor);
+    if (head.positionInBlock() != 0)
+      head.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    head.removeSelectedText();
+  }
+  if (followEnd) scroll->setValue(scroll->maximum());
+}
+
+}  // namespace vesk
