@@ -1,0 +1,19 @@
+#include "bar/launcher/icon_canvas.h"
+
+#include <QImage>
+#include <cmath>
+
+#include "bar/launcher/entry_icon.h"
+
+namespace vesk {
+
+QPixmap IconCanvas::Render(const std::string& file, std::int16_t index) const {
+  const int side = static_cast<int>(std::ceil(32 * ratio_));
+  QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(ratio_);
+  canvas.fill(color_);
+  if (!file.empty()) entry_icon::DrawEntryIcon(canvas, file, index, 0);
+  return QPixmap::fromImage(canvas);
+}
+
+}  // namespace vesk

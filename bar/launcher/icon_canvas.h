@@ -1,0 +1,35 @@
+// The 32×32 canvas on which every launcher button picture is made: cleared to
+// its colour, an icon drawn at its corner, a snapshot taken.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+// The design's canvas colour; shown as transparent on the buttons when the
+// icon background is transparent.
+inline const QColor IconCanvasColor{0, 0, 15};
+
+class IconCanvas {
+ public:
+  QColor color() const { return color_; }
+  void setColor(const QColor& color) { color_ = color; }
+  // Above 1, icons are drawn from their larger images so they stay sharp.
+  void setDevicePixelRatio(double ratio) { ratio_ = ratio; }
+
+  // The canvas with icon `index` of `file`, or bare when the file is empty
+  // or yields no icon.
+  QPixmap Render(const std::string& file, std::int16_t index) const;
+
+ private:
+  QColor color_ = IconCanvasColor;
+  double ratio_ = 1.0;
+};
+
+// One picture per entry, entry n at position n − 1, for fast page switches.
+using IconList = std::vector<QPixmap>;
+
+}  // namespace vesk

@@ -1,0 +1,11 @@
+// The page shown on the bar and the entry last pressed or registered.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+inline std::int16_t CurrentPage = 1;    // 1..15
+inline std::int16_t SelectedEntry = 0;  // 1..150
+
+}  // namespace vesk

@@ -1,0 +1,50 @@
+#include "bar/main/appearance.h"
+
+#include <QFontDatabase>
+
+namespace vesk {
+namespace {
+
+const QStringList& JapaneseFallbacks() {
+  static const QStringList fallbacks = {"IPAPGothic", "Noto Sans CJK JP"};
+  return fallbacks;
+}
+
+}  // namespace
+
+std::optional<int> RibbonStyleCode(std::int16_t setting) {
+  switch (setting) {
+    case 0:
+      return 4;
+    case 1:
+      return 1;
+    case 2:
+      return 3;
+    default:
+      return std::nullopt;
+  }
+}
+
+void RegisterFontSubstitutions() {
+  for (const char* design : {kDesignFont, "ＭＳ ゴシック"})
+    QFont::insertSubstitutions(QString::fromUtf8(design), JapaneseFallbacks());
+}
+
+QStringList FontFamiliesFor(const QString& family) {
+  QStringList families = {family};
+  if (!QFontDatabase::hasFamily(family)) families += JapaneseFallbacks();
+  return families;
+}
+
+QFont PanelFont(const GeneralSettings& general, const QFont& current) {
+  QFont font = current;
+  font.setFamilies(FontFamiliesFor(QString::fromStdString(general.FontName)));
+  bool isNumber = false;
+  const double points = QString::fromStdString(general.FontSize).trimmed().toDouble(&isNumber);
+  if (isNumber && points > 0) font.setPointSizeF(points);
+  font.setBold(general.FontBold == 1);
+  font.setItalic(general.FontItalic == 1);
+  return font;
+}
+
+}  // namespace vesk

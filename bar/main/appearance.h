@@ -1,0 +1,30 @@
+// The appearance settings turned into what the controls take: style codes
+// of the ribbon buttons and the panels' font.
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+#include <optional>
+
+#include "settings/settings.h"
+
+namespace vesk {
+
+// The design's font, which Linux does not have under this name.
+inline constexpr const char* kDesignFont = "ＭＳ Ｐゴシック";
+
+// 0 flat → 4, 1 3D → 1, 2 active → 3; any other setting leaves the style.
+std::optional<int> RibbonStyleCode(std::int16_t setting);
+
+// Makes the design's Japanese font names resolve to installed fonts. Must run
+// before any widget is made.
+void RegisterFontSubstitutions();
+
+// The family, then the fallbacks used when it is not installed.
+QStringList FontFamiliesFor(const QString& family);
+
+// The font of the panels and buttons from General; a size that is no number
+// keeps the size of `current`.
+QFont PanelFont(const GeneralSettings& general, const QFont& current);
+
+}  // namespace vesk

@@ -1,0 +1,332 @@
+#include "bar/main/frm_vesk.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <cmath>
+
+#include "bar/dialogs/frm_log.h"
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/appearance.h"
+#include "bar/main/frm_loading.h"
+#include "bar/main/panel_layout.h"
+#include "platform/controls/color.h"
+#include "platform/controls/command3d.h"
+#include "platform/controls/mouse.h"
+#include "platform/controls/panel3d.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/twips.h"
+#include "platform/system/window_utils.h"
+#include "settings/launcher_entries.h"
+#include "settings/paths.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+
+namespace vesk {
+namespace {
+
+using platform::TwipsToPixelRect;
+using platform::TwipsToPixels;
+
+const char* const kRegistryFailure = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
+constexpr int kLeftColumnTops[5] = {20, 670, 1320, 1970, 2620};
+
+template <typename Control>
+void Place(Control* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelRect(left, top, width, height));
+}
+
+// Moves a stacked item to its top, keeping its design left and size.
+void PlaceTop(QWidget* control, const PlacedItem& item) {
+  if (item.visible) {
+    control->move(control->x(), TwipsToPixels(item.top));
+    control->raise();
+  }
+  control->setVisible(item.visible);
+}
+
+QFont DesignFont() {
+  QFont font(QString::fromUtf8(kDesignFont));
+  font.setPointSize(9);
+  return font;
+}
+
+}  // namespace
+
+void SetTimerInterval(QTimer& timer, int milliseconds) {
+  if (milliseconds <= 0) {
+    timer.stop();
+    return;
+  }
+  timer.setInterval(milliseconds);
+  timer.start();
+}
+
+frmVesk::frmVesk(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle("Vesk");
+  setAccessibleName("Vesk");
+  QPalette silver = palette();
+  silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(silver);
+
+  pnlBack = new controls::Panel3D(this);
+  Place(pnlBack, 0, 0, 1410, 7500);
+  pnlBack->setBevelOuter(controls::Bevel::None);
+  pnlBack->setAccessibleName("Vesk");
+
+  for (int i = 0; i < 10; ++i) {
+    auto* button = rbnIcon[i] = new controls::RibbonButton(pnlBack);
+    button->setIndex(i);
+    const double left = i < 5 ? 0 : (i == 5 ? 645 : 650);
+    Place(button, left, kLeftColumnTops[i % 5], 645, 645);
+    connect(button, &controls::RibbonButton::Click, this, &frmVesk::rbnIcon_Click);
+    connect(button, &controls::RibbonButton::MouseDown, this, &frmVesk::rbnIcon_MouseDown);
+  }
+
+  imgRibet = {QPixmap(":/vesk/ribet_other.xpm"), QPixmap(":/vesk/ribet_current.xpm")};
+  imgAlarm = {QPixmap(":/vesk/bell_off.xpm"), QPixmap(":/vesk/bell_on.xpm")};
+
+  pnlPage = new QWidget(pnlBack);
+  Place(pnlPage, 0, 3285, 1320, 1200);
+  for (int n = 1; n <= kPageCount; ++n) {
+    auto* button = rbnPage[n] = new controls::RibbonButton(pnlPage);
+    button->setIndex(n);
+    Place(button, 435 * ((n - 1) % 3), 240 * ((n - 1) / 3), 435, 210);
+    button->setPicture(imgRibet[n == 1 ? 1 : 0]);
+    button->setAccessibleName(QString::number(n));
+    connect(button, &controls::RibbonButton::Click, this, &frmVesk::rbnPage_Click);
+  }
+
+  const QFont font = DesignFont();
+  auto makePanel = [&](const char* caption) {
+    auto* panel = new controls::Panel3D(pnlBack);
+    Place(panel, 0, 0, 1320, 375);
+    panel->setFont(font);
+    panel->setCaption(QString::fromUtf8(caption));
+    return panel;
+  };
+  pnlResource = {makePanel("G: 100%"), makePanel("U: 100%")};
+  pnlMemory = makePanel("");
+  pnlDate = makePanel("");
+  pnlTime = makePanel("");
+
+  auto makeCommand = [&](const char* caption, double left, double width) {
+    auto* command = new controls::Command3D(QString::fromUtf8(caption), pnlBack);
+    Place(command, left, 0, width, 375);
+    command->setFont(font);
+    command->setFocusPolicy(Qt::NoFocus);
+    return command;
+  };
+  cm3Alarm = {makeCommand("&Alarm", 0, 975), makeCommand("", 960, 375)};
+  cm3Alarm[1]->setAccessibleName("Alarm on/off");
+  cm3Exit = makeCommand("&Exit", 0, 1335);
+  cm3Option = makeCommand("&Option", 0, 1335);
+
+  // The window previews every key before its controls.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+frmVesk::~frmVesk() = default;
+
+void frmVesk::Form_Load() {
+  // The bar is as wide as the options button; the frame comes on top.
+  setFixedWidth(cm3Option->width());
+
+  QDir::setCurrent(QString::fromStdString(AppFolder));
+  CurrentPage = 1;
+
+  if (StampVersion() != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  // The loading screens get no parent: a parent would make the bar's native
+  // window before it is placed, and Qt would then misplace it by its frame.
+  bool firstStart = false;
+  const registry::Code opened = OpenRegistryTree(&firstStart);
+  if (firstStart) {
+    frmLoading::Run(nullptr, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
+                    [](frmLoading& screen) {
+                      const bool written = InitialiseEntries([&](int p) { screen.SetProgress(p); },
+                                                             frmLoading::ProcessEvents);
+                      if (!written) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+                    });
+  }
+  if (opened != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+
+  picIcon.setDevicePixelRatio(devicePixelRatioF());
+  frmLoading::Run(nullptr, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
+                  [this](frmLoading& screen) {
+                    LoadAllSettings({
+                        .setProgress = [&](int p) { screen.SetProgress(p); },
+                        .setCanvasToBackColor =
+                            [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); },
+                        .loadEntryIcon = [this](int n) { LoadEntryIcon(n); },
+                        .processEvents = frmLoading::ProcessEvents,
+                    });
+                  });
+
+  // Around the icons the button face shows through the canvas colour.
+  const auto transparent = Settings.Launch.IconTransparent == 1 ? std::optional<QColor>(IconCanvasColor)
+                                                                 : std::nullopt;
+  for (auto* button : rbnIcon) button->setTransparentColor(transparent);
+
+  ShowPage(1);
+  ApplyAppearance();
+  SetTimerInterval(tmrAlarm, Settings.Resume.AlarmEnabled == 1 ? 1000 : 0);
+  PanelArrange();
+  PlaceAtStoredPosition();
+  SetTimerInterval(tmrMain, 1000);
+  SetTimerInterval(tmrToolTips, 1000);
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+}
+
+void frmVesk::PlaceAtStoredPosition() {
+  const QPoint stored(TwipsToPixels(Settings.Resume.X), TwipsToPixels(Settings.Resume.Y));
+  const QRect frame(stored, frameGeometry().size());
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().intersects(frame)) {
+      move(stored);
+      return;
+    }
+  }
+  // The stored place lies on no screen (a monitor that is gone): bring the
+  // bar onto the primary screen, as near to it as fits.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  move(std::clamp(stored.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
+       std::clamp(stored.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+}
+
+void frmVesk::Form_QueryUnload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  for (QTimer* timer : {&tmrMain, &tmrToolTips, &tmrAlarm}) SetTimerInterval(*timer, 0);
+  Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
+  Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
+  SaveResumeState();
+  QCoreApplication::exit(0);
+}
+
+void frmVesk::closeEvent(QCloseEvent* event) {
+  Form_QueryUnload();
+  event->accept();
+}
+
+void frmVesk::PanelArrange() {
+  PanelHeights heights;
+  heights.launcherBottom = platform::PixelsToTwips(rbnIcon[4]->geometry().bottom() + 1);
+  const PanelLayout layout = ArrangePanels(Settings, heights);
+  for (int n = 4; n <= kPageCount; ++n) rbnPage[n]->setVisible(layout.pageVisible[n]);
+  pnlPage->resize(pnlPage->width(), TwipsToPixels(layout.pageHeight));
+  for (int i = 0; i < 2; ++i) PlaceTop(pnlResource[i], layout.resource[i]);
+  PlaceTop(pnlMemory, layout.memory);
+  PlaceTop(pnlDate, layout.date);
+  PlaceTop(pnlTime, layout.time);
+  PlaceTop(cm3Alarm[0], layout.alarm);
+  PlaceTop(cm3Alarm[1], layout.alarm);
+  PlaceTop(cm3Exit, layout.exit);
+  PlaceTop(cm3Option, layout.option);
+  setFixedHeight(TwipsToPixels(layout.clientHeight));
+}
+
+void frmVesk::ApplyAppearance() {
+  const auto& general = Settings.General;
+  for (controls::Panel3D* panel : {pnlResource[0], pnlResource[1], pnlMemory, pnlDate, pnlTime}) {
+    panel->setFont(PanelFont(general, panel->font()));
+    panel->setFont3D(general.Font3D);
+  }
+  for (controls::Command3D* command : {cm3Alarm[0], cm3Exit, cm3Option}) {
+    command->setFont(PanelFont(general, command->font()));
+    command->setFont3D(general.Font3D);
+  }
+  ApplyColorsAndStyles();
+  cm3Alarm[1]->setPicture(imgAlarm[Settings.Resume.AlarmEnabled == 1 ? 1 : 0]);
+}
+
+void frmVesk::ApplyColorsAndStyles() {
+  const auto& general = Settings.General;
+  if (!general.BackImage.empty()) {
+    // A picture that cannot be loaded leaves the one shown before.
+    QPixmap picture(QString::fromStdString(general.BackImage));
+    if (!picture.isNull()) pnlBack->setPicture(picture);
+  } else {
+    pnlBack->setPicture(QPixmap());
+  }
+  const QColor back = controls::ColorFromBgr(general.BackColor);
+  pnlBack->setBackColor(back);
+  const QColor text = controls::ColorFromBgr(general.FontColor);
+  for (controls::Panel3D* panel : {pnlMemory, pnlTime, pnlDate}) panel->setForeColor(text);
+  for (controls::Command3D* command : {cm3Alarm[0], cm3Exit, cm3Option}) command->setForeColor(text);
+  if (auto code = RibbonStyleCode(Settings.Launch.ButtonStyle))
+    for (auto* button : rbnIcon) button->setBevelStyle(*code);
+  if (auto code = RibbonStyleCode(Settings.Page.ButtonStyle))
+    for (int n = 1; n <= kPageCount; ++n) rbnPage[n]->setBevelStyle(*code);
+}
+
+void frmVesk::ShowPage(int page) {
+  for (int i = 0; i < 10; ++i) {
+    const LauncherEntry& entry = LauncherEntries[EntryNumber(page, i)];
+    rbnIcon[i]->setPicture(picIcon.Render(entry.IconFileName, entry.IconIndex));
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(entry.Title));
+  }
+}
+
+void frmVesk::ShowPageFromList(int page) {
+  for (int i = 0; i < 10; ++i) {
+    const auto position = static_cast<std::size_t>(EntryNumber(page, i) - 1);
+    rbnIcon[i]->setPicture(position < imlIconList.size() ? imlIconList[position] : QPixmap());
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(LauncherEntries[EntryNumber(page, i)].Title));
+  }
+}
+
+void frmVesk::LoadEntryIcon(int entry) {
+  const LauncherEntry& e = LauncherEntries[entry];
+  const QString file = QString::fromStdString(e.IconFileName).trimmed();
+  const QPixmap picture = picIcon.Render(file.toStdString(), e.IconIndex);
+  const auto position = std::min(static_cast<std::size_t>(entry - 1), imlIconList.size());
+  imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), picture);
+}
+
+void frmVesk::rbnPage_Click(int index, bool value) {
+  if (!value) return;
+  rbnPage[CurrentPage]->setPicture(imgRibet[0]);
+  rbnPage[index]->setPicture(imgRibet[1]);
+  CurrentPage = static_cast<std::int16_t>(index);
+  rbnPage[index]->setValue(false);
+  if (Settings.Page.PageChangeAccelerate == 1) {
+    ShowPageFromList(CurrentPage);
+  } else {
+    ShowPage(CurrentPage);
+  }
+}
+
+void frmVesk::rbnIcon_Click(int index, bool value) {
+  if (!value) return;
+  rbnIcon[index]->setValue(false);
+  LaunchEntry(EntryNumber(CurrentPage, index));
+}
+
+void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {
+  SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
+}
+
+void frmVesk::LaunchEntry(int /*entry*/) {}
+
+bool frmVesk::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int shift = controls::ShiftCode(key->modifiers());
+    if (key->key() == Qt::Key_F12 && shift == 3) {
+      Form_KeyDown(123, shift);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmVesk::Form_KeyDown(int keyCode, int shift) {
+  if (keyCode == 123 && shift == 3) frmLog::ShowModal(this);
+}
+
+}  // namespace vesk

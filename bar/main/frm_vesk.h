@@ -1,0 +1,84 @@
+// The bar: ten launcher buttons, the page selector and the stacked status
+// panels and buttons. Its Form_Load is the start-up of the program and its
+// Form_QueryUnload the shutdown.
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "bar/launcher/icon_canvas.h"
+
+namespace controls {
+class Command3D;
+class Panel3D;
+class RibbonButton;
+}  // namespace controls
+
+namespace vesk {
+
+class frmVesk : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmVesk(QWidget* parent = nullptr);
+  ~frmVesk() override;
+
+  // Start-up; the window is shown by the caller when it returns.
+  void Form_Load();
+  // Shutdown: stops the timers and stores the position and alarm state. Runs
+  // once, however the window closes.
+  void Form_QueryUnload();
+
+  void PanelArrange();
+  void ApplyAppearance();
+  void ShowPage(int page);
+  void ShowPageFromList(int page);
+  // Renders entry n's icon into imlIconList at position n.
+  void LoadEntryIcon(int entry);
+
+  void rbnPage_Click(int index, bool value);
+  void rbnIcon_Click(int index, bool value);
+  void rbnIcon_MouseDown(int index, int button, int shift, int x, int y);
+
+  controls::Panel3D* pnlBack;
+  std::array<controls::RibbonButton*, 10> rbnIcon{};
+  QWidget* pnlPage;  // holds the page buttons; shows the background through
+  std::array<controls::RibbonButton*, 16> rbnPage{};  // [1..15]
+  std::array<controls::Panel3D*, 2> pnlResource{};
+  controls::Panel3D* pnlMemory;
+  controls::Panel3D* pnlDate;
+  controls::Panel3D* pnlTime;
+  std::array<controls::Command3D*, 2> cm3Alarm{};
+  controls::Command3D* cm3Exit;
+  controls::Command3D* cm3Option;
+
+  std::array<QPixmap, 2> imgRibet;  // (0) other page, (1) current page
+  std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
+  IconCanvas picIcon;
+  IconList imlIconList;
+
+  QTimer tmrMain;
+  QTimer tmrAlarm;
+  QTimer tmrToolTips;
+  QString HelpFileName;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ApplyColorsAndStyles();
+  void PlaceAtStoredPosition();
+  // Start the entry's program; empty until launching is built.
+  void LaunchEntry(int entry);
+  void Form_KeyDown(int keyCode, int shift);
+
+  bool unloaded_ = false;
+};
+
+// A timer interval as the form sets it: 0 stops the timer.
+void SetTimerInterval(QTimer& timer, int milliseconds);
+
+}  // namespace vesk

@@ -1,0 +1,39 @@
+// Where the bar's items go: which page buttons and optional items are shown,
+// their tops and the client height, all in twips, from the settings alone.
+#pragma once
+
+#include <array>
+
+#include "settings/settings.h"
+
+namespace vesk {
+
+// The design sizes the stacking reads from the controls.
+struct PanelHeights {
+  double launcherBottom = 3265;  // top + height of rbnIcon(4)
+  double pageButton = 210;       // rbnPage(1)
+  double resource = 375;
+  double memory = 375;
+  double date = 375;
+  double time = 375;
+  double alarm = 375;
+  double exit = 375;
+  double option = 375;
+};
+
+struct PlacedItem {
+  bool visible = false;
+  double top = 0;
+};
+
+struct PanelLayout {
+  std::array<bool, kPageCount + 1> pageVisible{};  // [1..15]
+  double pageHeight = 0;
+  std::array<PlacedItem, 2> resource;
+  PlacedItem memory, date, time, alarm, exit, option;
+  double clientHeight = 0;  // the bottom of the options button
+};
+
+PanelLayout ArrangePanels(const SettingsRecord& settings, const PanelHeights& heights = {});
+
+}  // namespace vesk

@@ -1,0 +1,71 @@
+# A private X display with a window manager, for the system tests, the
+# screenshots and for running the bar on a machine without a display.
+# Source it; every process it starts is stopped by stop_display, by PID.
+
+DISPLAY_PIDS=()
+
+# start_display [WIDTHxHEIGHT]: starts Xvfb on a free display number and
+# openbox on it, and exports DISPLAY once the window manager is up.
+start_display() {
+  local size=${1:-1280x1024}
+  local numberFile i
+  numberFile=$(mktemp)
+  # Xvfb picks a free display itself, so parallel runs never share one.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  DISPLAY_PIDS+=($!)
+  for i in $(seq 200); do
+    [[ -s $numberFile ]] && break
+    sleep 0.025
+  done
+  [[ -s $numberFile ]] || { echo "start_display: Xvfb did not start" >&2; rm -f "$numberFile"; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$numberFile")"
+  rm -f "$numberFile"
+  openbox --sm-disable >/dev/null 2>&1 &
+  DISPLAY_PIDS+=($!)
+  for i in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.025
+  done
+  echo "start_display: the window manager did not start" >&2
+  return 1
+}
+
+stop_display() {
+  local pid
+  for pid in "${DISPLAY_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${DISPLAY_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  DISPLAY_PIDS=()
+}
+
+# window_of PID [MAX-WIDTH]: the visible window of a process, waiting up to
+# 20 s; with MAX-WIDTH only a window at most that wide (the narrow bar, not
+# its loading screen).
+window_of() {
+  local i w width
+  for i in $(seq 400); do
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      if [[ -n ${2:-} ]]; then
+        width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+        [[ -n $width ]] && ((width <= $2)) || continue
+      fi
+      echo "$w"
+      return 0
+    done
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# bar_window_of PID: the bar's own window.
+bar_window_of() { window_of "$1" 150; }
+
+# A clean environment for the programs: private runtime folder, no desktop
+# settings that change what they show.
+private_session() {
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR LANG=C.UTF-8
+  unset QT_SCALE_FACTOR QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+  export QT_QPA_PLATFORM=xcb
+}

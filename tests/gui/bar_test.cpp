@@ -1,0 +1,312 @@
+// The bar's real window offscreen: start-up on a private key tree, layout,
+// page switching and the debug-log key.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_loading.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/controls/command3d.h"
+#include "platform/controls/paint.h"
+#include "platform/controls/panel3d.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/registry/registry.h"
+#include "platform/system/message_box.h"
+#include "platform/system/twips.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+using platform::TwipsToPixels;
+
+// Records what modal windows appear while the bar starts, without blocking.
+class ModalWatcher {
+ public:
+  ModalWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget())) {
+        const QString message = screen->lblMsg->text();
+        if (messages_.isEmpty() || messages_.back() != message) messages_ << message;
+      }
+    });
+    timer_.start();
+  }
+  const QStringList& messages() const { return messages_; }
+
+ private:
+  QTimer timer_;
+  QStringList messages_;
+};
+
+class BarTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<QString> errors_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = store_.dir().string();
+    debug_log::Clear();
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
+  }
+  void TearDown() override {
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  std::unique_ptr<frmVesk> StartBar() {
+    auto bar = std::make_unique<frmVesk>();
+    bar->Form_Load();
+    bar->show();
+    return bar;
+  }
+
+  // A 32×32 picture of one colour, as an icon file.
+  std::string IconFile(const std::string& name, QColor color) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    const std::string path = (store_.dir() / name).string();
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+
+  // Writes entries before the bar starts, as an earlier run would have.
+  void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, bool accelerate) {
+    bool firstStart = false;
+    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+    InitialiseEntries({}, {});
+    for (const auto& [n, entry] : entries) {
+      LauncherEntries[n] = entry;
+      SaveLauncherEntry(n);
+    }
+    registry::Handle page = registry::kNoHandle;
+    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &page);
+    registry::SetNumber(page, "PageChangeAccelerate", accelerate ? 1 : 0);
+    registry::CloseKey(page);
+    CloseRegistryTree();
+    LauncherEntries = {};
+  }
+};
+
+QRgb CentrePixel(const QPixmap& picture) {
+  const QImage image = picture.toImage();
+  return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+TEST_F(BarTest, FirstStartOnAnEmptyTree) {
+  ModalWatcher watcher;
+  auto bar = StartBar();
+  EXPECT_EQ(watcher.messages(), (QStringList{QString::fromUtf8("初期設定をしています..."),
+                                             QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
+  EXPECT_TRUE(errors_.empty());
+
+  int entryKeys = 0;
+  std::string name;
+  while (registry::EnumKey(AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess) ++entryKeys;
+  EXPECT_EQ(entryKeys, 150);
+  registry::Handle machine = registry::kNoHandle;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
+                              &machine),
+            registry::kSuccess);
+  std::string version;
+  EXPECT_EQ(ReadText(machine, "Version", &version), registry::kSuccess);
+  EXPECT_EQ(version, "2.10");
+  registry::CloseKey(machine);
+
+  EXPECT_EQ(bar->pos(), QPoint(0, 0));
+  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_TRUE(bar->pnlMemory->isVisible());
+  EXPECT_TRUE(bar->pnlDate->isVisible());
+  EXPECT_TRUE(bar->pnlTime->isVisible());
+  EXPECT_TRUE(bar->cm3Exit->isVisible());
+  EXPECT_FALSE(bar->pnlResource[0]->isVisible());
+  EXPECT_FALSE(bar->cm3Alarm[0]->isVisible());
+  EXPECT_EQ(bar->width(), bar->cm3Option->width());
+  EXPECT_FALSE(bar->tmrAlarm.isActive());
+  EXPECT_TRUE(bar->tmrMain.isActive());
+  EXPECT_EQ(bar->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.hlp");
+}
+
+TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
+  { std::ofstream(store_.dir() / "machine.db") << "not a key tree\n"; }
+  ModalWatcher watcher;
+  auto bar = StartBar();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
+  EXPECT_EQ(watcher.messages().size(), 2);
+  EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(BarTest, LayoutFollowsTheSettings) {
+  auto bar = StartBar();
+  struct LayoutCase {
+    const char* name;
+    std::int16_t pages;
+    bool everything;  // every optional item shown, two resource panels
+    bool nothing;     // every optional item hidden
+    double pagePanel, memory, option, client;
+    int lastVisiblePage;
+  };
+  const LayoutCase cases[] = {
+      {"defaults", 9, false, false, 720, 3985, 5485, 5860, 9},
+      {"everything, 15 pages", 15, true, false, 1200, 5215, 7090, 7465, 15},
+      {"nothing, 3 pages", 3, false, true, 240, -1, 3505, 3880, 3},
+      {"10 pages", 10, false, false, 800, 4065, 5565, 5940, 9},
+  };
+  for (const auto& c : cases) {
+    Settings = {};
+    Settings.Page = DefaultPageSettings();
+    Settings.Page.ButtonNum = c.pages;
+    for (auto* flag : {&Settings.Memory.Visible, &Settings.Date.Visible, &Settings.Time.Visible,
+                       &Settings.Exit.Visible})
+      *flag = c.nothing ? 0 : 1;
+    Settings.Resource.Visible = Settings.Alarm.Visible = c.everything ? 1 : 0;
+    Settings.Resource.Mode = 1;
+    bar->PanelArrange();
+    bar->PanelArrange();  // twice gives the same
+
+    EXPECT_EQ(bar->pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
+    EXPECT_EQ(bar->pnlPage->y(), TwipsToPixels(3285)) << c.name;
+    EXPECT_EQ(bar->cm3Option->y(), TwipsToPixels(c.option)) << c.name;
+    EXPECT_EQ(bar->height(), TwipsToPixels(c.client)) << c.name;
+    EXPECT_EQ(bar->pnlMemory->isVisible(), c.memory >= 0) << c.name;
+    if (c.memory >= 0) {
+      EXPECT_EQ(bar->pnlMemory->y(), TwipsToPixels(c.memory)) << c.name;
+    }
+    for (int n = 1; n <= kPageCount; ++n)
+      EXPECT_EQ(bar->rbnPage[n]->isVisible(), n <= c.lastVisiblePage) << c.name << " page " << n;
+    if (c.everything) {
+      EXPECT_EQ(bar->pnlResource[0]->y(), TwipsToPixels(4465));
+      EXPECT_EQ(bar->pnlResource[1]->y(), TwipsToPixels(4840));
+      EXPECT_EQ(bar->pnlTime->y(), TwipsToPixels(5965));
+      EXPECT_EQ(bar->cm3Alarm[0]->y(), TwipsToPixels(6340));
+      EXPECT_EQ(bar->cm3Alarm[1]->y(), TwipsToPixels(6340));
+      EXPECT_EQ(bar->cm3Exit->y(), TwipsToPixels(6715));
+    }
+  }
+}
+
+TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
+  const std::string red = IconFile("red.png", Qt::red);
+  const std::string green = IconFile("green.png", Qt::green);
+  StoreEntries({{1, {"One", "", "", red, 0}}, {28, {"Twenty-eight", "", "", green, 0}}}, false);
+  auto bar = StartBar();
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar->rbnIcon[0]->accessibleName(), "One");
+
+  bar->rbnPage[3]->click();
+  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_FALSE(bar->rbnPage[3]->value());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[7]->picture()), QColor(Qt::green).rgb());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), IconCanvasColor.rgb());
+  const QImage current = bar->imgRibet[1].toImage();
+  for (int n = 1; n <= kPageCount; ++n)
+    EXPECT_EQ(bar->rbnPage[n]->picture().toImage() == current, n == 3) << n;
+
+  // The current page's button redraws the page and keeps the markers.
+  bar->rbnPage[3]->click();
+  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(bar->rbnPage[3]->picture().toImage(), current);
+
+  // A right press selects the entry under the pointer.
+  emit bar->rbnIcon[7]->MouseDown(7, 2, 0, 0, 0);
+  EXPECT_EQ(SelectedEntry, 28);
+}
+
+TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
+  std::vector<std::pair<int, LauncherEntry>> entries;
+  const std::string blue = IconFile("blue.png", Qt::blue);
+  entries.push_back({141, {"Page 15", "", "", blue, 0}});
+  StoreEntries(entries, true);
+  auto bar = StartBar();
+  EXPECT_EQ(bar->imlIconList.size(), 150u);
+  std::filesystem::remove(blue);
+
+  bar->rbnPage[15]->click();
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
+}
+
+TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  for (int y = 8; y < 24; ++y)
+    for (int x = 8; x < 24; ++x) icon.setPixel(x, y, qRgb(0, 0, 255));
+  const std::string file = (store_.dir() / "square.png").string();
+  icon.save(QString::fromStdString(file));
+
+  for (const int transparent : {0, 1}) {
+    SCOPED_TRACE(transparent);
+    CloseRegistryTree();
+    registry::ResetForTesting();
+    std::filesystem::remove(store_.dir() / "user.db");
+    StoreEntries({{1, {"Square", "", "", file, 0}}}, false);
+    bool firstStart = false;
+    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+    registry::Handle key = registry::kNoHandle;
+    registry::CreateKey(DefineKey, "Launch", registry::Access::AllAccess, &key);
+    registry::SetNumber(key, "IconTransparent", transparent);
+    registry::CloseKey(key);
+    registry::CreateKey(DefineKey, "General", registry::Access::AllAccess, &key);
+    registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
+    registry::CloseKey(key);
+    CloseRegistryTree();
+
+    auto bar = StartBar();
+    const QImage shown = bar->rbnIcon[0]->grab().toImage();
+    const QPoint corner(shown.width() / 2 - 14, shown.height() / 2 - 14);
+    const QColor around = shown.pixelColor(corner);
+    if (transparent == 1) {
+      EXPECT_EQ(around, controls::kFaceColor) << around.name().toStdString();
+    } else {
+      EXPECT_EQ(around, QColor(Qt::red)) << around.name().toStdString();
+    }
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 0, 255));
+    bar.reset();
+    CloseRegistryTree();
+  }
+}
+
+// Sends a key to the bar and tells whether a modal window opened.
+bool KeyOpensAModalWindow(frmVesk& bar, Qt::KeyboardModifiers modifiers) {
+  bool opened = false;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->windowTitle() == QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ");
+      modal->close();
+    }
+  });
+  closer.start();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, modifiers);
+  QApplication::sendEvent(bar.cm3Option, &press);
+  QTimer::singleShot(50, [] {});
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  return opened;
+}
+
+TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
+  auto bar = StartBar();
+  EXPECT_TRUE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier));
+  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ControlModifier));
+}
+
+}  // namespace
