@@ -4,8 +4,8 @@
 # position on no screen is brought back, and a session end stores the state.
 # Usage: bar_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 set -u
-VESK=${1:?usage: bar_test.sh VESK VESK-REG}
-REG=${2:?usage: bar_test.sh VESK VESK-REG}
+VESK=$(readlink -f "${1:?usage: bar_test.sh VESK VESK-REG}")
+REG=$(readlink -f "${2:?usage: bar_test.sh VESK VESK-REG}")
 source "$(dirname "$0")/../../scripts/lib/display.sh"
 
 WORK=$(mktemp -d)
@@ -33,7 +33,7 @@ frame_position() {  # the window's outer top-left, as the window manager placed 
   echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
 start_bar() {
-  "$VESK" >"$WORK/bar.log" 2>&1 &
+  (cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
   BAR=$!
   PIDS+=("$BAR")
   BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
@@ -47,6 +47,9 @@ close_bar() {  # through the window manager's close, as a user does
 
 # A first start ends at (0, 0); closing it stores that position.
 start_bar || exit 1
+# Started from elsewhere, the bar works in its own folder.
+[[ $(readlink "/proc/$BAR/cwd") == "$(dirname "$VESK")" ]] ||
+  fail "the bar works in $(readlink "/proc/$BAR/cwd"), not in its program folder"
 [[ $(frame_position "$BAR_WINDOW") == "0 0" ]] || fail "first start placed the bar at $(frame_position "$BAR_WINDOW")"
 
 # A second copy says so and ends; the first keeps running.
