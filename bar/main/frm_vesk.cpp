@@ -152,6 +152,7 @@ void frmVesk::Form_Load() {
                                                              frmLoading::ProcessEvents);
                       if (!written) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
                     });
+    if (unloaded_) return;
   }
   if (opened != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
 
@@ -166,6 +167,7 @@ void frmVesk::Form_Load() {
                         .processEvents = frmLoading::ProcessEvents,
                     });
                   });
+  if (unloaded_) return;
 
   // Around the icons the button face shows through the canvas colour.
   const auto transparent = Settings.Launch.IconTransparent == 1 ? std::optional<QColor>(IconCanvasColor)
@@ -180,6 +182,7 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  loaded_ = true;
 }
 
 void frmVesk::PlaceAtStoredPosition() {
@@ -202,10 +205,12 @@ void frmVesk::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
   for (QTimer* timer : {&tmrMain, &tmrToolTips, &tmrAlarm}) SetTimerInterval(*timer, 0);
-  Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
-  Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
-  SaveResumeState();
-  QCoreApplication::exit(0);
+  if (loaded_) {
+    Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
+    Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
+    SaveResumeState();
+  }
+  EndProcess();
 }
 
 void frmVesk::closeEvent(QCloseEvent* event) {

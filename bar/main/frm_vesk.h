@@ -3,10 +3,12 @@
 // Form_QueryUnload the shutdown.
 #pragma once
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "bar/launcher/icon_canvas.h"
 
@@ -28,8 +30,12 @@ class frmVesk : public QWidget {
   // Start-up; the window is shown by the caller when it returns.
   void Form_Load();
   // Shutdown: stops the timers and stores the position and alarm state. Runs
-  // once, however the window closes.
+  // once, however the window closes; before start-up has finished (a session
+  // ending during the loading screen) it stores nothing, as nothing is loaded.
   void Form_QueryUnload();
+  bool IsUnloaded() const { return unloaded_; }
+  // The last step of the shutdown; tests keep their event loop running.
+  std::function<void()> EndProcess = [] { QCoreApplication::exit(0); };
 
   void PanelArrange();
   void ApplyAppearance();
@@ -75,6 +81,7 @@ class frmVesk : public QWidget {
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
 
+  bool loaded_ = false;
   bool unloaded_ = false;
 };
 

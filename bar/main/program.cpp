@@ -57,6 +57,7 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
+  if (bar.IsUnloaded()) return 0;  // the session ended during start-up
   bar.show();
   if (shown) WhenExposed(bar, shown);
   return QApplication::exec();

@@ -73,6 +73,7 @@ class BarTest : public testing::Test {
 
   std::unique_ptr<frmVesk> StartBar() {
     auto bar = std::make_unique<frmVesk>();
+    bar->EndProcess = [] {};
     bar->Form_Load();
     bar->show();
     return bar;
@@ -281,6 +282,29 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
     bar.reset();
     CloseRegistryTree();
   }
+}
+
+TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
+  StoreEntries({}, false);
+  bool firstStart = false;
+  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+  Settings.Resume = {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"};
+  ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+  CloseRegistryTree();
+  Settings = {};
+
+  // The session ends while the loading screen is up.
+  frmVesk bar;
+  bar.EndProcess = [] {};
+  QTimer::singleShot(100, [&bar] { bar.Form_QueryUnload(); });
+  bar.Form_Load();
+  EXPECT_TRUE(bar.IsUnloaded());
+  std::string time;
+  ASSERT_EQ(ReadText(ResumeKey, "AlarmTime", &time), registry::kSuccess);
+  EXPECT_EQ(time, "07:30");
+  std::int32_t x = 0;
+  ReadNumber(ResumeKey, "X", &x);
+  EXPECT_EQ(x, 3000);
 }
 
 // Sends a key to the bar and tells whether a modal window opened.
