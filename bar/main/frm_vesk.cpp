@@ -141,10 +141,10 @@ void frmVesk::Form_Load() {
   CurrentPage = 1;
 
   if (StampVersion() != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
-  // The loading screens get no parent: a parent would make the bar's native
-  // window before it is placed, and Qt would then misplace it by its frame.
   bool firstStart = false;
   const registry::Code opened = OpenRegistryTree(&firstStart);
+  // The loading screens get no parent: a parent would make the bar's native
+  // window before it is placed, and Qt would then misplace it by its frame.
   if (firstStart) {
     frmLoading::Run(nullptr, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
                     [](frmLoading& screen) {
