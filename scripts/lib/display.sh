@@ -13,7 +13,7 @@ start_display() {
   # Xvfb picks a free display itself, so parallel runs never share one.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   DISPLAY_PIDS+=($!)
-  for i in $(seq 200); do
+  for i in $(seq 400); do  # up to 10 s on a busy machine
     [[ -s $numberFile ]] && break
     sleep 0.025
   done
@@ -22,9 +22,9 @@ start_display() {
   rm -f "$numberFile"
   openbox --sm-disable >/dev/null 2>&1 &
   DISPLAY_PIDS+=($!)
-  for i in $(seq 200); do
+  for i in $(seq 400); do  # up to 20 s: its first start on a machine is slow
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.025
+    sleep 0.05
   done
   echo "start_display: the window manager did not start" >&2
   return 1
