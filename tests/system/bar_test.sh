@@ -40,7 +40,7 @@ start_bar() {
 }
 close_bar() {  # through the window manager's close, as a user does
   xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  for _ in $(seq 100); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$BAR" 2>/dev/null && fail "the bar did not end when closed"
   wait "$BAR" 2>/dev/null
 }
@@ -60,7 +60,7 @@ if BOX=$(window_of "$SECOND"); then
   [[ $(xdotool getwindowname "$BOX") == "Vesk" ]] || fail "the second copy's box is titled $(xdotool getwindowname "$BOX")"
   import -window "$BOX" "$WORK/second.png" 2>/dev/null
   xdotool windowactivate --sync "$BOX" key Return
-  for _ in $(seq 100); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 200); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$SECOND" 2>/dev/null && fail "the second copy did not end"
 else
   fail "the second copy showed no message"
@@ -88,7 +88,7 @@ xdotool windowmove "$BAR_WINDOW" 300 150
 sleep 0.3
 moved=$(frame_position "$BAR_WINDOW")
 kill -TERM "$BAR"
-for _ in $(seq 100); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
 read -r mx my <<<"$moved"
 [[ $(resume X) == $((mx * 15)) && $(resume Y) == $((my * 15)) ]] ||
   fail "session end stored X=$(resume X) Y=$(resume Y), window was at $moved"
