@@ -371,14 +371,18 @@ TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
   ASSERT_EQ(registry::DeleteValue(five, "IconIndex"), registry::kSuccess);
   registry::CloseKey(five);
   ASSERT_EQ(registry::DeleteKey(AppKey, "037"), registry::kSuccess);
+  Handle nine = Key("Define\\App\\009");
+  ASSERT_EQ(registry::SetNumber(nine, "IconIndex", 70000), registry::kSuccess);
+  registry::CloseKey(nine);
 
   EXPECT_EQ(LoadLauncherEntries({}), registry::kFileNotFound);
   EXPECT_EQ(debug_log::Text(),
-            "IconIndex:5,2\r\n"
+            "IconIndex:5,2\r\nIconIndex:9,13\r\n"
             "Title:37,6\r\nCommand:37,6\r\nPath:37,6\r\nIconFileName:37,6\r\nIconIndex:37,6\r\n");
   EXPECT_EQ(LauncherEntries[5].Title, "Five");
   EXPECT_EQ(LauncherEntries[5].IconFileName, "/icons/five.ico");
   EXPECT_EQ(LauncherEntries[5].IconIndex, 0);
+  EXPECT_EQ(LauncherEntries[9].IconIndex, 0);
   EXPECT_EQ(LauncherEntries[37].Title, "");
   EXPECT_EQ(LauncherEntries[37].Command, "");
 }
