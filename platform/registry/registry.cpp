@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,7 +116,7 @@ bool KeyExists(Store& store, std::int64_t id) {
 // The id of the child `name` of `parent`, 0 when missing, -1 on a store error.
 std::int64_t FindChild(Store& store, std::int64_t parent, std::string_view name, int* result) {
   Statement stmt = store.Prepare("SELECT id FROM keys WHERE parent = ? AND fold = ?");
-  *result = stmt.Bind(1, parent).Bind(2, detail::FoldName(name)).Step();
+  *result = stmt.Bind(1, parent).Bind(2, FoldName(name)).Step();
   if (*result == SQLITE_ROW) return stmt.Int(0);
   return *result == SQLITE_DONE ? 0 : -1;
 }
@@ -198,7 +199,7 @@ Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* re
         if (child < 0) return store.Translate(sqlResult);
         if (child == 0) {
           Statement insert = store.Prepare("INSERT INTO keys(parent, name, fold) VALUES (?, ?, ?)");
-          int step = insert.Bind(1, id).Bind(2, parts[i]).Bind(3, detail::FoldName(parts[i])).Step();
+          int step = insert.Bind(1, id).Bind(2, parts[i]).Bind(3, FoldName(parts[i])).Step();
           if (step != SQLITE_DONE) return store.Translate(step);
           child = store.LastInsertId();
           created = i + 1 == parts.size();
@@ -251,7 +252,7 @@ Code QueryValue(Handle key, std::string_view name, std::uint32_t* type, std::uin
   Target target = Resolve(reg, key);
   if (target.code) return target.code;
   Statement stmt = target.store->Prepare("SELECT type, data FROM vals WHERE key = ? AND fold = ?");
-  const int step = stmt.Bind(1, target.key->id).Bind(2, detail::FoldName(name)).Step();
+  const int step = stmt.Bind(1, target.key->id).Bind(2, FoldName(name)).Step();
   if (step == SQLITE_DONE) return StillExists(target) ? kFileNotFound : kKeyDeleted;
   if (step != SQLITE_ROW) return target.store->Translate(step);
 
@@ -291,7 +292,7 @@ Code SetValue(Handle key, std::string_view name, std::uint32_t type, const std::
         "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
     const int step = stmt.Bind(1, target.key->id)
                          .Bind(2, name)
-                         .Bind(3, detail::FoldName(name))
+                         .Bind(3, FoldName(name))
                          .Bind(4, static_cast<std::int64_t>(type))
                          .BindBlob(5, data, size)
                          .Step();
@@ -341,7 +342,7 @@ Code DeleteValue(Handle key, std::string_view name) {
   bool found = false;
   Code code = InWrite(store, [&]() -> Code {
     Statement stmt = store.Prepare("DELETE FROM vals WHERE key = ? AND fold = ?");
-    const int step = stmt.Bind(1, target.key->id).Bind(2, detail::FoldName(name)).Step();
+    const int step = stmt.Bind(1, target.key->id).Bind(2, FoldName(name)).Step();
     if (step != SQLITE_DONE) return store.Translate(step);
     found = store.Changes() > 0;
     return kSuccess;
@@ -380,6 +381,19 @@ Code EnumValue(Handle key, std::uint32_t index, Value* value) {
   const std::uint8_t* bytes = stmt.BlobData(2);
   value->data.assign(bytes, bytes + stmt.BlobSize(2));
   return kSuccess;
+}
+
+std::string FoldName(std::string_view name) {
+  if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+    gchar* folded = g_utf8_casefold(name.data(), static_cast<gssize>(name.size()));
+    std::string result(folded);
+    g_free(folded);
+    return result;
+  }
+  std::string result(name);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
 }
 
 Code SetText(Handle key, std::string_view name, std::string_view text) {

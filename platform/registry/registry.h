@@ -97,6 +97,10 @@ class WriteBatch {
   bool open_;
 };
 
+// The form in which names are compared: two names are the same key or value
+// when their folded forms are equal.
+std::string FoldName(std::string_view name);
+
 // Where the two store files live, for messages and the tool.
 std::string StorePath(Handle root);
 

@@ -1,7 +1,6 @@
 #include "platform/registry/store.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,19 +249,6 @@ Code Store::EndWrite(bool commit) {
   const Code code = commit ? Translate(sqlite3_errcode(db_)) : kSuccess;
   Exec(db_, "ROLLBACK");
   return code;
-}
-
-std::string FoldName(std::string_view name) {
-  if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
-    gchar* folded = g_utf8_casefold(name.data(), static_cast<gssize>(name.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
-  }
-  std::string result(name);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
 }
 
 }  // namespace registry::detail

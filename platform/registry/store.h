@@ -72,7 +72,4 @@ class Store {
   std::map<std::string_view, sqlite3_stmt*> statements_;
 };
 
-// Case-insensitive comparison form of a key or value name.
-std::string FoldName(std::string_view name);
-
 }  // namespace registry::detail

@@ -1,7 +1,5 @@
 #include "tools/vesk-reg/regtree.h"
 
-#include <glib.h>
-
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -13,14 +11,6 @@ namespace {
 
 bool IsRoot(registry::Handle handle) {
   return handle == registry::HKEY_CURRENT_USER || handle == registry::HKEY_LOCAL_MACHINE;
-}
-
-// The store's own comparison form of names.
-std::string Fold(std::string_view name) {
-  if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) return std::string(name);
-  std::unique_ptr<gchar, decltype(&g_free)> folded(
-      g_utf8_casefold(name.data(), static_cast<gssize>(name.size())), &g_free);
-  return folded ? std::string(folded.get()) : std::string(name);
 }
 
 registry::Code ExportInto(registry::Handle handle, const KeyPath& key, File* out) {
@@ -165,10 +155,10 @@ registry::Code ReadValue(registry::Handle key, std::string_view name, registry::
     value->data.resize(size);
     break;
   }
-  const std::string folded = Fold(name);
+  const std::string folded = registry::FoldName(name);
   registry::Value stored;
   for (std::uint32_t index = 0; registry::EnumValue(key, index, &stored) == registry::kSuccess; ++index) {
-    if (Fold(stored.name) == folded) {
+    if (registry::FoldName(stored.name) == folded) {
       value->name = stored.name;
       break;
     }
@@ -186,11 +176,11 @@ KeyPath StoredSpelling(const KeyPath& key) {
     rest = separator == std::string_view::npos ? std::string_view{} : rest.substr(separator + 1);
 
     std::string stored(typed);
-    const std::string folded = Fold(typed);
+    const std::string folded = registry::FoldName(typed);
     for (std::uint32_t index = 0;; ++index) {
       std::string name;
       if (registry::EnumKey(parent.get(), index, &name) != registry::kSuccess) break;
-      if (Fold(name) == folded) {
+      if (registry::FoldName(name) == folded) {
         stored = name;
         break;
       }
