@@ -237,12 +237,14 @@ void frmVesk::PanelArrange() {
 
 void frmVesk::ApplyAppearance() {
   const auto& general = Settings.General;
+  // The eight controls always share one font, so it is resolved once.
+  const QFont font = PanelFont(general, pnlMemory->font());
   for (controls::Panel3D* panel : {pnlResource[0], pnlResource[1], pnlMemory, pnlDate, pnlTime}) {
-    panel->setFont(PanelFont(general, panel->font()));
+    panel->setFont(font);
     panel->setFont3D(general.Font3D);
   }
   for (controls::Command3D* command : {cm3Alarm[0], cm3Exit, cm3Option}) {
-    command->setFont(PanelFont(general, command->font()));
+    command->setFont(font);
     command->setFont3D(general.Font3D);
   }
   ApplyColorsAndStyles();
