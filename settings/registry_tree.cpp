@@ -325,17 +325,16 @@ Code SaveResumeState() {
 }
 
 Code SaveAllSettings(SetupSources& sources) {
-  using Saver = std::function<Code()>;
-  const Saver savers[] = {
-      [&] { return SaveGeneralSettings(sources); }, [&] { return SaveLaunchSettings(sources); },
-      [&] { return SavePageSettings(sources); },    [&] { return SaveResourceSettings(sources); },
-      [&] { return SaveMemorySettings(sources); },  [&] { return SaveDateSettings(sources); },
-      [&] { return SaveTimeSettings(sources); },    [&] { return SaveAlarmSettings(sources); },
-      [&] { return SaveExitSettings(sources); },
-  };
-  for (const auto& save : savers)
-    if (Code code = save()) return code;
-  return kSuccess;
+  Code code = SaveGeneralSettings(sources);
+  if (!code) code = SaveLaunchSettings(sources);
+  if (!code) code = SavePageSettings(sources);
+  if (!code) code = SaveResourceSettings(sources);
+  if (!code) code = SaveMemorySettings(sources);
+  if (!code) code = SaveDateSettings(sources);
+  if (!code) code = SaveTimeSettings(sources);
+  if (!code) code = SaveAlarmSettings(sources);
+  if (!code) code = SaveExitSettings(sources);
+  return code;
 }
 
 }  // namespace vesk

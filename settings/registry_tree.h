@@ -2,8 +2,6 @@
 // loader and one saver per section of the settings record.
 #pragma once
 
-#include <functional>
-
 #include "platform/registry/registry.h"
 #include "settings/setup_sources.h"
 

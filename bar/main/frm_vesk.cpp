@@ -24,6 +24,7 @@
 #include "settings/paths.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/value_io.h"
 
 namespace vesk {
 namespace {
@@ -289,8 +290,7 @@ void frmVesk::ShowPageFromList(int page) {
 
 void frmVesk::LoadEntryIcon(int entry) {
   const LauncherEntry& e = LauncherEntries[entry];
-  const QString file = QString::fromStdString(e.IconFileName).trimmed();
-  const QPixmap picture = picIcon.Render(file.toStdString(), e.IconIndex);
+  const QPixmap picture = picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
   const auto position = std::min(static_cast<std::size_t>(entry - 1), imlIconList.size());
   imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), picture);
 }
