@@ -318,8 +318,6 @@ void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*
   SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
 }
 
-void frmVesk::LaunchEntry(int /*entry*/) {}
-
 bool frmVesk::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -77,7 +77,7 @@ class frmVesk : public QWidget {
  private:
   void ApplyColorsAndStyles();
   void PlaceAtStoredPosition();
-  // Start the entry's program; empty until launching is built.
+  // Starts the entry's program or opens its document (launch_entry.cpp).
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
 

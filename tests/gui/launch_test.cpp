@@ -1,0 +1,117 @@
+// A left click on a launcher button of the real bar starts its entry: the
+// program with its parameters in its folder, the failure message when it
+// cannot start, nothing for an empty command.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/message_box.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "tests/support/recorder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vesk;
+
+struct Message {
+  QString text;
+  QString title;
+  platform::MessageIcon icon;
+  bool operator==(const Message&) const = default;
+};
+
+class LaunchTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  testsupport::TempDir work_;
+  fs::path out_ = work_ / "recording";
+  fs::path recorder_ = work_ / "My Tools" / "rec";
+  std::vector<Message> messages_;
+  std::unique_ptr<frmVesk> bar_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = store_.dir().string();
+    debug_log::Clear();
+    platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+      messages_.push_back({text, title, icon});
+    });
+    fs::create_directories(recorder_.parent_path());
+    testsupport::WriteRecorder(recorder_);
+    setenv("REC_OUT", out_.c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no scopes from the developer's own session
+    bar_ = std::make_unique<frmVesk>();
+    bar_->EndProcess = [] {};
+    bar_->Form_Load();
+    bar_->show();
+  }
+  void TearDown() override {
+    bar_.reset();
+    unsetenv("REC_OUT");
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  void ClickButton(int index) { QTest::mouseClick(bar_->rbnIcon[index], Qt::LeftButton); }
+};
+
+TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
+  const fs::path folder = work_ / "work folder";
+  fs::create_directories(folder);
+  // Button 7 on page 3 is entry 28; blanks around command and folder do not count.
+  LauncherEntries[28].Command = "  \"" + recorder_.string() + "\" one \"two words\"  ";
+  LauncherEntries[28].Path = "  " + folder.string() + " ";
+  QTest::mouseClick(bar_->rbnPage[3], Qt::LeftButton);
+  ClickButton(7);
+  const auto recorded = testsupport::WaitForRecording(out_);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->program, recorder_.string());
+  EXPECT_EQ(recorded->arguments, (std::vector<std::string>{"one", "two words"}));
+  EXPECT_EQ(recorded->folder, folder.string());
+  EXPECT_FALSE(bar_->rbnIcon[7]->value());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
+  // No extension and no quotes: the whole command names an existing file.
+  LauncherEntries[1].Command = recorder_.string();
+  ClickButton(0);
+  const auto recorded = testsupport::WaitForRecording(out_);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->program, recorder_.string());
+  EXPECT_TRUE(recorded->arguments.empty());
+  EXPECT_EQ(recorded->folder, AppFolder);  // no folder: the bar's own
+}
+
+TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
+  LauncherEntries[6].Command = "/nonexistent/tool -x";
+  ClickButton(5);
+  EXPECT_EQ(messages_, (std::vector<Message>{
+                           {QString::fromUtf8("プログラムが起動できません。"), "Vesk", platform::MessageIcon::None}}));
+  EXPECT_NE(debug_log::Text().find("/nonexistent/tool: No such file or directory"), std::string::npos)
+      << debug_log::Text();
+  EXPECT_FALSE(bar_->rbnIcon[5]->value());
+}
+
+TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
+  LauncherEntries[2].Command = "";
+  LauncherEntries[3].Command = "    ";
+  ClickButton(1);
+  ClickButton(2);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_FALSE(bar_->rbnIcon[1]->value());
+  EXPECT_FALSE(bar_->rbnIcon[2]->value());
+}
+
+}  // namespace
