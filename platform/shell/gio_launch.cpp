@@ -11,29 +11,15 @@
 #include <memory>
 #include <optional>
 
+#include "platform/shell/glib_ptr.h"
 #include "platform/shell/target.h"
 
 namespace shell::detail {
 namespace {
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-struct GKeyFileFree {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using AppInfoPtr = std::unique_ptr<GAppInfo, GObjectUnref>;
-using FilePtr = std::unique_ptr<GFile, GObjectUnref>;
-using FileInfoPtr = std::unique_ptr<GFileInfo, GObjectUnref>;
-using CharPtr = std::unique_ptr<char, GFree>;
-using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileFree>;
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using AppInfoPtr = ObjectPtr<GAppInfo>;
+using FilePtr = ObjectPtr<GFile>;
+using FileInfoPtr = ObjectPtr<GFileInfo>;
 
 // Runs in the started process between fork and exec, so only calls that are
 // safe there: a session of its own, and our folder unless the entry has one.
@@ -166,7 +152,7 @@ Outcome LaunchDesktopEntry(const std::string& path, const std::vector<std::strin
     if (!url || !IsUri(url.get())) return Outcome::Failure(kBadFormat, path + ": a link without a URL");
     return OpenWithDefaultApplication(url.get(), true, folder);
   }
-  const std::unique_ptr<GDesktopAppInfo, GObjectUnref> app(g_desktop_app_info_new_from_keyfile(keys.get()));
+  const ObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_keyfile(keys.get()));
   if (!app) return Unlaunchable(keys.get(), path);
   std::vector<std::string> uris;
   for (const std::string& word : arguments) uris.push_back(ArgumentUri(word, folder));

@@ -1,8 +1,8 @@
 #include "platform/shell/program_start.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <filesystem>
 
 namespace shell::detail {
 
@@ -26,7 +26,7 @@ Outcome StartDetached(const std::string& program, const std::vector<std::string>
   qint64 pid = 0;
   if (!process.startDetached(&pid))
     return Outcome::Failure(kBadFormat, program + ": " + process.errorString().toStdString());
-  return {kStarted, {}, {pid}, QFileInfo(QString::fromStdString(program)).fileName().toStdString()};
+  return {kStarted, {}, {pid}, std::filesystem::path(program).filename().string()};
 }
 
 }  // namespace shell::detail

@@ -1,7 +1,6 @@
 #include "platform/shell/target.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,15 +10,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/shell/glib_ptr.h"
+
 namespace shell::detail {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GFree {
-  void operator()(void* memory) const { g_free(memory); }
-};
-using GString = std::unique_ptr<char, GFree>;
 
 Target Found(TargetKind kind, std::string location) { return {kind, std::move(location), {}}; }
 
@@ -77,12 +73,12 @@ bool Exists(const std::string& path) {
 }
 
 std::string OnPath(const std::string& name) {
-  const GString found(g_find_program_in_path(name.c_str()));
+  const CharPtr found(g_find_program_in_path(name.c_str()));
   return found ? std::string(found.get()) : std::string{};
 }
 
 std::string LocalPathOf(const std::string& uri) {
-  const GString path(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
+  const CharPtr path(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
   return path ? std::string(path.get()) : std::string{};
 }
 
@@ -95,7 +91,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 }
 
 bool IsUri(const std::string& text) {
-  const GString scheme(g_uri_parse_scheme(text.c_str()));
+  const CharPtr scheme(g_uri_parse_scheme(text.c_str()));
   return scheme && std::strlen(scheme.get()) > 1;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/shell/glib_ptr.h"
 #include "settings/debug_log.h"
 
 namespace shell::detail {
@@ -43,23 +44,21 @@ std::string SessionBusAddress() {
   const std::string socket = std::string(runtime) + "/bus";
   struct stat info {};
   if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
-  gchar* escaped = g_dbus_address_escape_value(socket.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
+  const CharPtr escaped(g_dbus_address_escape_value(socket.c_str()));
+  return std::string("unix:path=") + escaped.get();
 }
 
 void OnAnswer(GObject* source, GAsyncResult* result, gpointer data) {
   const std::unique_ptr<ScopeRequest> request(static_cast<ScopeRequest*>(data));
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  GError* raw = nullptr;
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw);
   if (reply) g_variant_unref(reply);
+  const ErrorPtr error(raw);
   if (!error) return;
   // No user manager is normal outside a systemd session.
-  const bool noManager = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-                         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+  const bool noManager = g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                         g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
   if (!noManager) debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
-  g_error_free(error);
 }
 
 void Ask(GDBusConnection* connection, std::unique_ptr<ScopeRequest> request) {
@@ -84,11 +83,11 @@ void Ask(GDBusConnection* connection, std::unique_ptr<ScopeRequest> request) {
 
 void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<ScopeRequest> request(static_cast<ScopeRequest*>(data));
-  GError* error = nullptr;
-  GDBusConnection* made = g_dbus_connection_new_for_address_finish(result, &error);
+  GError* raw = nullptr;
+  GDBusConnection* made = g_dbus_connection_new_for_address_finish(result, &raw);
+  const ErrorPtr error(raw);
   if (!made) {
     debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
-    g_error_free(error);
     return;
   }
   GDBusConnection*& connection = Connection();
