@@ -19,17 +19,14 @@ struct SplitCase {
   std::string folder = {};
 };
 
-void ExpectSplits(const std::vector<SplitCase>& cases) {
-  for (const SplitCase& c : cases) {
-    SCOPED_TRACE(c.cmd);
-    const vesk::CommandLine line = SplitCommandLine(c.cmd, c.folder);
-    EXPECT_EQ(line.file, c.file);
-    EXPECT_EQ(line.parameters, c.parameters);
-  }
-}
-
-TEST(SplitCommandLine, KeywordRule) {
-  ExpectSplits({
+TEST(SplitCommandLine, TableOfCases) {
+  testsupport::TempDir dir;
+  const auto files = dir / "My Files";
+  std::filesystem::create_directories(files / "EXE dir");
+  std::ofstream(files / "memo.txt") << "x";
+  std::ofstream(files / "EXE dir" / "run it") << "x";
+  const std::string base = dir.path().string();
+  const std::vector<SplitCase> cases = {
       {R"(C:\WINDOWS\NOTEPAD.EXE C:\DATA\MEMO.TXT)", R"(C:\WINDOWS\NOTEPAD.EXE)", R"(C:\DATA\MEMO.TXT)"},
       // No space after the keyword: the whole line.
       {R"(C:\Program Files\Tool\tool.exe)", R"(C:\Program Files\Tool\tool.exe)", ""},
@@ -48,28 +45,14 @@ TEST(SplitCommandLine, KeywordRule) {
       {"notepad  memo.txt", "notepad", " memo.txt"},
       {"tool.exe", "tool.exe", ""},
       {"/usr/bin/xterm -e top", "/usr/bin/xterm", "-e top"},
-  });
-}
-
-TEST(SplitCommandLine, QuotesNameTheFile) {
-  ExpectSplits({
+      // Quotes name the file.
       {R"("/home/a/My Files/tool" -x "y z")", "/home/a/My Files/tool", R"(-x "y z")"},
       {R"("C:\Program Files\a.exe")", R"(C:\Program Files\a.exe)", ""},
       {R"("/a b/c"   -q)", "/a b/c", "-q"},
       {R"("a"x)", "a", "x"},
       // An unclosed quote runs to the end.
       {R"("/a b/c -q)", "/a b/c -q", ""},
-  });
-}
-
-TEST(SplitCommandLine, AnExistingPathIsTheWholeLine) {
-  testsupport::TempDir dir;
-  const auto files = dir / "My Files";
-  std::filesystem::create_directories(files / "EXE dir");
-  std::ofstream(files / "memo.txt") << "x";
-  std::ofstream(files / "EXE dir" / "run it") << "x";
-  const std::string base = dir.path().string();
-  ExpectSplits({
+      // An existing file or folder is the whole line.
       {(files / "memo.txt").string(), (files / "memo.txt").string(), ""},
       {files.string(), files.string(), ""},
       // Before the keyword rule, which would split after "EXE dir".
@@ -80,7 +63,13 @@ TEST(SplitCommandLine, AnExistingPathIsTheWholeLine) {
       // What does not exist keeps the keyword rule.
       {base + "/My Files/missing.txt", base + "/My", "Files/missing.txt"},
       {(files / "memo.txt").string() + " extra", base + "/My", "Files/memo.txt extra"},
-  });
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    const vesk::CommandLine line = SplitCommandLine(c.cmd, c.folder);
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.parameters, c.parameters);
+  }
 }
 
 }  // namespace
