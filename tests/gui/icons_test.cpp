@@ -689,6 +689,14 @@ TEST_F(IconsTest, ThemeLookupSearchesTheUserDataFolder) {
   EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00");
 }
 
+TEST_F(IconsTest, DataFoldersFollowTheEnvironmentAsItChanges) {
+  const QString home = Q(desktop_.root() / "home");
+  const QString share = Q(desktop_.root() / "share");
+  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share}));
+  setenv("XDG_DATA_DIRS", (share + ":relative:" + home + ":" + share + "/:/opt/data").toLocal8Bit().constData(), 1);
+  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share, QStringLiteral("/opt/data")}));
+}
+
 TEST_F(IconsTest, DrawingOnADeviceThatCannotBePaintedFails) {
   const auto result = Extract(Solid("p.png", 32, "#ff0000"), 0);
   ASSERT_EQ(result.outcome, Outcome::Found);
