@@ -28,9 +28,12 @@ constexpr qint64 kLargestVectorFile = 32 << 20;
 // thousands of times must not decode it thousands of times.
 constexpr std::size_t kMostPicturesPerIcon = 64;
 constexpr std::size_t kMostPicturesTried = kMostPicturesPerGroup;
-// Bytes of pictures read for one icon of a group; a group naming one huge
-// resource many times stops here.
+// Pictures of a group read for one icon; a group naming one huge resource
+// many times stops here.
 constexpr std::uint64_t kMostBytesPerIcon = 16u << 20;
+// Pictures decoded for one count: a library's groups find their first
+// picture at once, crafted ones may name hundreds of broken ones each.
+constexpr std::size_t kMostPicturesPerCount = 4096;
 
 bool HasNoAlpha(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -92,26 +95,59 @@ std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
   return images;
 }
 
-// The icon of a group, or only its first picture that decodes when the
-// caller just needs to know that there is one. Pictures are read one at a
-// time, each decoded from an .ico of its own, so both answers agree on
-// which pictures decode.
-std::optional<Icon> GroupIcon(const ByteSource& file, const ExecutableIcons& executable, std::size_t group,
-                              bool firstOnly) {
+// What one call may still spend on reading and decoding group pictures.
+struct PictureBudget {
+  std::uint64_t bytes = 0;
+  std::size_t pictures = 0;
+};
+
+// One picture of a group, decoded from an .ico of its own so that every
+// caller agrees on which pictures decode; nullopt when it does not decode
+// or does not fit in the budget.
+std::optional<IconImage> DecodeGroupPicture(const ByteSource& file, const ExecutableIcons& executable,
+                                            const GroupEntry& entry, PictureBudget& budget) {
+  if (budget.pictures == 0) return std::nullopt;
+  --budget.pictures;
+  const auto picture = ReadIconPicture(file, executable, entry.id, budget.bytes);
+  if (!picture) return std::nullopt;
+  budget.bytes -= picture->size();
+  std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({{entry, *picture}}), true);
+  if (decoded.empty()) return std::nullopt;
+  return std::move(decoded.front());
+}
+
+// The icon of a group: its pictures that decode.
+std::optional<Icon> GroupIcon(const ByteSource& file, const ExecutableIcons& executable, std::size_t group) {
+  PictureBudget budget{std::min(file.size(), kMostBytesPerIcon), kMostPicturesTried};
   Icon icon;
-  std::uint64_t bytesRead = 0;
   for (const GroupEntry& entry : ReadGroupEntries(file, executable, executable.groups[group])) {
-    const auto picture = ReadIconPicture(file, executable, entry.id);
-    if (!picture) continue;
-    bytesRead += picture->size();
-    if (bytesRead > kMostBytesPerIcon) break;
-    std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({{entry, *picture}}), true);
-    if (decoded.empty()) continue;
-    icon.images.push_back(std::move(decoded.front()));
-    if (firstOnly || icon.images.size() == kMostPicturesPerIcon) break;
+    if (auto image = DecodeGroupPicture(file, executable, entry, budget)) icon.images.push_back(std::move(*image));
+    if (icon.images.size() == kMostPicturesPerIcon) break;
   }
   if (icon.images.empty()) return std::nullopt;
   return icon;
+}
+
+// How many groups from the first on have a picture that decodes. Groups may
+// share pictures, so each is decoded once; a library's groups each have
+// their own, so no more bytes are read than the file holds.
+int ConsecutiveGroupCount(const ByteSource& file, const ExecutableIcons& executable, std::size_t limit) {
+  enum class Verdict : std::uint8_t { Unknown, Decodes, Fails };
+  std::vector<Verdict> verdicts(0x10000, Verdict::Unknown);
+  PictureBudget budget{file.size(), kMostPicturesPerCount};
+  const std::size_t groups = std::min(executable.groups.size(), limit);
+  for (std::size_t i = 0; i < groups; ++i) {
+    bool found = false;
+    for (const GroupEntry& entry : ReadGroupEntries(file, executable, executable.groups[i])) {
+      Verdict& verdict = verdicts[entry.id];
+      if (verdict == Verdict::Unknown)
+        verdict = DecodeGroupPicture(file, executable, entry, budget) ? Verdict::Decodes : Verdict::Fails;
+      found = verdict == Verdict::Decodes;
+      if (found) break;
+    }
+    if (!found) return static_cast<int>(i);
+  }
+  return static_cast<int>(groups);
 }
 
 // The bytes of an .ico/.cur file whose directory fits them; nullopt past
@@ -255,7 +291,7 @@ ExtractResult ExtractIcon(const std::string& file, int index) {
     else if (index < 0 && index >= -0xFFFF)
       group = GroupIndexOfId(*found.groups, static_cast<std::uint16_t>(-index));
     if (!group) return {Outcome::NoSuchIcon, {}};
-    auto icon = GroupIcon(*found.executable, *found.groups, *group, false);
+    auto icon = GroupIcon(*found.executable, *found.groups, *group);
     if (!icon) return {Outcome::NoSuchIcon, {}};
     return {Outcome::Found, std::move(*icon)};
   }
@@ -269,10 +305,7 @@ int ConsecutiveIconCount(const std::string& file, int limit) {
   const FileIcons found = Examine(file);
   if (found.executable) {
     if (!found.groups) return 0;
-    const std::size_t n = std::min<std::size_t>(found.groups->groups.size(), static_cast<std::size_t>(limit));
-    for (std::size_t i = 0; i < n; ++i)
-      if (!GroupIcon(*found.executable, *found.groups, i, true)) return static_cast<int>(i);
-    return static_cast<int>(n);
+    return ConsecutiveGroupCount(*found.executable, *found.groups, static_cast<std::size_t>(limit));
   }
   return found.single ? 1 : 0;
 }

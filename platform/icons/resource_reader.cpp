@@ -303,11 +303,11 @@ std::vector<GroupEntry> ReadGroupEntries(const ByteSource& file, const Executabl
 }
 
 std::optional<std::vector<std::uint8_t>> ReadIconPicture(const ByteSource& file, const ExecutableIcons& icons,
-                                                         std::uint16_t id) {
+                                                         std::uint16_t id, std::uint64_t most) {
   const IconResource* image = FindImage(icons, id);
   if (!image) return std::nullopt;
   const auto extent = Locate(file, icons, image->data);
-  if (!extent) return std::nullopt;
+  if (!extent || extent->size > most) return std::nullopt;
   return file.Read(extent->offset, extent->size);
 }
 

@@ -83,9 +83,9 @@ std::optional<std::size_t> GroupIndexOfId(const ExecutableIcons& icons, std::uin
 std::vector<GroupEntry> ReadGroupEntries(const ByteSource& file, const ExecutableIcons& icons,
                                          const IconGroup& group);
 
-// The bytes of the icon resource with that id; nullopt when there is none
-// or its bytes cannot be read.
+// The bytes of the icon resource with that id; nullopt when there is none,
+// it is larger than most bytes, or its bytes cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadIconPicture(const ByteSource& file, const ExecutableIcons& icons,
-                                                         std::uint16_t id);
+                                                         std::uint16_t id, std::uint64_t most);
 
 }  // namespace icons

@@ -343,18 +343,30 @@ TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
   }
 }
 
-TEST_F(IconsTest, ALibraryCrowdedWithSectionsAndIconsStillYieldsItsIcon) {
-  // Every section lies before the resources, and the one group names every icon.
-  const fs::path dll = files_ / "crowded.dll";
-  WriteBytes(dll, testsupport::WriteCrowdedLibrary({65535, 65535, 0xFF00FF00}));
-  for (const int index : {0, -1}) {
-    const auto result = Extract(dll, index);
-    ASSERT_EQ(result.outcome, Outcome::Found) << "index " << index;
-    EXPECT_EQ(result.icon.images.size(), 64u) << "index " << index;
-    EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00") << "index " << index;
+TEST_F(IconsTest, CrowdedLibrariesStillYieldTheirIconsAndCounts) {
+  const struct {
+    const char* name;
+    testsupport::CrowdedLibrary shape;
+    std::size_t pictures;  // decoded for icon 0
+    int count;
+  } cases[] = {
+      // Every section lies before the resources, and the one group names every icon.
+      {"sections", {65535, 65535, 0xFF00FF00}, 64, 1},
+      // Every group names the same 255 broken pictures before the good one.
+      {"shared", {1, 256, 0xFF00FF00, 1001, 255}, 1, 1001},
+  };
+  for (const auto& c : cases) {
+    const fs::path dll = files_ / (std::string(c.name) + ".dll");
+    WriteBytes(dll, testsupport::WriteCrowdedLibrary(c.shape));
+    for (const int index : {0, -1}) {
+      const auto result = Extract(dll, index);
+      ASSERT_EQ(result.outcome, Outcome::Found) << c.name << " index " << index;
+      EXPECT_EQ(result.icon.images.size(), c.pictures) << c.name << " index " << index;
+      EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00") << c.name << " index " << index;
+    }
+    EXPECT_EQ(Extract(dll, c.count).outcome, Outcome::NoSuchIcon) << c.name;
+    EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), c.count) << c.name;
   }
-  EXPECT_EQ(Extract(dll, 1).outcome, Outcome::NoSuchIcon);
-  EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), 1);
 }
 
 TEST_F(IconsTest, AnExecutableCutShortWhileOpenGivesFailedReadsNotAFault) {
@@ -368,10 +380,10 @@ TEST_F(IconsTest, AnExecutableCutShortWhileOpenGivesFailedReadsNotAFault) {
   ASSERT_EQ(groups->groups.size(), 2u);
   const auto entries = icons::ReadGroupEntries(*file, *groups, groups->groups[0]);
   ASSERT_EQ(entries.size(), 1u);
-  ASSERT_TRUE(icons::ReadIconPicture(*file, *groups, entries[0].id));
+  ASSERT_TRUE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
 
   fs::resize_file(dll, 0x200);
-  EXPECT_FALSE(icons::ReadIconPicture(*file, *groups, entries[0].id));
+  EXPECT_FALSE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
   EXPECT_TRUE(icons::ReadGroupEntries(*file, *groups, groups->groups[1]).empty());
   EXPECT_FALSE(icons::ReadIconGroups(*file));
   EXPECT_NE(Extract(dll, 0).outcome, Outcome::Found);

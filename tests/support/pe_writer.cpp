@@ -1,5 +1,6 @@
 #include "tests/support/pe_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace testsupport {
@@ -41,18 +42,22 @@ std::vector<std::uint8_t> SolidPicture(std::uint32_t argb) {
 
 std::vector<std::uint8_t> WriteCrowdedLibrary(const CrowdedLibrary& shape) {
   const std::uint32_t icons = shape.icons;
+  const std::uint32_t groups = shape.groups;
   const std::vector<std::uint8_t> picture = SolidPicture(shape.colour);
+  constexpr std::uint32_t kBrokenSize = 40;
 
   // The resource section: root, the two type directories, one language
-  // directory and data entry per resource, the group's directory, the picture.
+  // directory and data entry per icon and one for the groups' directory,
+  // that directory, the garbage and the picture.
   const std::uint32_t root = 0;
   const std::uint32_t iconType = root + 16 + 2 * 8;
   const std::uint32_t groupType = iconType + 16 + 8 * icons;
-  const std::uint32_t languages = groupType + 16 + 8;  // icons first, then the group
+  const std::uint32_t languages = groupType + 16 + 8 * groups;
   const std::uint32_t dataEntries = languages + (16 + 8) * (icons + 1);
   const std::uint32_t groupData = dataEntries + 16 * (icons + 1);
   const std::uint32_t groupSize = 6 + 14 * icons;
-  const std::uint32_t pictureData = AlignUp(groupData + groupSize, 4);
+  const std::uint32_t brokenData = AlignUp(groupData + groupSize, 4);
+  const std::uint32_t pictureData = brokenData + kBrokenSize;
   const auto rsrcSize = static_cast<std::uint32_t>(pictureData + picture.size());
 
   const std::size_t sectionTable = 0x40 + 24 + kOptionalHeaderSize;
@@ -117,9 +122,12 @@ std::vector<std::uint8_t> WriteCrowdedLibrary(const CrowdedLibrary& shape) {
   directory(iconType, static_cast<std::uint16_t>(icons));
   for (std::uint32_t i = 0; i < icons; ++i)
     entry(iconType + 16 + 8 * i, i + 1,
-          resource(i, rsrcRva + pictureData, static_cast<std::uint32_t>(picture.size())));
-  directory(groupType, 1);
-  entry(groupType + 16, 1, resource(icons, rsrcRva + groupData, groupSize));
+          i < shape.broken ? resource(i, rsrcRva + brokenData, kBrokenSize)
+                           : resource(i, rsrcRva + pictureData, static_cast<std::uint32_t>(picture.size())));
+  directory(groupType, static_cast<std::uint16_t>(groups));
+  const std::uint32_t groupResource = resource(icons, rsrcRva + groupData, groupSize);
+  for (std::uint32_t g = 0; g < groups; ++g) entry(groupType + 16 + 8 * g, g + 1, groupResource);
+  std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(base + brokenData), kBrokenSize, 0xEE);
 
   const std::size_t group = base + groupData;
   Put16(out, group + 2, 1);
