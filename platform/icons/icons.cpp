@@ -71,9 +71,8 @@ void ApplyMaskWhereQtDoesNot(QImage& image, const IcoEntry& entry) {
   }
 }
 
-// Every picture of an .ico/.cur that Qt's reader can decode, or only the
-// first of them when the caller just needs to know that there is one.
-std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
+// The pictures of an .ico/.cur that Qt's reader can decode.
+std::vector<IconImage> DecodeIco(Bytes file) {
   const auto entries = ParseIcoDirectory(file);
   if (!entries) return {};
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
@@ -90,7 +89,7 @@ std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ApplyMaskWhereQtDoesNot(image, (*entries)[i]);
     images.push_back({image, (*entries)[i].bitDepth});
-    if (firstOnly || images.size() == kMostPicturesPerIcon) break;
+    if (images.size() == kMostPicturesPerIcon) break;
   }
   return images;
 }
@@ -111,7 +110,7 @@ std::optional<IconImage> DecodeGroupPicture(const ByteSource& file, const Execut
   const auto picture = ReadIconPicture(file, executable, entry.id, budget.bytes);
   if (!picture) return std::nullopt;
   budget.bytes -= picture->size();
-  std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({{entry, *picture}}), true);
+  std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({{entry, *picture}}));
   if (decoded.empty()) return std::nullopt;
   return std::move(decoded.front());
 }
@@ -160,7 +159,7 @@ std::optional<std::vector<std::uint8_t>> ReadIcoFile(const ByteSource& file) {
 
 std::optional<Icon> IcoIcon(Bytes file) {
   Icon icon;
-  icon.images = DecodeIco(file, false);
+  icon.images = DecodeIco(file);
   if (icon.images.empty()) return std::nullopt;
   return icon;
 }
