@@ -11,7 +11,7 @@ constexpr std::uint16_t kIconType = 3;
 constexpr std::uint16_t kGroupIconType = 14;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 constexpr std::uint16_t kNeIntegerId = 0x8000;
-// Resources have one language or a few; the first one is taken.
+// Resources have one language or a few: the first of them that is data wins.
 constexpr std::size_t kMostLanguagesLooked = 16;
 constexpr std::size_t kGroupHeaderSize = 6;
 constexpr std::size_t kGroupEntrySize = 14;

@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++seen > 1001) break;
     const std::vector<icons::GroupEntry> entries = icons::ReadGroupEntries(file, *executable, group);
     std::vector<std::vector<std::uint8_t>> pictures;
-    for (const icons::GroupEntry& entry : entries)
-      pictures.push_back(icons::ReadIconPicture(file, *executable, entry.id, icons::kLargestRead).value_or(std::vector<std::uint8_t>{}));
+    for (const icons::GroupEntry& entry : entries) {
+      auto picture = icons::ReadIconPicture(file, *executable, entry.id, icons::kLargestRead);
+      pictures.push_back(picture ? std::move(*picture) : std::vector<std::uint8_t>{});
+    }
     std::vector<icons::GroupImage> images;
     for (std::size_t i = 0; i < entries.size(); ++i)
       if (!pictures[i].empty()) images.push_back({entries[i], pictures[i]});

@@ -35,17 +35,68 @@ icon_resources)
   "$maker" "$seeds/lib.icl" "$make/a.ico" "$make/b.ico"
   ;;
 desktop_entries)
-  printf '[Desktop Entry]\nType=Application\nName=Tool\nName[ja]=道具\nExec="/bin/sh" -c "echo %%F" %%F\nTryExec=sh\nIcon=utilities-terminal\nIcon[ja]=/usr/share/pixmaps/tool.png\n' >"$seeds/app.desktop"
-  printf '[Desktop Entry]\nType=Link\nName=Home\nURL=file:///\nIcon=/usr/share/icons/hicolor/32x32/apps/home.png\n' >"$seeds/link.desktop"
-  printf '[Desktop Entry]\nType=Application\nName=Hidden\nExec=sh %%u\nHidden=true\nIcon=hidden.svg\n\n[Desktop Action New]\nName=New\nExec=sh --new\n' >"$seeds/hidden.desktop"
-  printf '# a comment\n[Desktop Entry]\nVersion=1.0\nType=Directory\nName=Folder\nIcon=folder.xpm\nNoDisplay=true\n' >"$seeds/folder.desktop"
+  cat >"$seeds/app.desktop" <<'ENTRY'
+[Desktop Entry]
+Type=Application
+Name=Tool
+Name[ja]=道具
+Exec="/bin/sh" -c "echo %F" %F
+TryExec=sh
+Icon=utilities-terminal
+Icon[ja]=/usr/share/pixmaps/tool.png
+ENTRY
+  cat >"$seeds/link.desktop" <<'ENTRY'
+[Desktop Entry]
+Type=Link
+Name=Home
+URL=file:///
+Icon=/usr/share/icons/hicolor/32x32/apps/home.png
+ENTRY
+  cat >"$seeds/hidden.desktop" <<'ENTRY'
+[Desktop Entry]
+Type=Application
+Name=Hidden
+Exec=sh %u
+Hidden=true
+Icon=hidden.svg
+
+[Desktop Action New]
+Name=New
+Exec=sh --new
+ENTRY
+  cat >"$seeds/folder.desktop" <<'ENTRY'
+# a comment
+[Desktop Entry]
+Version=1.0
+Type=Directory
+Name=Folder
+Icon=folder.xpm
+NoDisplay=true
+ENTRY
   ;;
 regfile)
-  define='HKEY_CURRENT_USER\Software\BRINNA'"'"'S OFFICE\Vesk\Define'
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s\\Page]\r\n"ButtonNum"=dword:0000000f\r\n"PageTitle1"="ページ \\"1\\""\r\n@="default"\r\n"Gone"=-\r\n"Raw"=hex(2):41,00,00,00\r\n\r\n[-%s\\Old]\r\n' \
-    "$define" "$define" >"$seeds/v5.reg"
-  printf 'REGEDIT4\r\n\r\n[%s\\App\\001]\r\n"Title"="\203\171\201\133\203\127"\r\n"IconIndex"=dword:00000002\r\n"Multi"=hex(7):41,00,\\\r\n  00,00\r\n' \
-    "$define" >"$seeds/regedit4.reg"
+  # As the registry editor writes them: CRLF, and REGEDIT4 in the code page.
+  sed 's/$/\r/' >"$seeds/v5.reg" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\BRINNA'S OFFICE\Vesk\Define\Page]
+"ButtonNum"=dword:0000000f
+"PageTitle1"="ページ \"1\""
+@="default"
+"Gone"=-
+"Raw"=hex(2):41,00,00,00
+
+[-HKEY_CURRENT_USER\Software\BRINNA'S OFFICE\Vesk\Define\Old]
+REG
+  sed 's/$/\r/' <<'REG' | iconv -f UTF-8 -t CP932 >"$seeds/regedit4.reg"
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\BRINNA'S OFFICE\Vesk\Define\App\001]
+"Title"="ページ"
+"IconIndex"=dword:00000002
+"Multi"=hex(7):41,00,\
+  00,00
+REG
   ;;
 *)
   echo "unknown kind: $kind" >&2

@@ -597,7 +597,9 @@ TEST_F(IconsTest, DesktopEntriesYieldTheIconTheyName) {
 TEST_F(IconsTest, ADesktopEntryPastTheSizeLimitIsNotRead) {
   desktop_.AddThemeIcon("32x32/apps", "vesk-test-app", 32, "#ff0000");
   const std::string entry = "[Desktop Entry]\nType=Link\nName=x\nURL=file:///\nIcon=vesk-test-app\n";
-  const auto padded = [&](std::size_t total) { return entry + "# " + std::string(total - entry.size() - 3, 'x') + "\n"; };
+  const auto padded = [&](std::size_t total) {
+    return entry + "# " + std::string(total - entry.size() - 3, 'x') + "\n";
+  };
   WriteText(files_ / "large.desktop", padded(1u << 20));
   WriteText(files_ / "huge.desktop", padded((1u << 20) + 1));
   EXPECT_EQ(Extract(files_ / "large.desktop", 0).outcome, Outcome::Found);

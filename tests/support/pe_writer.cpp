@@ -61,7 +61,8 @@ std::vector<std::uint8_t> WriteCrowdedLibrary(const CrowdedLibrary& shape) {
   const auto rsrcSize = static_cast<std::uint32_t>(pictureData + picture.size());
 
   const std::size_t sectionTable = 0x40 + 24 + kOptionalHeaderSize;
-  const std::uint32_t headersEnd = AlignUp(static_cast<std::uint32_t>(sectionTable + 40u * shape.sections), kFileAlignment);
+  const std::uint32_t headersEnd =
+      AlignUp(static_cast<std::uint32_t>(sectionTable + 40u * shape.sections), kFileAlignment);
   const std::uint32_t rsrcRva = kSectionAlignment * shape.sections;
   const std::uint32_t rawSize = AlignUp(rsrcSize, kFileAlignment);
 
