@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/icons/byte_source.h"
 #include "platform/icons/theme_lookup.h"
 
 namespace icons {
@@ -21,12 +22,34 @@ struct GObjectUnref {
 struct GFree {
   void operator()(gpointer memory) const { g_free(memory); }
 };
-struct GKeyFileFree {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
+struct GKeyFileUnref {
+  // Not g_key_file_free, which would empty a key file an app info still holds.
+  void operator()(GKeyFile* file) const { g_key_file_unref(file); }
 };
 using AppInfoPtr = std::unique_ptr<GDesktopAppInfo, GObjectUnref>;
 using CharPtr = std::unique_ptr<char, GFree>;
-using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileFree>;
+using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileUnref>;
+
+// Desktop entries are a few kilobytes; a larger file is not one.
+constexpr std::uint64_t kLargestDesktopEntry = 1u << 20;
+
+// The keys of a desktop entry, read in one bounded piece (GIO would read a
+// file of any size, and wait on a FIFO).
+KeyFilePtr LoadKeys(const std::string& path) {
+  const auto file = ByteSource::OpenFile(path);
+  if (!file || file->size() > kLargestDesktopEntry) return nullptr;
+  const auto bytes = file->Read(0, file->size());
+  if (!bytes) return nullptr;
+  KeyFilePtr keys(g_key_file_new());
+  if (!g_key_file_load_from_data(keys.get(), reinterpret_cast<const gchar*>(bytes->data()), bytes->size(),
+                                 G_KEY_FILE_NONE, nullptr))
+    return nullptr;
+  return keys;
+}
+
+// The application a desktop entry describes, as GIO reads it: nothing for
+// links, folders and entries whose program is not installed.
+AppInfoPtr LoadApplication(GKeyFile* keys) { return AppInfoPtr(g_desktop_app_info_new_from_keyfile(keys)); }
 
 std::optional<IconReference> FromGIcon(GIcon* icon) {
   if (!icon) return std::nullopt;
@@ -129,7 +152,8 @@ LauncherIndex BuildIndex(std::vector<std::string> folders, std::vector<fs::file_
       std::string id = file.lexically_relative(folder).string();
       std::replace(id.begin(), id.end(), '/', '-');
       if (!seenIds.insert(id).second) continue;
-      const AppInfoPtr info(g_desktop_app_info_new_from_filename(file.c_str()));
+      const KeyFilePtr keys = LoadKeys(file.string());
+      const AppInfoPtr info = keys ? LoadApplication(keys.get()) : nullptr;
       if (!info || g_desktop_app_info_get_is_hidden(info.get())) continue;
       const std::string program = ResolveProgram(ExecProgram(info.get()));
       if (program.empty()) continue;
@@ -155,14 +179,11 @@ const LauncherIndex& CurrentIndex() {
 }  // namespace
 
 std::optional<IconReference> DesktopEntryIcon(const std::string& path) {
-  const AppInfoPtr info(g_desktop_app_info_new_from_filename(path.c_str()));
-  if (info) {
+  const KeyFilePtr keys = LoadKeys(path);
+  if (!keys) return std::nullopt;
+  if (const AppInfoPtr info = LoadApplication(keys.get()))
     if (auto ref = FromGIcon(g_app_info_get_icon(G_APP_INFO(info.get())))) return ref;
-  }
-  // GIO takes only applications whose program is installed; links, folders
-  // and entries of missing programs still name an icon.
-  const KeyFilePtr keys(g_key_file_new());
-  if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) return std::nullopt;
+  // Links, folders and entries of missing programs still name an icon.
   const CharPtr value(g_key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                                    G_KEY_FILE_DESKTOP_KEY_ICON, nullptr, nullptr));
   return value ? FromIconValue(value.get()) : std::nullopt;

@@ -190,12 +190,12 @@ std::vector<std::uint8_t> BuildIcoFile(const std::vector<GroupImage>& images) {
   PutU16(out, static_cast<std::uint16_t>(kept.size()));
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * kept.size());
   for (const GroupImage* image : kept) {
-    out.push_back(image->width);
-    out.push_back(image->height);
-    out.push_back(image->colorCount);
+    out.push_back(image->entry.width);
+    out.push_back(image->entry.height);
+    out.push_back(image->entry.colorCount);
     out.push_back(0);
-    PutU16(out, image->planes);
-    PutU16(out, image->bitCount);
+    PutU16(out, image->entry.planes);
+    PutU16(out, image->entry.bitCount);
     const auto size = static_cast<std::uint32_t>(image->data.size());
     PutU32(out, size);
     PutU32(out, offset);

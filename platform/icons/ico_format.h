@@ -47,6 +47,12 @@ std::optional<AndMask> ReadAndMask(Bytes picture);
 // rows from the top, for pictures whose alpha bytes are unused.
 std::optional<std::vector<std::uint32_t>> OpaqueColours32(Bytes picture);
 
+// A picture of an icon group with its bytes.
+struct GroupImage {
+  GroupEntry entry;
+  Bytes data;
+};
+
 // An .ico file holding the given group pictures, in their order.
 std::vector<std::uint8_t> BuildIcoFile(const std::vector<GroupImage>& images);
 

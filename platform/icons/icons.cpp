@@ -9,7 +9,6 @@
 #include <QSvgRenderer>
 #include <QtMath>
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -21,18 +20,20 @@
 namespace icons {
 namespace {
 
-constexpr qint64 kHeadSize = 512;
+constexpr std::uint64_t kHeadSize = 512;
 // Pictures are kept no larger than this; no icon is drawn bigger.
 constexpr int kLargestKeptPicture = 512;
 constexpr qint64 kLargestVectorFile = 32 << 20;
 // Real icons hold a handful of sizes; a directory naming one picture
 // thousands of times must not decode it thousands of times.
 constexpr std::size_t kMostPicturesPerIcon = 64;
-constexpr std::size_t kMostPicturesTried = 256;
-
-Bytes BytesOf(const QByteArray& data) {
-  return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
+constexpr std::size_t kMostPicturesTried = kMostPicturesPerGroup;
+// Pictures of a group read for one icon; a group naming one huge resource
+// many times stops here.
+constexpr std::uint64_t kMostBytesPerIcon = 16u << 20;
+// Pictures decoded for one count: a library's groups find their first
+// picture at once, crafted ones may name hundreds of broken ones each.
+constexpr std::size_t kMostPicturesPerCount = 4096;
 
 bool HasNoAlpha(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -70,9 +71,8 @@ void ApplyMaskWhereQtDoesNot(QImage& image, const IcoEntry& entry) {
   }
 }
 
-// Every picture of an .ico/.cur that Qt's reader can decode, or only the
-// first of them when the caller just needs to know that there is one.
-std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
+// The pictures of an .ico/.cur that Qt's reader can decode.
+std::vector<IconImage> DecodeIco(Bytes file) {
   const auto entries = ParseIcoDirectory(file);
   if (!entries) return {};
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
@@ -89,50 +89,77 @@ std::vector<IconImage> DecodeIco(Bytes file, bool firstOnly) {
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ApplyMaskWhereQtDoesNot(image, (*entries)[i]);
     images.push_back({image, (*entries)[i].bitDepth});
-    if (firstOnly || images.size() == kMostPicturesPerIcon) break;
+    if (images.size() == kMostPicturesPerIcon) break;
   }
   return images;
 }
 
-// The icon of a group, or only its first picture that decodes when the
-// caller just needs to know that there is one. Each picture is decoded from
-// an .ico of its own, so both answers agree on which pictures decode.
-std::optional<Icon> GroupIcon(const ExecutableIcons& executable, std::size_t group, bool firstOnly) {
+// What one call may still spend on reading and decoding group pictures.
+struct PictureBudget {
+  std::uint64_t bytes = 0;
+  std::size_t pictures = 0;
+};
+
+// One picture of a group, decoded from an .ico of its own so that every
+// caller agrees on which pictures decode; nullopt when it does not decode
+// or does not fit in the budget.
+std::optional<IconImage> DecodeGroupPicture(const ByteSource& file, const ExecutableIcons& executable,
+                                            const GroupEntry& entry, PictureBudget& budget) {
+  if (budget.pictures == 0) return std::nullopt;
+  --budget.pictures;
+  const auto picture = ReadIconPicture(file, executable, entry.id, budget.bytes);
+  if (!picture) return std::nullopt;
+  budget.bytes -= picture->size();
+  std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({{entry, *picture}}));
+  if (decoded.empty()) return std::nullopt;
+  return std::move(decoded.front());
+}
+
+// The icon of a group: its pictures that decode.
+std::optional<Icon> GroupIcon(const ByteSource& file, const ExecutableIcons& executable, std::size_t group) {
+  PictureBudget budget{std::min(file.size(), kMostBytesPerIcon), kMostPicturesTried};
   Icon icon;
-  std::vector<GroupImage> pictures = GroupImages(executable, executable.groups[group]);
-  if (pictures.size() > kMostPicturesTried) pictures.resize(kMostPicturesTried);
-  for (const GroupImage& picture : pictures) {
-    std::vector<IconImage> decoded = DecodeIco(BuildIcoFile({picture}), true);
-    if (decoded.empty()) continue;
-    icon.images.push_back(std::move(decoded.front()));
-    if (firstOnly || icon.images.size() == kMostPicturesPerIcon) break;
+  for (const GroupEntry& entry : ReadGroupEntries(file, executable, executable.groups[group])) {
+    if (auto image = DecodeGroupPicture(file, executable, entry, budget)) icon.images.push_back(std::move(*image));
+    if (icon.images.size() == kMostPicturesPerIcon) break;
   }
   if (icon.images.empty()) return std::nullopt;
   return icon;
 }
 
-// The whole of an open file: mapped where possible, else read.
-struct FileBytes {
-  Bytes bytes;
-  QByteArray copy;
-};
-
-FileBytes ReadWhole(QFile& file) {
-  FileBytes result;
-  const qint64 size = file.size();
-  if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-    result.bytes = {mapped, static_cast<std::size_t>(size)};
-  } else {
-    file.seek(0);
-    result.copy = file.readAll();
-    result.bytes = BytesOf(result.copy);
+// How many groups from the first on have a picture that decodes. Groups may
+// share pictures, so each is decoded once; a library's groups each have
+// their own, so no more bytes are read than the file holds.
+int ConsecutiveGroupCount(const ByteSource& file, const ExecutableIcons& executable, std::size_t limit) {
+  enum class Verdict : std::uint8_t { Unknown, Decodes, Fails };
+  std::vector<Verdict> verdicts(0x10000, Verdict::Unknown);
+  PictureBudget budget{file.size(), kMostPicturesPerCount};
+  const std::size_t groups = std::min(executable.groups.size(), limit);
+  for (std::size_t i = 0; i < groups; ++i) {
+    bool found = false;
+    for (const GroupEntry& entry : ReadGroupEntries(file, executable, executable.groups[i])) {
+      Verdict& verdict = verdicts[entry.id];
+      if (verdict == Verdict::Unknown)
+        verdict = DecodeGroupPicture(file, executable, entry, budget) ? Verdict::Decodes : Verdict::Fails;
+      found = verdict == Verdict::Decodes;
+      if (found) break;
+    }
+    if (!found) return static_cast<int>(i);
   }
-  return result;
+  return static_cast<int>(groups);
+}
+
+// The bytes of an .ico/.cur file whose directory fits them; nullopt past
+// kLargestRead.
+std::optional<std::vector<std::uint8_t>> ReadIcoFile(const ByteSource& file) {
+  auto bytes = file.Read(0, file.size());
+  if (!bytes || !ParseIcoDirectory(*bytes)) return std::nullopt;
+  return bytes;
 }
 
 std::optional<Icon> IcoIcon(Bytes file) {
   Icon icon;
-  icon.images = DecodeIco(file, false);
+  icon.images = DecodeIco(file);
   if (icon.images.empty()) return std::nullopt;
   return icon;
 }
@@ -144,9 +171,10 @@ std::optional<Icon> PictureIcon(const QString& path) {
   const QByteArray format = reader.format();
   if (format == "svg" || format == "svgz") {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestVectorFile) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     Icon icon;
-    icon.svg = file.readAll();
+    icon.svg = file.read(kLargestVectorFile + 1);
+    if (icon.svg.size() > kLargestVectorFile) return std::nullopt;
     if (!QSvgRenderer(icon.svg).isValid()) return std::nullopt;
     return icon;
   }
@@ -164,9 +192,13 @@ std::optional<Icon> PictureIcon(const QString& path) {
 
 // An icon file named by a desktop entry: an .ico or a picture.
 std::optional<Icon> NamedIconFile(const QString& path) {
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  if (HasIcoSignature(BytesOf(file.peek(kHeadSize)))) return IcoIcon(ReadWhole(file).bytes);
+  const auto file = ByteSource::OpenFile(path.toStdString());
+  const auto head = file ? file->ReadUpTo(0, kHeadSize) : std::nullopt;
+  if (!head) return std::nullopt;
+  if (HasIcoSignature(*head)) {
+    const auto ico = ReadIcoFile(*file);
+    return ico ? IcoIcon(*ico) : std::nullopt;
+  }
   return PictureIcon(path);
 }
 
@@ -212,11 +244,9 @@ std::optional<Icon> SingleIcon(const QFileInfo& info) {
 
 // What a file holds: the icon groups of a PE/NE file, or at most one icon.
 struct FileIcons {
-  bool executable = false;
+  std::optional<ByteSource> executable;   // read further as its groups' pictures are wanted
   std::optional<ExecutableIcons> groups;  // for an executable; nullopt when unreadable
   std::optional<Icon> single;             // for anything else
-  std::unique_ptr<QFile> file;            // keeps the executable's bytes mapped
-  FileBytes contents;
 };
 
 FileIcons Examine(const std::string& name) {
@@ -227,26 +257,22 @@ FileIcons Examine(const std::string& name) {
   if (!info.exists()) return result;
 
   if (info.isFile()) {
-    result.file = std::make_unique<QFile>(path);
-    if (!result.file->open(QIODevice::ReadOnly)) return result;
-    const QByteArray head = result.file->peek(kHeadSize);
-    if (HasExecutableSignature(BytesOf(head))) {
-      result.executable = true;
-      result.contents = ReadWhole(*result.file);
-      result.groups = ReadIconGroups(result.contents.bytes);
+    auto file = ByteSource::OpenFile(name);
+    const auto head = file ? file->ReadUpTo(0, kHeadSize) : std::nullopt;
+    if (!head) return result;
+    if (HasExecutableSignature(*head)) {
+      result.groups = ReadIconGroups(*file);
+      result.executable = std::move(file);
       return result;
     }
     // Four bytes are a weak sign: only a directory that fits the file makes
     // it an icon file, whose pictures must then decode.
-    if (HasIcoSignature(BytesOf(head))) {
-      result.contents = ReadWhole(*result.file);
-      if (ParseIcoDirectory(result.contents.bytes)) {
-        result.single = IcoIcon(result.contents.bytes);
+    if (HasIcoSignature(*head)) {
+      if (const auto ico = ReadIcoFile(*file)) {
+        result.single = IcoIcon(*ico);
         return result;
       }
     }
-    result.contents = {};
-    result.file.reset();
   }
   result.single = SingleIcon(info);
   return result;
@@ -264,7 +290,7 @@ ExtractResult ExtractIcon(const std::string& file, int index) {
     else if (index < 0 && index >= -0xFFFF)
       group = GroupIndexOfId(*found.groups, static_cast<std::uint16_t>(-index));
     if (!group) return {Outcome::NoSuchIcon, {}};
-    auto icon = GroupIcon(*found.groups, *group, false);
+    auto icon = GroupIcon(*found.executable, *found.groups, *group);
     if (!icon) return {Outcome::NoSuchIcon, {}};
     return {Outcome::Found, std::move(*icon)};
   }
@@ -278,10 +304,7 @@ int ConsecutiveIconCount(const std::string& file, int limit) {
   const FileIcons found = Examine(file);
   if (found.executable) {
     if (!found.groups) return 0;
-    const std::size_t n = std::min<std::size_t>(found.groups->groups.size(), static_cast<std::size_t>(limit));
-    for (std::size_t i = 0; i < n; ++i)
-      if (!GroupIcon(*found.groups, i, true)) return static_cast<int>(i);
-    return static_cast<int>(n);
+    return ConsecutiveGroupCount(*found.executable, *found.groups, static_cast<std::size_t>(limit));
   }
   return found.single ? 1 : 0;
 }

@@ -1,7 +1,6 @@
 #include "platform/icons/theme_lookup.h"
 
-#include <QDir>
-#include <cstdlib>
+#include <QStandardPaths>
 
 namespace icons {
 namespace {
@@ -11,26 +10,11 @@ bool& Initialised() {
   return initialised;
 }
 
-QStringList SplitPaths(const char* value) {
-  QStringList paths;
-  for (const QString& path : QString::fromLocal8Bit(value).split(u':', Qt::SkipEmptyParts))
-    if (QDir::isAbsolutePath(path)) paths << QDir::cleanPath(path);
-  return paths;
-}
-
 }  // namespace
 
 QStringList XdgDataDirs() {
-  QStringList dirs;
-  const char* home = std::getenv("XDG_DATA_HOME");
-  if (home && QDir::isAbsolutePath(QString::fromLocal8Bit(home)))
-    dirs << QDir::cleanPath(QString::fromLocal8Bit(home));
-  else
-    dirs << QDir::homePath() + QStringLiteral("/.local/share");
-  const char* system = std::getenv("XDG_DATA_DIRS");
-  QStringList systemDirs = system ? SplitPaths(system) : QStringList{};
-  if (systemDirs.isEmpty()) systemDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-  dirs << systemDirs;
+  QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  // Qt drops repeats within XDG_DATA_DIRS but not of XDG_DATA_HOME in it.
   dirs.removeDuplicates();
   return dirs;
 }

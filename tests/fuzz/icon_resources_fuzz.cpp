@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the PE/NE icon-group reader and the .ico
-// readers, the way icon extraction uses them, and touches every span they
-// hand back so that a read outside the input shows up.
+// readers, the way icon extraction uses them: every group's directory and
+// pictures are read, built into an .ico and read back.
 #include <cstddef>
 #include <cstdint>
 
@@ -32,17 +32,23 @@ void ReadIco(icons::Bytes file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const icons::Bytes input(data, size);
   ReadIco(input);
-  const auto executable = icons::ReadIconGroups(input);
+  const icons::ByteSource file = icons::ByteSource::OfBytes(input);
+  const auto executable = icons::ReadIconGroups(file);
   if (!executable) return 0;
   // Counting looks at no more than 1001 groups; do the same.
   std::size_t seen = 0;
   for (const icons::IconGroup& group : executable->groups) {
     if (++seen > 1001) break;
-    Touch(group.directory);
-    const auto pictures = icons::GroupImages(*executable, group);
-    for (const icons::GroupImage& picture : pictures) Touch(picture.data);
-    const std::vector<std::uint8_t> ico = icons::BuildIcoFile(pictures);
-    ReadIco(ico);
+    const std::vector<icons::GroupEntry> entries = icons::ReadGroupEntries(file, *executable, group);
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const icons::GroupEntry& entry : entries) {
+      auto picture = icons::ReadIconPicture(file, *executable, entry.id, icons::kLargestRead);
+      pictures.push_back(picture ? std::move(*picture) : std::vector<std::uint8_t>{});
+    }
+    std::vector<icons::GroupImage> images;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (!pictures[i].empty()) images.push_back({entries[i], pictures[i]});
+    ReadIco(icons::BuildIcoFile(images));
   }
   icons::GroupIndexOfId(*executable, 1);
   return 0;

@@ -13,6 +13,7 @@
 #include "platform/icons/icons.h"
 #include "platform/icons/resource_reader.h"
 #include "tests/gui/icon_fixtures.h"
+#include "tests/support/pe_writer.h"
 
 namespace {
 
@@ -72,6 +73,21 @@ class IconsTest : public ::testing::Test {
 };
 
 icons::ExtractResult Extract(const fs::path& file, int index) { return icons::ExtractIcon(file.string(), index); }
+
+std::optional<icons::ExecutableIcons> GroupsOf(const std::vector<std::uint8_t>& bytes) {
+  return icons::ReadIconGroups(icons::ByteSource::OfBytes(bytes));
+}
+
+// Where the directory of a one-picture group naming icon id lies in a file.
+std::size_t OnePictureGroupAt(const std::vector<std::uint8_t>& bytes, std::uint16_t id) {
+  const std::uint8_t header[] = {0, 0, 1, 0, 1, 0};
+  for (std::size_t at = 0; at + 20 <= bytes.size(); ++at)
+    if (std::equal(std::begin(header), std::end(header), bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
+        bytes[at + 18] == (id & 0xFF) && bytes[at + 19] == (id >> 8))
+      return at;
+  ADD_FAILURE() << "no group directory names icon " << id;
+  return 0;
+}
 
 // ---- .ico and .cur ----
 
@@ -246,10 +262,13 @@ TEST_F(IconsTest, CountStopsAtTheFirstGroupThatCannotBeExtracted) {
 
   // Point group 3's only entry at an icon id that does not exist.
   std::vector<std::uint8_t> bytes = ReadBytes(dll);
-  const auto groups = icons::ReadIconGroups(bytes);
+  const auto source = icons::ByteSource::OfBytes(bytes);
+  const auto groups = icons::ReadIconGroups(source);
   ASSERT_TRUE(groups);
   ASSERT_EQ(groups->groups.size(), 5u);
-  const std::size_t at = static_cast<std::size_t>(groups->groups[2].directory.data() - bytes.data()) + 6 + 12;
+  const auto entries = icons::ReadGroupEntries(source, *groups, groups->groups[2]);
+  ASSERT_EQ(entries.size(), 1u);
+  const std::size_t at = OnePictureGroupAt(bytes, entries[0].id) + 6 + 12;
   bytes[at] = 0x77;
   bytes[at + 1] = 0x77;
   WriteBytes(files_ / "gap2.dll", bytes);
@@ -266,29 +285,29 @@ TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
   const fs::path ico = Ico("t.ico", {{32, "#ff0000"}, {16, "#00ff00", 4}});
   const fs::path dll = MakeLibrary(files_, "whole", RcIcon("1", ico) + RcIcon("NAMED", ico));
   const std::vector<std::uint8_t> whole = ReadBytes(dll);
-  const auto groups = icons::ReadIconGroups(whole);
-  ASSERT_TRUE(groups);
-  const std::size_t resources = static_cast<std::size_t>(groups->groups[0].directory.data() - whole.data());
+  const auto wholeIcon = Extract(dll, 0);
+  ASSERT_EQ(wholeIcon.outcome, Outcome::Found);
 
-  // Cut inside the headers or the resource directory: not readable.
+  // Cut inside the headers: not readable.
   for (const std::size_t length : {std::size_t{2}, std::size_t{0x3C}, std::size_t{0x40}, std::size_t{0x90},
-                                   std::size_t{0x180}, std::size_t{0x400}}) {
-    if (length >= resources) continue;
-    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-    WriteBytes(files_ / "cut.dll", cut);
+                                   std::size_t{0x180}}) {
+    WriteBytes(files_ / "cut.dll", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)});
     const Outcome outcome = Extract(files_ / "cut.dll", 0).outcome;
     EXPECT_TRUE(outcome == Outcome::NotIconContainer || outcome == Outcome::NoSuchIcon) << "length " << length;
   }
-  // Every other length: never a crash, and never an icon from missing bytes.
+  // Every other length: never a crash, and never a picture from missing bytes.
   for (std::size_t length = 0; length < whole.size(); length += 97) {
-    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-    const auto read = icons::ReadIconGroups(cut);
-    if (!read) continue;
-    for (const auto& group : read->groups)
-      for (const auto& image : icons::GroupImages(*read, group)) {
-        EXPECT_GE(image.data.data(), cut.data());
-        EXPECT_LE(image.data.data() + image.data.size(), cut.data() + cut.size());
-      }
+    WriteBytes(files_ / "cut.dll", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)});
+    for (const int index : {0, 1}) {
+      const auto cut = Extract(files_ / "cut.dll", index);
+      if (cut.outcome != Outcome::Found) continue;
+      for (const auto& picture : cut.icon.images)
+        EXPECT_TRUE(std::any_of(wholeIcon.icon.images.begin(), wholeIcon.icon.images.end(),
+                                [&](const icons::IconImage& real) {
+                                  return MaxChannelDifference(picture.image, real.image) == 0;
+                                }))
+            << "length " << length << " index " << index;
+    }
   }
 
   const struct {
@@ -324,6 +343,60 @@ TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
   }
 }
 
+TEST_F(IconsTest, CrowdedLibrariesStillYieldTheirIconsAndCounts) {
+  const struct {
+    const char* name;
+    testsupport::CrowdedLibrary shape;
+    std::size_t pictures;  // decoded for icon 0
+    int count;
+  } cases[] = {
+      // Every section lies before the resources, and the one group names every icon.
+      {"sections", {65535, 65535, 0xFF00FF00}, 64, 1},
+      // Every group names the same 255 broken pictures before the good one.
+      {"shared", {1, 256, 0xFF00FF00, 1001, 255}, 1, 1001},
+  };
+  for (const auto& c : cases) {
+    const fs::path dll = files_ / (std::string(c.name) + ".dll");
+    WriteBytes(dll, testsupport::WriteCrowdedLibrary(c.shape));
+    for (const int index : {0, -1}) {
+      const auto result = Extract(dll, index);
+      ASSERT_EQ(result.outcome, Outcome::Found) << c.name << " index " << index;
+      EXPECT_EQ(result.icon.images.size(), c.pictures) << c.name << " index " << index;
+      EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00") << c.name << " index " << index;
+    }
+    EXPECT_EQ(Extract(dll, c.count).outcome, Outcome::NoSuchIcon) << c.name;
+    EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), c.count) << c.name;
+  }
+}
+
+TEST_F(IconsTest, AnExecutableCutShortWhileOpenGivesFailedReadsNotAFault) {
+  // As when a program is updated in place while its icon is being read.
+  const fs::path ico = Ico("c.ico", {{32, "#ff0000"}});
+  const fs::path dll = MakeLibrary(files_, "updated", RcIcon("1", ico) + RcIcon("2", ico));
+  auto file = icons::ByteSource::OpenFile(dll.string());
+  ASSERT_TRUE(file);
+  const auto groups = icons::ReadIconGroups(*file);
+  ASSERT_TRUE(groups);
+  ASSERT_EQ(groups->groups.size(), 2u);
+  const auto entries = icons::ReadGroupEntries(*file, *groups, groups->groups[0]);
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_TRUE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
+
+  fs::resize_file(dll, 0x200);
+  EXPECT_FALSE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
+  EXPECT_TRUE(icons::ReadGroupEntries(*file, *groups, groups->groups[1]).empty());
+  EXPECT_FALSE(icons::ReadIconGroups(*file));
+  EXPECT_NE(Extract(dll, 0).outcome, Outcome::Found);
+}
+
+TEST_F(IconsTest, AnIconFilePastTheReadLimitIsNotRead) {
+  const fs::path ico = Ico("huge.ico", {{32, "#ff0000"}});
+  ASSERT_EQ(Extract(ico, 0).outcome, Outcome::Found);
+  // Its directory still fits; the rest is a hole in the file.
+  fs::resize_file(ico, icons::kLargestRead + 1);
+  EXPECT_EQ(Extract(ico, 0).outcome, Outcome::NotIconContainer);
+}
+
 // ---- NE icon libraries ----
 
 TEST_F(IconsTest, NeGroupsComeInTableOrder) {
@@ -345,10 +418,10 @@ TEST_F(IconsTest, NeGroupsComeInTableOrder) {
       EXPECT_EQ(Name(DrawnCentre(result.icon)), c.colour) << "index " << c.index;
     }
   }
-  const auto groups = icons::ReadIconGroups(ReadBytes(icl));
+  const auto groups = GroupsOf(ReadBytes(icl));
   ASSERT_TRUE(groups);
   EXPECT_EQ(groups->format, icons::ExecutableFormat::NE);
-  EXPECT_EQ(groups->groups[0].name, "ZED");
+  EXPECT_TRUE(groups->groups[0].named);
 }
 
 // ---- agreement with wrestool and icotool ----
@@ -391,15 +464,16 @@ std::vector<QImage> GroundTruthPictures(const fs::path& file, const ListedGroup&
 
 void ExpectAgreesWithWrestool(const fs::path& file, const fs::path& work) {
   const std::vector<ListedGroup> listed = WrestoolGroups(file);
-  const auto groups = icons::ReadIconGroups(ReadBytes(file));
+  const auto groups = GroupsOf(ReadBytes(file));
   ASSERT_TRUE(groups);
   ASSERT_EQ(groups->groups.size(), listed.size());
   EXPECT_EQ(icons::ConsecutiveIconCount(file.string(), 1001), static_cast<int>(listed.size()));
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const auto& ours = groups->groups[i];
     EXPECT_EQ(ours.named, listed[i].named) << "group " << i;
-    EXPECT_EQ(ours.named ? QString::fromStdString(ours.name) : QString::number(ours.id), listed[i].name)
-        << "group " << i;
+    if (!ours.named) {
+      EXPECT_EQ(QString::number(ours.id), listed[i].name) << "group " << i;
+    }
 
     const std::vector<QImage> truth = GroundTruthPictures(file, listed[i], work);
     const auto result = icons::ExtractIcon(file.string(), static_cast<int>(i));
@@ -520,6 +594,18 @@ TEST_F(IconsTest, DesktopEntriesYieldTheIconTheyName) {
   }
 }
 
+TEST_F(IconsTest, ADesktopEntryPastTheSizeLimitIsNotRead) {
+  desktop_.AddThemeIcon("32x32/apps", "vesk-test-app", 32, "#ff0000");
+  const std::string entry = "[Desktop Entry]\nType=Link\nName=x\nURL=file:///\nIcon=vesk-test-app\n";
+  const auto padded = [&](std::size_t total) {
+    return entry + "# " + std::string(total - entry.size() - 3, 'x') + "\n";
+  };
+  WriteText(files_ / "large.desktop", padded(1u << 20));
+  WriteText(files_ / "huge.desktop", padded((1u << 20) + 1));
+  EXPECT_EQ(Extract(files_ / "large.desktop", 0).outcome, Outcome::Found);
+  EXPECT_EQ(Extract(files_ / "huge.desktop", 0).outcome, Outcome::NotIconContainer);
+}
+
 TEST_F(IconsTest, ProgramsWithoutIconsUseTheirLauncherThenTheirNameThenTheGenericIcon) {
   desktop_.AddThemeIcon("32x32/apps", "vesk-launcher-icon", 32, "#00ff00");
   desktop_.AddThemeIcon("32x32/apps", "vesk-named-tool", 32, "#0000ff");
@@ -625,6 +711,14 @@ TEST_F(IconsTest, ThemeLookupSearchesTheUserDataFolder) {
   const auto result = Extract(files_ / "e.desktop", 0);
   ASSERT_EQ(result.outcome, Outcome::Found);
   EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00");
+}
+
+TEST_F(IconsTest, DataFoldersFollowTheEnvironmentAsItChanges) {
+  const QString home = Q(desktop_.root() / "home");
+  const QString share = Q(desktop_.root() / "share");
+  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share}));
+  setenv("XDG_DATA_DIRS", (share + ":relative:" + home + ":" + share + "/:/opt/data").toLocal8Bit().constData(), 1);
+  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share, QStringLiteral("/opt/data")}));
 }
 
 TEST_F(IconsTest, DrawingOnADeviceThatCannotBePaintedFails) {
