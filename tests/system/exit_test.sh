@@ -54,13 +54,6 @@ stop_services() {
 }
 
 resume() { "$REG" query 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" 2>/dev/null | cut -f3; }
-frame_position() {
-  local x y left top
-  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
-}
 # open_dialog: the bar's exit button by its key, Alt+E; sets DIALOG.
 open_dialog() {
   xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+e
