@@ -140,7 +140,7 @@ if (($(id -u) == 0)); then
 
   # start_as_user: the bar of the ordinary user; sets BAR, BAR_WINDOW and
   # BOXES, the boxes it showed on the way. The loading screens close by
-  # themselves; a window that stays 3 s without the bar is a box, which is
+  # themselves; a window that stays 5 s without the bar is a box, which is
   # answered with Return as a user does.
   start_as_user() {
     "${AS_USER[@]}" "$BIN/Vesk" >"$WORK/user.log" 2>&1 &
@@ -157,7 +157,7 @@ if (($(id -u) == 0)); then
         [[ -n $width ]] || continue
         if ((width <= 150)); then BAR_WINDOW=$w; return 0; fi
         [[ -n ${firstSeen[$w]:-} ]] || firstSeen[$w]=$now
-        if ((now - firstSeen[$w] > 3000000000)); then
+        if ((now - firstSeen[$w] > 5000000000)); then
           BOXES+="$w "
           import -window "$w" "$WORK/box.png" 2>/dev/null
           xdotool windowactivate --sync "$w" key Return
