@@ -157,7 +157,29 @@ void CloseRegistryTree() {
   }
 }
 
+namespace {
+
+// True when the machine-wide Version holds exactly what StampVersion writes.
+bool VersionIsStamped() {
+  Handle product = registry::kNoHandle;
+  const std::string path = std::string("Software\\") + kVendorKey + "\\Vesk";
+  if (registry::OpenKey(registry::HKEY_LOCAL_MACHINE, path, Access::Read, &product) != kSuccess) return false;
+  std::uint32_t type = 0;
+  char stored[8] = {};
+  std::uint32_t size = sizeof stored;
+  const Code code = registry::QueryValue(product, "Version", &type, reinterpret_cast<std::uint8_t*>(stored), &size);
+  registry::CloseKey(product);
+  const std::string_view written(kVersion, std::char_traits<char>::length(kVersion) + 1);  // with its NUL
+  return code == kSuccess && type == registry::REG_SZ && std::string_view(stored, size) == written;
+}
+
+}  // namespace
+
 Code StampVersion() {
+  // The installation makes the machine-wide tree with the version in it,
+  // readable by every user and writable by none: writing the same value
+  // again would fail at every start of an ordinary user.
+  if (VersionIsStamped()) return kSuccess;
   Handle software = registry::kNoHandle;
   Handle vendor = registry::kNoHandle;
   Handle product = registry::kNoHandle;

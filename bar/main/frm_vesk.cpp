@@ -125,6 +125,7 @@ frmVesk::frmVesk(QWidget* parent)
   cm3Alarm = {makeCommand("&Alarm", 0, 975), makeCommand("", 960, 375)};
   cm3Alarm[1]->setAccessibleName("Alarm on/off");
   cm3Exit = makeCommand("&Exit", 0, 1335);
+  connect(cm3Exit, &QPushButton::clicked, this, &frmVesk::cm3Exit_Click);
   cm3Option = makeCommand("&Option", 0, 1335);
 
   // The window previews every key before its controls.
@@ -205,13 +206,19 @@ void frmVesk::PlaceAtStoredPosition() {
 void frmVesk::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
-  for (QTimer* timer : {&tmrMain, &tmrToolTips, &tmrAlarm}) SetTimerInterval(*timer, 0);
-  if (loaded_) {
-    Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
-    Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
-    SaveResumeState();
-  }
+  StopTimers();
+  if (loaded_) StoreResumePosition();
   EndProcess();
+}
+
+void frmVesk::StopTimers() {
+  for (QTimer* timer : {&tmrMain, &tmrToolTips, &tmrAlarm}) SetTimerInterval(*timer, 0);
+}
+
+void frmVesk::StoreResumePosition() {
+  Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
+  Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
+  SaveResumeState();
 }
 
 void frmVesk::closeEvent(QCloseEvent* event) {

@@ -47,6 +47,12 @@ class frmVesk : public QWidget {
   void rbnPage_Click(int index, bool value);
   void rbnIcon_Click(int index, bool value);
   void rbnIcon_MouseDown(int index, int button, int shift, int x, int y);
+  void cm3Exit_Click();
+
+  // What the shutdown and the exit dialog do before the session ends.
+  void StopTimers();
+  // Resume.X and Resume.Y from the window's place, then the Resume section stored.
+  void StoreResumePosition();
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};

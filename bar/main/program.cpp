@@ -4,11 +4,14 @@
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
+#include <iostream>
 
 #include "bar/main/appearance.h"
+#include "bar/main/command_line.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/single_instance.h"
 #include "settings/settings.h"
@@ -40,8 +43,9 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // The bar places its own window, which only X11 allows.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  if (const auto exitCode = HandleCommandLine(argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
-  QApplication app(argc, argv);
+  const auto app = platform::OpenDisplayOrExit(argc, argv, "Vesk");
   QApplication::setApplicationName("Vesk");
   QApplication::setQuitOnLastWindowClosed(false);
 

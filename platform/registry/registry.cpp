@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/registry/state_folder.h"
 #include "platform/registry/store.h"
 
 namespace registry {
@@ -39,8 +40,7 @@ std::string StoreFolder(Root root) {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.config/vesk";
   }
-  // The installation's state folder: <prefix>/var/lib/vesk beside <prefix>/bin.
-  return (std::filesystem::path(ProgramFolder()).parent_path() / "var/lib/vesk").string();
+  return MachineStateFolder(ProgramFolder()).string();
 }
 
 std::string StoreFile(Root root) {

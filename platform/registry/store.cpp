@@ -155,7 +155,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser) {
   return store;
 }
 
-Code Store::Initialise(bool /*perUser*/) {
+Code Store::Initialise(bool perUser) {
   // Never write to a file before it is known to be ours or empty.
   int result = SQLITE_OK;
   const std::int64_t pages = PragmaInt(db_, "PRAGMA page_count", &result);
@@ -172,8 +172,17 @@ Code Store::Initialise(bool /*perUser*/) {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, kSchema)) return kRegistryIoFailed;
     return kSuccess;
   }
-  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL"))
-    return Translate(sqlite3_errcode(db_));
+  if (perUser) {
+    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL"))
+      return Translate(sqlite3_errcode(db_));
+  } else {
+    // Every user reads the machine-wide tree, most without the right to
+    // write its folder, which a WAL file needs even for reading; it is
+    // written seldom. A file left in WAL mode by an older build changes
+    // over once no other process has it open.
+    Exec(db_, "PRAGMA journal_mode=DELETE");
+    if (!Exec(db_, "PRAGMA synchronous=FULL")) return Translate(sqlite3_errcode(db_));
+  }
   if (pages > 0) return kSuccess;
 
   // Another process may be creating the same file: decide inside the lock.

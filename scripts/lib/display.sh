@@ -60,6 +60,15 @@ window_of() {
 # bar_window_of PID: the bar's own window.
 bar_window_of() { window_of "$1" 150; }
 
+# frame_position WINDOW: the window's outer top-left, as the window manager placed it.
+frame_position() {
+  local x y left top
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+}
+
 # A clean environment for the programs: private runtime folder, no desktop
 # settings that change what they show.
 private_session() {

@@ -24,12 +24,14 @@
 #include "bar/dialogs/frm_log.h"
 #include "platform/system/twips.h"
 #include "settings/debug_log.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
 using platform::TwipsToPixelRect;
 using vesk::frmAbout;
 using vesk::frmLog;
+using testsupport::WithModal;
 
 const QString kDesignFont = QString::fromUtf8("ＭＳ Ｐゴシック");
 
@@ -39,30 +41,6 @@ bool Contains(const QImage& image, const QColor& color) {
       if (image.pixelColor(x, y).alpha() == 255 && image.pixelColor(x, y).rgb() == color.rgb())
         return true;
   return false;
-}
-
-// Runs `open` (which enters a modal loop) and, once a modal window is up,
-// `whileOpen` with it; `whileOpen` is expected to close it. A window still
-// open after five seconds is closed so that a failing test cannot hang.
-void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll.stop();
-      whileOpen(modal);
-    }
-  });
-  QTimer failsafe;
-  failsafe.setSingleShot(true);
-  QObject::connect(&failsafe, &QTimer::timeout, [] {
-    ADD_FAILURE() << "modal window left open";
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  poll.start();
-  failsafe.start(5000);
-  open();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // --- pictures ---------------------------------------------------------------

@@ -25,13 +25,6 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 resume() { "$REG" query 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" | cut -f3; }
 set_resume() { "$REG" set 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" --dword "$2"; }
-frame_position() {  # the window's outer top-left, as the window manager placed it
-  local x y left top
-  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
-}
 start_bar() {
   (cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
   BAR=$!

@@ -2,6 +2,8 @@
 // checked through a real key tree.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,63 @@ TEST_F(SettingsTest, VersionIsStampedMachineWide) {
   ReadText(key, "Version", &version);
   EXPECT_EQ(version, "2.10");
   registry::CloseKey(key);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The installed tree already holds the stamp and ordinary users may not
+// write it, so a stamp already in place is not written again.
+TEST_F(SettingsTest, AVersionAlreadyStampedIsNotWrittenAgain) {
+  ASSERT_EQ(StampVersion(), registry::kSuccess);
+  const std::string machineFile = registry::StorePath(registry::HKEY_LOCAL_MACHINE);
+  const std::string before = FileBytes(machineFile);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(StampVersion(), registry::kSuccess);
+  // Any write transaction would have moved the file's change counter.
+  EXPECT_EQ(FileBytes(machineFile), before);
+}
+
+TEST_F(SettingsTest, AVersionThatIsNotExactlyTheStampIsRewritten) {
+  const struct {
+    const char* what;
+    std::uint32_t type;
+    std::string data;
+  } cases[] = {
+      {"an older version", registry::REG_SZ, std::string("2.09", 5)},
+      {"no NUL", registry::REG_SZ, "2.10"},
+      {"bytes after the NUL", registry::REG_SZ, std::string("2.10\0x", 6)},
+      {"a number type", registry::REG_DWORD, std::string("2.10", 5)},
+  };
+  for (const auto& c : cases) {
+    Handle key = registry::kNoHandle;
+    ASSERT_EQ(registry::CreateKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::AllAccess,
+                                  &key),
+              registry::kSuccess);
+    registry::SetValue(key, "Version", c.type, reinterpret_cast<const std::uint8_t*>(c.data.data()),
+                       static_cast<std::uint32_t>(c.data.size()));
+    EXPECT_EQ(StampVersion(), registry::kSuccess) << c.what;
+    std::uint32_t type = 0, size = 0;
+    ASSERT_EQ(registry::QueryValue(key, "Version", &type, nullptr, &size), registry::kSuccess);
+    EXPECT_EQ(type, registry::REG_SZ) << c.what;
+    EXPECT_EQ(size, 5u) << c.what;
+    std::string version;
+    ReadText(key, "Version", &version);
+    EXPECT_EQ(version, "2.10") << c.what;
+    registry::CloseKey(key);
+  }
+}
+
+// Users who may not write its folder can read it only without a WAL file.
+TEST_F(SettingsTest, TheMachineWideTreeKeepsARollbackJournal) {
+  ASSERT_EQ(StampVersion(), registry::kSuccess);
+  const std::string bytes = FileBytes(registry::StorePath(registry::HKEY_LOCAL_MACHINE));
+  ASSERT_GE(bytes.size(), 20u);
+  // The header's read and write format versions: 1 rollback journal, 2 WAL.
+  EXPECT_EQ(bytes[18], 1);
+  EXPECT_EQ(bytes[19], 1);
 }
 
 TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {

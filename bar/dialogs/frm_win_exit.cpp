@@ -1,0 +1,76 @@
+#include "bar/dialogs/frm_win_exit.h"
+
+#include <QPushButton>
+#include <algorithm>
+
+#include "bar/main/appearance.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/session/session.h"
+#include "platform/system/twips.h"
+#include "platform/system/window_utils.h"
+
+namespace vesk {
+namespace {
+
+// The design's outer size less its frame (two 45-twip borders and a
+// 300-twip caption), since Qt sizes the client area; never so short that
+// it cuts off the lowest button.
+constexpr int kClientWidth = 4020 - 2 * 45;
+constexpr int kClientHeight = std::max(1920 - 2 * 45 - 300, 1200 + 375);
+
+struct ButtonDesign {
+  int top;
+  const char* caption;
+};
+constexpr ButtonDesign kButtons[3] = {
+    {120, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする(&S)"},
+    {600, "ｺﾝﾋﾟｭｰﾀを再起動する(&R)"},
+    {1200, "ｷｬﾝｾﾙ(&C)"},
+};
+
+}  // namespace
+
+frmWinExit::frmWinExit(frmVesk& bar)
+    : QDialog(&bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      bar_(bar) {
+  setWindowTitle(QString::fromUtf8("Windowsの終了"));
+  setFixedSize(platform::TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
+  QFont font(QString::fromUtf8(kDesignFont));
+  font.setPointSizeF(9.75);
+  setFont(font);
+
+  for (int index = 0; index < 3; ++index) {
+    auto* button = cmdExit[index] = new QPushButton(QString::fromUtf8(kButtons[index].caption), this);
+    button->setObjectName(QString("cmdExit%1").arg(index));
+    button->setGeometry(platform::TwipsToPixelRect(240, kButtons[index].top, 3495, 375));
+    connect(button, &QPushButton::clicked, this, [this, index] { cmdExit_Click(index); });
+  }
+}
+
+void frmWinExit::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  platform::CenterForm(this);
+}
+
+void frmWinExit::cmdExit_Click(int index) {
+  if (index == 2) {
+    reject();
+    return;
+  }
+  // No privilege to enable here: the session manager or logind asks for
+  // any authorisation the request needs.
+  // Closing the bar's help window belongs here, once the bar has one.
+  bar_.StopTimers();
+  bar_.StoreResumePosition();
+  // A refused or failed request is not reported; the bar stays as it is,
+  // its timers stopped.
+  platform::ExitSession(index == 0 ? platform::SessionEnd::Shutdown : platform::SessionEnd::Restart);
+  accept();
+}
+
+void frmVesk::cm3Exit_Click() {
+  frmWinExit dialog(*this);
+  dialog.exec();
+}
+
+}  // namespace vesk

@@ -1,0 +1,141 @@
+// The Windows-exit dialog on the bar's real window: its design, Cancel,
+// and what happens, in which order, before the session end is requested.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "bar/dialogs/frm_win_exit.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/controls/command3d.h"
+#include "platform/session/session.h"
+#include "platform/system/message_box.h"
+#include "platform/system/twips.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/gui/modal.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+using platform::SessionEnd;
+using platform::TwipsToPixelRect;
+using testsupport::WithModal;
+
+// What the bar looked like when the session end was requested.
+struct Request {
+  SessionEnd kind;
+  bool timersRunning;
+  std::int32_t storedX, storedY;
+};
+
+class ExitDialogTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::optional<Request> request_;
+  std::unique_ptr<frmVesk> bar_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = store_.dir().string();
+    platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
+    // Never the real session: record the request and the bar's state then.
+    platform::SetExitSessionHandler([this](SessionEnd kind) {
+      request_ = Request{kind, AnyTimerRunning(), Stored("X"), Stored("Y")};
+    });
+    bar_ = std::make_unique<frmVesk>();
+    bar_->EndProcess = [] {};
+    bar_->Form_Load();
+    bar_->show();
+    bar_->move(200, 80);  // 3000, 1200 twips
+  }
+  void TearDown() override {
+    bar_.reset();
+    platform::SetExitSessionHandler(nullptr);
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  bool AnyTimerRunning() const {
+    return bar_->tmrMain.isActive() || bar_->tmrToolTips.isActive() || bar_->tmrAlarm.isActive();
+  }
+  static std::int32_t Stored(const char* name) {
+    std::int32_t value = -1;
+    ReadNumber(ResumeKey, name, &value);
+    return value;
+  }
+  // Clicks the bar's exit button, then the dialog's button `index`.
+  void Choose(int index) {
+    WithModal([&] { QTest::mouseClick(bar_->cm3Exit, Qt::LeftButton); },
+              [&](QWidget* modal) {
+                auto* dialog = qobject_cast<frmWinExit*>(modal);
+                ASSERT_NE(dialog, nullptr) << "the exit button opened " << modal->windowTitle().toStdString();
+                QTest::mouseClick(dialog->cmdExit[index], Qt::LeftButton);
+              });
+  }
+};
+
+TEST_F(ExitDialogTest, HasTheDesignsCaptionsPlacesAndFont) {
+  frmWinExit dialog(*bar_);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Windowsの終了"));
+  EXPECT_EQ(dialog.size(), QSize(262, 105));  // 4020 twips wide less the frame; the cancel button fits
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.parentWidget(), bar_.get());  // a dialog of the bar, not a window of the task bar
+  EXPECT_EQ(dialog.font().family(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), 9.75);
+  const char* captions[] = {"ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする(&S)", "ｺﾝﾋﾟｭｰﾀを再起動する(&R)", "ｷｬﾝｾﾙ(&C)"};
+  const int tops[] = {120, 600, 1200};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dialog.cmdExit[i]->text(), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(dialog.cmdExit[i]->geometry(), TwipsToPixelRect(240, tops[i], 3495, 375)) << i;
+    EXPECT_TRUE(dialog.rect().contains(dialog.cmdExit[i]->geometry())) << i;
+  }
+}
+
+TEST_F(ExitDialogTest, CancelChangesNothing) {
+  // Where an earlier run left the bar, not where it is now.
+  registry::SetNumber(ResumeKey, "X", 450);
+  registry::SetNumber(ResumeKey, "Y", 300);
+  bar_->tmrAlarm.start(1000);  // an armed alarm
+  Choose(2);
+  EXPECT_FALSE(request_);
+  EXPECT_TRUE(bar_->tmrMain.isActive());
+  EXPECT_TRUE(bar_->tmrToolTips.isActive());
+  EXPECT_TRUE(bar_->tmrAlarm.isActive());
+  EXPECT_EQ(Stored("X"), 450);
+  EXPECT_EQ(Stored("Y"), 300);
+  EXPECT_FALSE(bar_->IsUnloaded());
+}
+
+TEST_F(ExitDialogTest, StopsTheTimersAndStoresThePlaceBeforeTheRequest) {
+  const struct {
+    int button;
+    SessionEnd kind;
+  } cases[] = {{0, SessionEnd::Shutdown}, {1, SessionEnd::Restart}};
+  for (const auto& c : cases) {
+    request_.reset();
+    bar_->tmrMain.start(1000);
+    bar_->tmrToolTips.start(1000);
+    bar_->tmrAlarm.start(1000);
+    Choose(c.button);
+    ASSERT_TRUE(request_) << "button " << c.button << " asked for nothing";
+    EXPECT_EQ(request_->kind, c.kind);
+    EXPECT_FALSE(request_->timersRunning);
+    EXPECT_EQ(request_->storedX, 3000);
+    EXPECT_EQ(request_->storedY, 1200);
+    // A refused request leaves the bar running, its timers stopped.
+    EXPECT_FALSE(AnyTimerRunning());
+    EXPECT_FALSE(bar_->IsUnloaded());
+    EXPECT_TRUE(bar_->isVisible());
+  }
+}
+
+}  // namespace
