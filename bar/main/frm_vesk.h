@@ -14,11 +14,14 @@
 
 namespace controls {
 class Command3D;
+class DropHook;
 class Panel3D;
 class RibbonButton;
 }  // namespace controls
 
 namespace vesk {
+
+inline constexpr char kRegistryFailure[] = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
 
 class frmVesk : public QWidget {
   Q_OBJECT
@@ -47,6 +50,12 @@ class frmVesk : public QWidget {
   void rbnPage_Click(int index, bool value);
   void rbnIcon_Click(int index, bool value);
   void rbnIcon_MouseDown(int index, int button, int shift, int x, int y);
+  // Registers a dropped file on the button the pointer moves over next.
+  void rbnIcon_MouseMove(int index, int button, int shift, int x, int y);
+  // A file dropped on launcher button index: only recorded here.
+  void WinMsg1_message(int index, const QString& path);
+  // After a registration changed entry n: the icon list, the store, the page.
+  void StoreRegisteredEntry(int entry);
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -56,6 +65,7 @@ class frmVesk : public QWidget {
   controls::Panel3D* pnlMemory;
   controls::Panel3D* pnlDate;
   controls::Panel3D* pnlTime;
+  std::array<controls::DropHook*, 10> WinMsg1{};
   std::array<controls::Command3D*, 2> cm3Alarm{};
   controls::Command3D* cm3Exit;
   controls::Command3D* cm3Option;
@@ -69,6 +79,9 @@ class frmVesk : public QWidget {
   QTimer tmrAlarm;
   QTimer tmrToolTips;
   QString HelpFileName;
+
+  std::int16_t DropPending = 0;
+  std::string DroppedPath;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
