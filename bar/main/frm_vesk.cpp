@@ -128,6 +128,8 @@ frmVesk::frmVesk(QWidget* parent)
   cm3Exit = makeCommand("&Exit", 0, 1335);
   cm3Option = makeCommand("&Option", 0, 1335);
 
+  connect(&tmrToolTips, &QTimer::timeout, this, &frmVesk::tmrToolTips_Timer);
+
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);

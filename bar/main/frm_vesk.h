@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -56,6 +57,7 @@ class frmVesk : public QWidget {
   void WinMsg1_message(int index, const QString& path);
   // After a registration changed entry n: the icon list, the store, the page.
   void StoreRegisteredEntry(int entry);
+  void tmrToolTips_Timer();
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -94,6 +96,8 @@ class frmVesk : public QWidget {
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
 
+  QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
+  bool tipFailureShown_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
 };

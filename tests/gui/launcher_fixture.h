@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/system/message_box.h"
 #include "settings/debug_log.h"
@@ -62,6 +63,8 @@ class LauncherTest : public testing::Test {
     });
   }
   void TearDown() override {
+    vesk::HideToolTip();
+    vesk::SetPointerProbe(nullptr);
     platform::SetMessageBoxHandler(nullptr);
     vesk::CloseRegistryTree();
   }
