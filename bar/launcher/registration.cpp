@@ -1,8 +1,14 @@
-// Registering files on the launcher buttons: a drop records the file, the
-// next mouse movement over a launcher button makes it that button's entry.
+// Registering entries: a drop records a file and the next mouse movement
+// over a launcher button makes it that button's entry; the right button
+// opens the registration dialog.
+#include <exception>
+
 #include "bar/launcher/entry_from_file.h"
+#include "bar/launcher/frm_app_set.h"
 #include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
+#include "platform/system/message_box.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
 #include "settings/settings.h"
@@ -20,6 +26,16 @@ void frmVesk::rbnIcon_MouseMove(int index, int /*button*/, int /*shift*/, int /*
   SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
   LauncherEntries[SelectedEntry] = EntryForFile(DroppedPath);
   StoreRegisteredEntry(SelectedEntry);
+}
+
+void frmVesk::OpenRegistrationDialog() {
+  HideToolTip();
+  try {
+    frmAppSet dialog(*this);
+    dialog.exec();
+  } catch (const std::exception& failure) {
+    platform::ShowMessage(this, QString::fromLocal8Bit(failure.what()), "Vesk", platform::MessageIcon::None);
+  }
 }
 
 void frmVesk::StoreRegisteredEntry(int entry) {

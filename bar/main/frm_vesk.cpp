@@ -322,8 +322,9 @@ void frmVesk::rbnIcon_Click(int index, bool value) {
   LaunchEntry(EntryNumber(CurrentPage, index));
 }
 
-void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {
+void frmVesk::rbnIcon_MouseDown(int index, int button, int /*shift*/, int /*x*/, int /*y*/) {
   SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
+  if (button == controls::kRightButton) OpenRegistrationDialog();
 }
 
 void frmVesk::LaunchEntry(int /*entry*/) {}

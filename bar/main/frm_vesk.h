@@ -95,6 +95,8 @@ class frmVesk : public QWidget {
   // Start the entry's program; empty until launching is built.
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
+  // The right button: the registration dialog for SelectedEntry.
+  void OpenRegistrationDialog();
 
   QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
   bool tipFailureShown_ = false;
