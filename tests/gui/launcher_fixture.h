@@ -25,17 +25,12 @@
 #include "settings/value_io.h"
 #include "tests/support/temp_dir.h"
 
-// Entries compare and print field by field in test results (found by ADL).
+// Entries print field by field in test results.
 namespace vesk {
 
-inline bool operator==(const LauncherEntry& a, const LauncherEntry& b) {
-  return a.Title == b.Title && a.Command == b.Command && a.Path == b.Path && a.IconFileName == b.IconFileName &&
-         a.IconIndex == b.IconIndex;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const LauncherEntry& e) {
-  return out << "{" << e.Title << " | " << e.Command << " | " << e.Path << " | " << e.IconFileName << " | "
-             << e.IconIndex << "}";
+inline void PrintTo(const LauncherEntry& e, std::ostream* out) {
+  *out << "{" << e.Title << " | " << e.Command << " | " << e.Path << " | " << e.IconFileName << " | " << e.IconIndex
+       << "}";
 }
 
 }  // namespace vesk
