@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "bar/launcher/command_line.h"
+#include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/shell/shell.h"
 #include "platform/system/message_box.h"
@@ -21,6 +22,7 @@ void frmVesk::LaunchEntry(int entry) {
     const LauncherEntry& e = LauncherEntries[entry];
     const std::string cmd = TrimBlanks(e.Command);
     if (cmd.empty()) return;
+    HideToolTip();
     const std::string folder = TrimBlanks(e.Path);
     const CommandLine line = SplitCommandLine(cmd, folder);
     if (shell::ShellOpen(this, "Open", line.file, line.parameters, folder, shell::kShowNormal) <

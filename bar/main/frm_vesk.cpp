@@ -15,6 +15,7 @@
 #include "bar/main/panel_layout.h"
 #include "platform/controls/color.h"
 #include "platform/controls/command3d.h"
+#include "platform/controls/drop_hook.h"
 #include "platform/controls/mouse.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
@@ -32,7 +33,6 @@ namespace {
 using platform::TwipsToPixelRect;
 using platform::TwipsToPixels;
 
-const char* const kRegistryFailure = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
 constexpr int kLeftColumnTops[5] = {20, 670, 1320, 1970, 2620};
 
 template <typename Control>
@@ -86,6 +86,7 @@ frmVesk::frmVesk(QWidget* parent)
     Place(button, left, kLeftColumnTops[i % 5], 645, 645);
     connect(button, &controls::RibbonButton::Click, this, &frmVesk::rbnIcon_Click);
     connect(button, &controls::RibbonButton::MouseDown, this, &frmVesk::rbnIcon_MouseDown);
+    connect(button, &controls::RibbonButton::MouseMove, this, &frmVesk::rbnIcon_MouseMove);
   }
 
   imgRibet = {QPixmap(":/vesk/ribet_other.xpm"), QPixmap(":/vesk/ribet_current.xpm")};
@@ -128,6 +129,8 @@ frmVesk::frmVesk(QWidget* parent)
   connect(cm3Exit, &QPushButton::clicked, this, &frmVesk::cm3Exit_Click);
   cm3Option = makeCommand("&Option", 0, 1335);
 
+  connect(&tmrToolTips, &QTimer::timeout, this, &frmVesk::tmrToolTips_Timer);
+
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);
@@ -140,6 +143,11 @@ void frmVesk::Form_Load() {
   setFixedWidth(cm3Option->width());
 
   QDir::setCurrent(QString::fromStdString(AppFolder));
+  for (int i = 0; i < 10; ++i) {
+    WinMsg1[i] = new controls::DropHook(rbnIcon[i], i);
+    connect(WinMsg1[i], &controls::DropHook::Message, this, &frmVesk::WinMsg1_message);
+  }
+  DropPending = 0;
   CurrentPage = 1;
 
   if (StampVersion() != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
@@ -321,8 +329,9 @@ void frmVesk::rbnIcon_Click(int index, bool value) {
   LaunchEntry(EntryNumber(CurrentPage, index));
 }
 
-void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {
+void frmVesk::rbnIcon_MouseDown(int index, int button, int /*shift*/, int /*x*/, int /*y*/) {
   SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
+  if (button == controls::kRightButton) OpenRegistrationDialog();
 }
 
 bool frmVesk::eventFilter(QObject* watched, QEvent* event) {

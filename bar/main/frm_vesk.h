@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -14,11 +15,14 @@
 
 namespace controls {
 class Command3D;
+class DropHook;
 class Panel3D;
 class RibbonButton;
 }  // namespace controls
 
 namespace vesk {
+
+inline constexpr char kRegistryFailure[] = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
 
 class frmVesk : public QWidget {
   Q_OBJECT
@@ -53,6 +57,13 @@ class frmVesk : public QWidget {
   void StopTimers();
   // Resume.X and Resume.Y from the window's place, then the Resume section stored.
   void StoreResumePosition();
+  // Registers a dropped file on the button the pointer moves over next.
+  void rbnIcon_MouseMove(int index, int button, int shift, int x, int y);
+  // A file dropped on launcher button index: only recorded here.
+  void WinMsg1_message(int index, const QString& path);
+  // After a registration changed entry n: the icon list, the store, the page.
+  void StoreRegisteredEntry(int entry);
+  void tmrToolTips_Timer();
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -62,6 +73,7 @@ class frmVesk : public QWidget {
   controls::Panel3D* pnlMemory;
   controls::Panel3D* pnlDate;
   controls::Panel3D* pnlTime;
+  std::array<controls::DropHook*, 10> WinMsg1{};
   std::array<controls::Command3D*, 2> cm3Alarm{};
   controls::Command3D* cm3Exit;
   controls::Command3D* cm3Option;
@@ -76,6 +88,9 @@ class frmVesk : public QWidget {
   QTimer tmrToolTips;
   QString HelpFileName;
 
+  std::int16_t DropPending = 0;
+  std::string DroppedPath;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +101,11 @@ class frmVesk : public QWidget {
   // Starts the entry's program or opens its document (launch_entry.cpp).
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
+  // The right button: the registration dialog for SelectedEntry.
+  void OpenRegistrationDialog();
 
+  QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
+  bool tipFailureShown_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
 };

@@ -226,8 +226,9 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
   EXPECT_EQ(CurrentPage, 3);
   EXPECT_EQ(bar->rbnPage[3]->picture().toImage(), current);
 
-  // A right press selects the entry under the pointer.
-  emit bar->rbnIcon[7]->MouseDown(7, 2, 0, 0, 0);
+  // A press selects the entry under the pointer (the right button's dialog
+  // has tests of its own).
+  emit bar->rbnIcon[7]->MouseDown(7, 1, 0, 0, 0);
   EXPECT_EQ(SelectedEntry, 28);
 }
 

@@ -1,0 +1,54 @@
+// Registering entries: a drop records a file and the next mouse movement
+// over a launcher button makes it that button's entry; the right button
+// opens the registration dialog.
+#include <exception>
+
+#include "bar/launcher/entry_from_file.h"
+#include "bar/launcher/frm_app_set.h"
+#include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/system/message_box.h"
+#include "platform/system/window_utils.h"
+#include "settings/launcher_entries.h"
+#include "settings/settings.h"
+
+namespace vesk {
+
+void frmVesk::WinMsg1_message(int /*index*/, const QString& path) {
+  DroppedPath = path.toStdString();
+  DropPending = 1;
+}
+
+void frmVesk::rbnIcon_MouseMove(int index, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {
+  if (DropPending != 1) return;
+  DropPending = 0;
+  SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
+  LauncherEntries[SelectedEntry] = EntryForFile(DroppedPath);
+  StoreRegisteredEntry(SelectedEntry);
+}
+
+void frmVesk::OpenRegistrationDialog() {
+  HideToolTip();
+  try {
+    frmAppSet dialog(*this);
+    dialog.exec();
+  } catch (const std::exception& failure) {
+    platform::ShowMessage(this, QString::fromLocal8Bit(failure.what()), "Vesk", platform::MessageIcon::None);
+  }
+}
+
+void frmVesk::StoreRegisteredEntry(int entry) {
+  if (Settings.Page.PageChangeAccelerate == 1) {
+    const auto position = static_cast<std::size_t>(entry - 1);
+    if (position < imlIconList.size()) imlIconList.erase(imlIconList.begin() + static_cast<std::ptrdiff_t>(position));
+    LoadEntryIcon(entry);
+  }
+  const bool stored = SaveLauncherEntry(entry) == registry::kSuccess;
+  ShowPage(CurrentPage);
+  // The button already shows the new entry; the user must learn that it
+  // will be gone at the next start.
+  if (!stored) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+}
+
+}  // namespace vesk

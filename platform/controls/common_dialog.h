@@ -1,0 +1,36 @@
+// The file chooser of the dialogs. Like the chooser it stands in for, it
+// keeps what it was last given and what was last chosen: each use sets the
+// properties it needs and leaves the others as they were.
+//
+// Filter is a list of description|patterns pairs separated by "|", the
+// patterns of one pair by ";":
+//   "Programs(*.exe)|*.EXE;*.COM|All files(*.*)|*.*"
+// Patterns match without regard to case, and "*.*" matches every file, also
+// one whose name has no dot.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace controls {
+
+struct CommonDialog {
+  QString DialogTitle;
+  QString Filter;
+  QString InitDir;
+  // The name the chooser opens with; after a choice, the full path chosen.
+  // A cancel keeps it.
+  QString FileName;
+
+  // Chooses an existing file; false when the user cancels.
+  bool ShowOpen(QWidget* parent);
+  // Chooses an existing folder, starting in InitDir; false on cancel.
+  bool ShowFolder(QWidget* parent);
+};
+
+// The filter as the toolkit's name filters, "description (pattern ...)".
+QStringList NameFilters(const QString& filter);
+
+}  // namespace controls

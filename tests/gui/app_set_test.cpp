@@ -1,0 +1,408 @@
+// The registration dialog on real widgets: opening, icon counting and the
+// preview, the three choosers, Update (also by Esc), OK and Cancel, and the
+// right button that opens it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "bar/launcher/frm_app_set.h"
+#include "platform/controls/common_dialog.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/twips.h"
+#include "tests/gui/icon_fixtures.h"
+#include "tests/gui/launcher_fixture.h"
+
+namespace {
+
+using namespace vesk;
+using launcher_fixture::CentrePixel;
+using launcher_fixture::LauncherTest;
+using launcher_fixture::WithModal;
+using platform::TwipsToPixelRect;
+namespace fs = std::filesystem;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+TEST(CommonDialogFilter, PairsBecomeNameFiltersAndStarDotStarEveryFile) {
+  EXPECT_EQ(controls::NameFilters(U("実行可能形式ﾌｧｲﾙ(*.exe;*.com)|*.EXE;*.COM|全てのﾌｧｲﾙ(*.*)|*.*")),
+            (QStringList{U("実行可能形式ﾌｧｲﾙ(*.exe;*.com) (*.EXE *.COM)"), U("全てのﾌｧｲﾙ(*.*) (*)")}));
+  EXPECT_EQ(controls::NameFilters("Desktop|*.desktop|All|*"), (QStringList{"Desktop (*.desktop)", "All (*)"}));
+  EXPECT_TRUE(controls::NameFilters("").isEmpty());
+  EXPECT_EQ(controls::NameFilters("odd|*.a|dangling"), QStringList{"odd (*.a)"});
+}
+
+class AppSetTest : public LauncherTest {
+ protected:
+  std::unique_ptr<frmVesk> bar_;
+  fs::path files_;
+
+  void SetUp() override {
+    LauncherTest::SetUp();
+    bar_ = StartBar();
+    files_ = store_.dir() / "files";
+    fs::create_directories(files_);
+  }
+  void TearDown() override {
+    bar_.reset();
+    LauncherTest::TearDown();
+  }
+
+  // The dialog for entry n, shown as the right button shows it.
+  std::unique_ptr<frmAppSet> Open(int n) {
+    SelectedEntry = static_cast<std::int16_t>(n);
+    auto dialog = std::make_unique<frmAppSet>(*bar_);
+    dialog->show();
+    return dialog;
+  }
+
+  // An icon library whose icons are the colours given, in order.
+  std::string Library(const std::string& name, const std::vector<std::string>& colours) {
+    std::vector<icon_fixtures::NeIconGroup> groups;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const fs::path png = icon_fixtures::MakePicture(files_ / (colours[i] + ".png"), 32, 32, "xc:" + colours[i]);
+      const fs::path ico = icon_fixtures::MakeIco(files_ / (colours[i] + ".ico"), {{png, 32}});
+      groups.push_back({std::nullopt, static_cast<std::uint16_t>(i + 1), icon_fixtures::ReadBytes(ico)});
+    }
+    const fs::path library = files_ / name;
+    icon_fixtures::WriteBytes(library, icon_fixtures::WriteNeIconLibrary(groups));
+    return library.string();
+  }
+
+  static QColor PreviewColor(const frmAppSet& dialog) {
+    return dialog.picIcon->pixmap().toImage().pixelColor(6 + 16, 6 + 16);
+  }
+
+  // Runs a chooser button; `choose` gets the open file dialog and accepts
+  // or rejects it.
+  static void Choose(QPushButton* button, const std::function<void(QFileDialog&)>& choose) {
+    WithModal([button] { button->click(); },
+              [&](QWidget* modal) {
+                auto* chooser = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                choose(*chooser);
+                if (chooser->isVisible()) chooser->reject();
+              });
+  }
+  // Types the full path into the chooser's name box, as a user may, and
+  // confirms. The chooser reads its folder in the background and may then
+  // select the name it opened with again, so the path is typed until it is
+  // what the chooser would return.
+  static void Accept(QFileDialog& chooser, const std::string& path) {
+    auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    const QString typed = QString::fromStdString(path);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (chooser.selectedFiles() == QStringList{typed}) return true;
+          name->clear();
+          name->setText(typed);
+          return false;
+        },
+        3000));
+    QMetaObject::invokeMethod(&chooser, "accept");
+    EXPECT_FALSE(chooser.isVisible()) << path;
+  }
+};
+
+TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheDesign) {
+  auto dialog = Open(1);
+  EXPECT_EQ(dialog->windowTitle(), U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
+  EXPECT_EQ(dialog->size(), TwipsToPixelRect(0, 0, 5550, 3585).size());
+  EXPECT_EQ(dialog->font().family(), U("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(dialog->tabAppDef->tabText(0), U("ｱﾌﾟﾘｹｰｼｮﾝ"));
+  EXPECT_EQ(dialog->tabAppDef->tabText(1), U("ｱｲｺﾝ"));
+  EXPECT_EQ(dialog->tabAppDef->geometry(), TwipsToPixelRect(120, 120, 5295, 2895));
+
+  struct Control {
+    QWidget* widget;
+    const char* caption;
+    double left, top;  // twips, from the tab control's corner or the window's
+  };
+  const Control controls[] = {
+      {dialog->lblTitle, "ﾀｲﾄﾙ(&T)", 120, 480},          {dialog->cmdClear, "ｸﾘｱ(&C)", 3720, 720},
+      {dialog->lblCommand, "ｺﾏﾝﾄﾞﾗｲﾝ(&L)", 120, 1200},    {dialog->cmdRef, "参照(&R)...", 3720, 1200},
+      {dialog->cmdPath, "ﾊﾟｽ変更(&P)...", 3720, 1680},    {dialog->lblPath, "起動時のﾊﾟｽ(&P)", 120, 1920},
+      {dialog->lblIconFIle, "ｱｲｺﾝﾌｧｲﾙ名(&I)", 120, 600}, {dialog->cmdIconRef, "参照(&R)...", 3720, 840},
+      {dialog->lblIconSel, "ｱｲｺﾝの選択(&S)", 120, 1440}, {dialog->cmdOk, "OK", 1200, 3120},
+      {dialog->cmdCancel, "ｷｬﾝｾﾙ", 2640, 3120},          {dialog->cmdRenew, "更新(&A)", 4080, 3120},
+  };
+  for (const Control& c : controls) {
+    const QString caption = qobject_cast<QLabel*>(c.widget) ? qobject_cast<QLabel*>(c.widget)->text()
+                                                           : qobject_cast<QPushButton*>(c.widget)->text();
+    EXPECT_EQ(caption, U(c.caption)) << c.caption;
+    const QWidget* origin = c.widget->parentWidget() == dialog.get() ? static_cast<QWidget*>(dialog.get())
+                                                                     : dialog->tabAppDef;
+    EXPECT_EQ(c.widget->mapTo(origin->window(), QPoint()) - origin->mapTo(origin->window(), QPoint()),
+              TwipsToPixelRect(c.left, c.top, 0, 0).topLeft())
+        << c.caption;
+  }
+  EXPECT_EQ(dialog->picIcon->size(), QSize(44, 44));
+
+  for (QLineEdit* box : {dialog->txtTitle, dialog->txtCommand, dialog->txtPath, dialog->txtIconFile})
+    EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+  EXPECT_FALSE(dialog->sldIcon->isEnabled());
+  EXPECT_TRUE(dialog->lblIconNum->text().isEmpty());
+  EXPECT_EQ(dialog->focusWidget(), dialog->txtTitle);
+}
+
+TEST_F(AppSetTest, CountsTheIconsOfTheIconFile) {
+  const std::string one = Picture("one.png", Qt::red);
+  const std::string two = Library("two.icl", {"red", "blue"});
+  const std::string many = Library("many.icl", std::vector<std::string>(40, "lime"));
+  struct Case {
+    std::string file;
+    bool enabled;
+    int maximum;  // -1: left as it was
+    const char* text;
+    std::optional<QColor> preview;
+  };
+  const Case cases[] = {
+      {(files_ / "missing.ico").string(), false, 1, "ｱｲｺﾝはありません", std::nullopt},
+      {one, false, 1, "1個あります", QColor(Qt::red)},
+      {two, true, 1, "2個あります", QColor(Qt::red)},
+      {many, true, 39, "40個あります", QColor(0, 255, 0)},
+      {"   ", false, -1, "", std::nullopt},
+  };
+  auto dialog = Open(1);
+  const QColor bare = dialog->palette().color(QPalette::Button);
+  for (const Case& c : cases) {
+    dialog->txtIconFile->setText(QString::fromStdString(c.file));
+    EXPECT_EQ(dialog->sldIcon->isEnabled(), c.enabled) << c.file;
+    if (c.maximum >= 0) {
+      EXPECT_EQ(dialog->sldIcon->maximum(), c.maximum) << c.file;
+    }
+    EXPECT_EQ(dialog->sldIcon->value(), 0) << c.file;
+    EXPECT_EQ(dialog->lblIconNum->text(), U(c.text)) << c.file;
+    EXPECT_EQ(PreviewColor(*dialog), c.preview.value_or(bare)) << c.file;
+  }
+
+  // The slider picks the icon shown; typing in the file box starts again at
+  // icon 0 and counts anew at every key.
+  dialog->txtIconFile->setText(QString::fromStdString(two));
+  dialog->sldIcon->setValue(1);
+  EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::blue));
+  dialog->tabAppDef->setCurrentIndex(1);
+  QTest::keyClick(dialog->txtIconFile, Qt::Key_X);
+  EXPECT_EQ(dialog->lblIconNum->text(), U("ｱｲｺﾝはありません"));
+  QTest::keyClick(dialog->txtIconFile, Qt::Key_Backspace);
+  EXPECT_EQ(dialog->lblIconNum->text(), U("2個あります"));
+  EXPECT_EQ(dialog->sldIcon->value(), 0);
+  EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::red));
+}
+
+TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
+  const std::string two = Library("two.icl", {"red", "blue"});
+  LauncherEntries[7] = {"Viewer", "/usr/bin/viewer --quiet", "/srv", two, 1};
+  auto dialog = Open(7);
+  EXPECT_EQ(dialog->txtTitle->text(), "Viewer");
+  EXPECT_EQ(dialog->txtCommand->text(), "/usr/bin/viewer --quiet");
+  EXPECT_EQ(dialog->txtPath->text(), "/srv");
+  EXPECT_EQ(dialog->txtIconFile->text(), QString::fromStdString(two));
+  EXPECT_EQ(dialog->sldIcon->value(), 1);
+  EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::blue));
+
+  // A stored number beyond the file's icons selects the last one.
+  LauncherEntries[8] = {"Viewer", "", "", two, 5};
+  EXPECT_EQ(Open(8)->sldIcon->value(), 1);
+}
+
+TEST_F(AppSetTest, TypingStopsAtTheLimitsButStoredTextsShowWhole) {
+  LauncherEntries[2].Title = std::string(150, 't');
+  auto dialog = Open(2);
+  EXPECT_EQ(dialog->txtTitle->text().size(), 150);
+  QTest::keyClick(dialog->txtTitle, Qt::Key_End);
+  QTest::keyClicks(dialog->txtTitle, "more");
+  EXPECT_EQ(dialog->txtTitle->text().size(), 150);
+
+  struct Limit {
+    QLineEdit* box;
+    int limit;
+  };
+  dialog->txtTitle->clear();
+  for (const Limit& l : {Limit{dialog->txtTitle, 100}, Limit{dialog->txtCommand, 480}, Limit{dialog->txtPath, 256}}) {
+    QTest::keyClicks(l.box, QString(l.limit + 5, 'x'));
+    EXPECT_EQ(l.box->text().size(), l.limit) << l.box->objectName().toStdString();
+  }
+  dialog->tabAppDef->setCurrentIndex(1);
+  QTest::keyClicks(dialog->txtIconFile, QString(300, 'y'));
+  EXPECT_EQ(dialog->txtIconFile->text().size(), 256);
+}
+
+TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
+  const std::string red = Picture("red.png", Qt::red);
+  auto dialog = Open(4);
+  dialog->txtTitle->setText("Red");
+  dialog->txtIconFile->setText(QString::fromStdString(red));
+  QTest::keyClick(dialog->txtTitle, Qt::Key_Escape);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(StoredEntry(4), (LauncherEntry{"Red", "", "", red, 0}));
+  EXPECT_EQ(CentrePixel(bar_->rbnIcon[3]->picture()), QColor(Qt::red).rgb()) << "the page is redrawn";
+
+  dialog->txtTitle->setText("Changed");
+  dialog->cmdCancel->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(StoredEntry(4).Title, "Red");
+  EXPECT_EQ(LauncherEntries[4].Title, "Red");
+
+  dialog = Open(4);
+  dialog->txtTitle->setText("Closed");
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(StoredEntry(4).Title, "Red");
+
+  dialog = Open(4);
+  dialog->txtTitle->setText("By OK");
+  dialog->cmdOk->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(StoredEntry(4).Title, "By OK");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(AppSetTest, ClearEmptiesTheBoxesButStoresNothing) {
+  const std::string two = Library("two.icl", {"red", "blue"});
+  LauncherEntries[5] = {"Kept", "/bin/true", "/", two, 1};
+  ASSERT_EQ(SaveLauncherEntry(5), registry::kSuccess);
+  auto dialog = Open(5);
+  dialog->cmdClear->click();
+  for (QLineEdit* box : {dialog->txtTitle, dialog->txtCommand, dialog->txtPath, dialog->txtIconFile})
+    EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_EQ(dialog->sldIcon->value(), 0);
+  EXPECT_FALSE(dialog->sldIcon->isEnabled());
+  EXPECT_EQ(StoredEntry(5).Title, "Kept");
+  dialog->cmdRenew->click();
+  EXPECT_EQ(StoredEntry(5), LauncherEntry{});
+}
+
+TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
+  const fs::path program = files_ / "My Tools" / "TOOL.EXE";
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "x";
+  std::ofstream(files_ / "My Tools" / "lower.exe") << "x";
+  std::ofstream(files_ / "My Tools" / "readme") << "x";
+  const fs::path desktop = files_ / "My Tools" / "editor.desktop";
+  std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n";
+  LauncherEntries[6] = {"Mine", "/usr/bin/old", "/usr/bin", "/usr/share/old.png", 3};
+  auto dialog = Open(6);
+
+  // Cancelled: the boxes keep what they held.
+  Choose(dialog->cmdRef, [](QFileDialog& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), U("ﾌｧｲﾙを開く"));
+    chooser.reject();
+  });
+  EXPECT_EQ(dialog->txtTitle->text(), "Mine");
+  EXPECT_EQ(dialog->txtCommand->text(), "/usr/bin/old");
+  EXPECT_EQ(dialog->txtPath->text(), "/usr/bin");
+  EXPECT_EQ(dialog->txtIconFile->text(), "/usr/share/old.png");
+
+  dialog->txtCommand->setText(QString::fromStdString(program.string()));
+  QStringList listed;
+  Choose(dialog->cmdRef, [&](QFileDialog& chooser) {
+    EXPECT_EQ(chooser.nameFilters(),
+              (QStringList{U("実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif) (*.EXE *.COM *.BAT *.PIF)"),
+                           U("ﾃﾞｽｸﾄｯﾌﾟｴﾝﾄﾘ(*.desktop) (*.desktop)"), U("全てのﾌｧｲﾙ(*) (*)")}));
+    EXPECT_EQ(chooser.directory().absolutePath().toStdString(), program.parent_path().string())
+        << "opens where the command line points";
+    // Patterns match whatever the case of the names.
+    auto* view = chooser.findChild<QListView*>("listView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 3000));
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+      listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    Accept(chooser, program.string());
+  });
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"TOOL.EXE", "lower.exe"}));
+  EXPECT_EQ(dialog->txtTitle->text(), "TOOL");
+  EXPECT_EQ(dialog->txtCommand->text().toStdString(), program.string());
+  EXPECT_EQ(dialog->txtPath->text().toStdString(), program.parent_path().string());
+  EXPECT_EQ(dialog->txtIconFile->text().toStdString(), program.string());
+  EXPECT_EQ(dialog->sldIcon->value(), 0);
+
+  // A desktop entry is titled by its name.
+  Choose(dialog->cmdRef, [&](QFileDialog& chooser) {
+    chooser.selectNameFilter(chooser.nameFilters()[1]);
+    Accept(chooser, desktop.string());
+  });
+  EXPECT_EQ(dialog->txtTitle->text(), "Editor");
+  EXPECT_EQ(StoredEntry(6), LauncherEntry{}) << "nothing is stored before Update";
+}
+
+TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
+  const fs::path folder = files_ / "Work Folder";
+  fs::create_directories(folder);
+  LauncherEntries[9] = {"T", "c", files_.string(), "", 0};
+  auto dialog = Open(9);
+  Choose(dialog->cmdPath, [](QFileDialog& chooser) { chooser.reject(); });
+  EXPECT_EQ(dialog->txtPath->text().toStdString(), files_.string());
+
+  Choose(dialog->cmdPath, [&](QFileDialog& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), U("ﾊﾟｽを変更する"));
+    EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(chooser.directory().absolutePath().toStdString(), files_.string());
+    chooser.setDirectory(QString::fromStdString(folder.string()));  // the user opens the folder
+    QMetaObject::invokeMethod(&chooser, "accept");
+  });
+  EXPECT_EQ(dialog->txtPath->text().toStdString(), folder.string());
+}
+
+TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
+  const std::string two = Library("two.icl", {"red", "blue"});
+  const std::string one = Picture("one.png", Qt::green);
+  LauncherEntries[10] = {"T", "c", "", two, 1};
+  auto dialog = Open(10);
+  Choose(dialog->cmdIconRef, [](QFileDialog& chooser) { chooser.reject(); });
+  EXPECT_EQ(dialog->txtIconFile->text().toStdString(), two);
+  EXPECT_EQ(dialog->sldIcon->value(), 1);
+
+  Choose(dialog->cmdIconRef, [&](QFileDialog& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), U("ﾌｧｲﾙを開く"));
+    EXPECT_EQ(chooser.nameFilters().size(), 4);
+    EXPECT_EQ(chooser.nameFilters().back(), U("全てのﾌｧｲﾙ(*.*) (*)"));
+    EXPECT_EQ(chooser.directory().absolutePath().toStdString(), files_.string());
+    chooser.selectNameFilter(chooser.nameFilters().back());  // a picture is no .ico
+    Accept(chooser, one);
+  });
+  EXPECT_EQ(dialog->txtIconFile->text().toStdString(), one);
+  EXPECT_EQ(dialog->lblIconNum->text(), U("1個あります"));
+  EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::green));
+}
+
+// The right button opens the dialog for the entry under the pointer, with
+// the tip put away first.
+TEST_F(AppSetTest, TheRightButtonOpensTheDialogForItsEntry) {
+  LauncherEntries[28].Title = "Twenty-eight";
+  bar_->rbnPage[3]->click();
+  ShowToolTip("a tip", Qt::yellow);
+  ASSERT_TRUE(TipWindowShown);
+  QString title;
+  bool tipShown = true;
+  WithModal([this] { QTest::mouseClick(bar_->rbnIcon[7], Qt::RightButton); },
+            [&](QWidget* modal) {
+              auto* dialog = qobject_cast<frmAppSet*>(modal);
+              ASSERT_NE(dialog, nullptr);
+              title = dialog->txtTitle->text();
+              tipShown = TipWindowShown;
+              dialog->txtTitle->setText("Renamed");
+              QTest::keyClick(dialog->txtTitle, Qt::Key_Escape);
+              dialog->cmdCancel->click();
+            });
+  EXPECT_EQ(title, "Twenty-eight");
+  EXPECT_FALSE(tipShown);
+  EXPECT_EQ(SelectedEntry, 28);
+  EXPECT_EQ(StoredEntry(28).Title, "Renamed");
+  EXPECT_EQ(bar_->rbnIcon[7]->accessibleName(), "Renamed");
+  EXPECT_FALSE(bar_->rbnIcon[7]->value()) << "the button does not stay down";
+}
+
+}  // namespace

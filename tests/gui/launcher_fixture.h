@@ -1,0 +1,136 @@
+// The bar on a private key tree with its message boxes recorded, for the
+// tests of the launcher's registration, dialog and tips.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/system/message_box.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
+
+// Entries print field by field in test results.
+namespace vesk {
+
+inline void PrintTo(const LauncherEntry& e, std::ostream* out) {
+  *out << "{" << e.Title << " | " << e.Command << " | " << e.Path << " | " << e.IconFileName << " | " << e.IconIndex
+       << "}";
+}
+
+}  // namespace vesk
+
+namespace launcher_fixture {
+
+struct Message {
+  QString text;
+  QString title;
+  platform::MessageIcon icon;
+};
+
+class LauncherTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<Message> messages_;
+
+  void SetUp() override {
+    vesk::Settings = {};
+    vesk::LauncherEntries = {};
+    vesk::AppFolder = store_.dir().string();
+    debug_log::Clear();
+    platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+      messages_.push_back({text, title, icon});
+    });
+  }
+  void TearDown() override {
+    vesk::HideToolTip();
+    vesk::SetPointerProbe(nullptr);
+    platform::SetMessageBoxHandler(nullptr);
+    vesk::CloseRegistryTree();
+  }
+
+  // Starts the bar on an empty key tree, shown.
+  std::unique_ptr<vesk::frmVesk> StartBar() {
+    auto bar = std::make_unique<vesk::frmVesk>();
+    bar->EndProcess = [] {};
+    bar->Form_Load();
+    bar->show();
+    return bar;
+  }
+
+  // A 32×32 picture of one colour, usable as an icon file.
+  std::string Picture(const std::string& name, QColor color) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    const std::string path = (store_.dir() / name).string();
+    image.save(QString::fromStdString(path), "PNG");
+    return path;
+  }
+
+  // Entry n as the key tree holds it.
+  static vesk::LauncherEntry StoredEntry(int n) {
+    vesk::LauncherEntry entry;
+    registry::Handle key = registry::kNoHandle;
+    if (registry::OpenKey(vesk::AppKey, vesk::EntryKeyName(n), registry::Access::Read, &key)) return entry;
+    vesk::ReadText(key, "Title", &entry.Title);
+    vesk::ReadText(key, "Command", &entry.Command);
+    vesk::ReadText(key, "Path", &entry.Path);
+    vesk::ReadText(key, "IconFileName", &entry.IconFileName);
+    std::int32_t index = -1;
+    vesk::ReadNumber(key, "IconIndex", &index);
+    entry.IconIndex = static_cast<std::int16_t>(index);
+    registry::CloseKey(key);
+    return entry;
+  }
+
+  std::vector<QString> MessageTexts() const {
+    std::vector<QString> texts;
+    for (const Message& m : messages_) texts.push_back(m.text);
+    return texts;
+  }
+};
+
+inline QRgb CentrePixel(const QPixmap& picture) {
+  const QImage image = picture.toImage();
+  return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// Runs `open` (which enters a modal loop) and, once a modal window is up,
+// `whileOpen` with it; `whileOpen` is expected to close it. A window still
+// open after five seconds is closed so that a failing test cannot hang.
+inline void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll.stop();
+      whileOpen(modal);
+    }
+  });
+  QTimer failsafe;
+  failsafe.setSingleShot(true);
+  QObject::connect(&failsafe, &QTimer::timeout, [] {
+    ADD_FAILURE() << "modal window left open";
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  poll.start();
+  failsafe.start(5000);
+  open();
+}
+
+}  // namespace launcher_fixture

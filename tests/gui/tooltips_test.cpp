@@ -1,0 +1,180 @@
+// Tooltips: what each button shows, and the real tip window following the
+// pointer as the bar's timer polls it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <stdexcept>
+
+#include "bar/launcher/tip_choice.h"
+#include "platform/controls/color.h"
+#include "platform/controls/panel3d.h"
+#include "platform/controls/ribbon_button.h"
+#include "tests/gui/launcher_fixture.h"
+
+namespace {
+
+using namespace vesk;
+using launcher_fixture::LauncherTest;
+
+TEST(ChooseTip, FollowsTheButtonAndWhichTipsAreOn) {
+  Settings = {};
+  LauncherEntries = {};
+  CurrentPage = 2;
+  LauncherEntries[14].Title = "Editor";
+  Settings.Page.Title[4] = "Tools";
+  struct Case {
+    const char* name;
+    std::int16_t launchTips, pageTips;
+    PointedButton pointed;
+    TipChoice expected;
+  };
+  const TipChoice none{};
+  const Case cases[] = {
+      {"launcher button 3 of page 2", 1, 1, {TipButton::Launcher, 3}, {true, "Editor", kLauncherTipColor, 5}},
+      {"an entry without title", 1, 1, {TipButton::Launcher, 0}, {true, "", kLauncherTipColor, 5}},
+      {"page button 4", 1, 1, {TipButton::Page, 4}, {true, "Tools", kPageTipColor, 5}},
+      {"launcher tips off", 0, 1, {TipButton::Launcher, 3}, none},
+      {"launcher tips 2 is not on", 2, 1, {TipButton::Launcher, 3}, none},
+      {"page tips off", 1, 0, {TipButton::Page, 4}, none},
+      {"page tips on, launcher off", 0, 1, {TipButton::Page, 4}, {true, "Tools", kPageTipColor, 5}},
+      {"no button", 1, 1, {}, none},
+  };
+  for (const Case& c : cases) {
+    Settings.Launch.HelpTips = c.launchTips;
+    Settings.Page.HelpTips = c.pageTips;
+    const TipChoice tip = ChooseTip(c.pointed);
+    EXPECT_EQ(tip.onTipButton, c.expected.onTipButton) << c.name;
+    EXPECT_EQ(tip.text, c.expected.text) << c.name;
+    EXPECT_EQ(tip.color, c.expected.color) << c.name;
+    EXPECT_EQ(tip.interval, c.expected.interval) << c.name;
+  }
+  CurrentPage = 1;
+}
+
+class TooltipTest : public LauncherTest {
+ protected:
+  std::unique_ptr<frmVesk> bar_;
+
+  void SetUp() override {
+    LauncherTest::SetUp();
+    bar_ = StartBar();
+    LauncherEntries[3].Title = "<b>Editor</b> & more";
+    LauncherEntries[4].Title = "Short";
+    Settings.Page.Title[1] = "Office";
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+  }
+  void TearDown() override {
+    bar_.reset();
+    LauncherTest::TearDown();
+  }
+
+  // Puts the pointer a few pixels into the widget and lets the timer run
+  // until `done` holds or two seconds have passed.
+  template <typename Done>
+  bool PointAt(QWidget* widget, Done done, QPoint offset = {5, 7}) {
+    QCursor::setPos(widget->mapToGlobal(offset));
+    return QTest::qWaitFor(done, 2000);
+  }
+  static QColor TipColor() { return TipWindow()->grab().toImage().pixelColor(TipWindow()->width() - 1, 0); }
+  static QString TipText() { return TipWindow()->lblToolTip->text(); }
+};
+
+TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
+  QWidget* button = bar_->rbnIcon[2];
+  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown; }));
+  EXPECT_EQ(TipsTimerTicked, 1);
+  EXPECT_EQ(TipText(), "<b>Editor</b> & more") << "shown as it is written";
+  EXPECT_EQ(TipColor(), QColor(255, 255, 192));
+  EXPECT_EQ(TipWindow()->lblToolTip->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(bar_->tmrToolTips.interval(), 5);
+  const QPoint pointer = QCursor::pos();
+  const QSize label = TipWindow()->lblToolTip->size();
+  EXPECT_EQ(TipWindow()->geometry(), QRect(pointer + QPoint(-2, 18), label + QSize(4, 2)));
+  EXPECT_EQ(label, TipWindow()->lblToolTip->sizeHint());
+
+  // Resting on the button, even moving on it, places nothing anew.
+  const QRect placed = TipWindow()->geometry();
+  QCursor::setPos(pointer + QPoint(6, 3));
+  QTest::qWait(50);
+  EXPECT_EQ(TipWindow()->geometry(), placed);
+
+  // Onto the next button, then straight onto a page button.
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipText() == "Short"; }));
+  EXPECT_LT(TipWindow()->width(), placed.width());
+  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipText() == "Office"; }, {3, 3}));
+  EXPECT_EQ(TipColor(), QColor(192, 255, 192));
+  EXPECT_TRUE(TipWindowShown);
+
+  // A button without title shows no tip but keeps polling fast; off the
+  // buttons the timer slows down again.
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[0], [] { return !TipWindowShown; }));
+  EXPECT_EQ(bar_->tmrToolTips.interval(), 5);
+  ASSERT_TRUE(PointAt(bar_->pnlMemory, [this] { return bar_->tmrToolTips.interval() == 1000; }));
+  EXPECT_FALSE(TipWindowShown);
+}
+
+TEST_F(TooltipTest, ATipAtTheRightScreenEdgeEndsThere) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  bar_->move(screen.right() + 1 - bar_->frameGeometry().width(), 40);
+  LauncherEntries[8].Title = "A title long enough to pass the edge";
+  QWidget* button = bar_->rbnIcon[7];
+  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown; }, {button->width() - 3, 5}));
+  EXPECT_EQ(TipWindow()->geometry().right(), screen.right());
+  EXPECT_EQ(TipWindow()->y(), QCursor::pos().y() + 18);
+  EXPECT_LT(TipWindow()->x(), QCursor::pos().x() - 2);
+}
+
+TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
+  Settings.Launch.HelpTips = 0;
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipsTimerTicked == 1; }));
+  QTest::qWait(30);
+  EXPECT_FALSE(TipWindowShown);
+  EXPECT_EQ(bar_->tmrToolTips.interval(), 1000);
+  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipWindowShown; }, {3, 3}));
+  EXPECT_EQ(TipText(), "Office");
+}
+
+TEST_F(TooltipTest, NoTipComesUpOverAModalWindow) {
+  bool shownWhileModal = true;
+  launcher_fixture::WithModal([] { QDialog().exec(); },
+                              [&](QWidget* modal) {
+                                PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
+                                QTest::qWait(30);
+                                shownWhileModal = TipWindowShown;
+                                modal->close();
+                              });
+  EXPECT_FALSE(shownWhileModal);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipWindowShown; }));
+  SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+  QTest::qWait(200);  // some forty ticks of 5 ms
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "pointer lost");
+  EXPECT_EQ(messages_[0].title, "Vesk");
+  EXPECT_EQ(messages_[0].icon, platform::MessageIcon::None);
+
+  // Once a tick works again, a new failure is said again; not under a modal window.
+  SetPointerProbe(nullptr);
+  QCursor::setPos(bar_->rbnIcon[3]->mapToGlobal(QPoint(4, 4)));
+  ASSERT_TRUE(QTest::qWaitFor([] { return TipText() == "Short"; }, 2000));
+  messages_.clear();
+  launcher_fixture::WithModal([] { QDialog().exec(); },
+                              [](QWidget* modal) {
+                                SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+                                QTest::qWait(100);
+                                modal->close();
+                              });
+  EXPECT_TRUE(messages_.empty());
+  QTest::qWait(50);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+}  // namespace
