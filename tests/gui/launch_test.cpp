@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/message_box.h"
@@ -101,6 +102,17 @@ TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
   EXPECT_NE(debug_log::Text().find("/nonexistent/tool: No such file or directory"), std::string::npos)
       << debug_log::Text();
   EXPECT_FALSE(bar_->rbnIcon[5]->value());
+}
+
+TEST_F(LaunchTest, ALaunchHidesTheTipFirstButAnEmptyCommandLeavesIt) {
+  ShowToolTip("tip", QColor(255, 255, 192));
+  ASSERT_TRUE(TipWindowShown);
+  ClickButton(1);  // empty command: nothing happens
+  EXPECT_TRUE(TipWindowShown);
+  LauncherEntries[1].Command = "/nonexistent/tool";
+  ClickButton(0);
+  EXPECT_FALSE(TipWindowShown);
+  EXPECT_FALSE(TipWindow()->isVisible());
 }
 
 TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
