@@ -1,0 +1,55 @@
+#include "bar/alarm/alarm_engine.h"
+
+#include "settings/value_io.h"
+
+namespace vesk {
+namespace {
+
+std::optional<int> FieldNumber(std::string_view alarmTime, std::size_t from) {
+  std::int16_t value = 0;
+  if (alarmTime.size() <= from || !ParseInt16(alarmTime.substr(from, 2), &value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<AlarmClockTime> ParseAlarmTime(std::string_view alarmTime) {
+  const auto hour = FieldNumber(alarmTime, 0);
+  const auto minute = FieldNumber(alarmTime, 3);
+  if (!hour || !minute) return std::nullopt;
+  return AlarmClockTime{*hour, *minute};
+}
+
+AlarmTickResult AlarmTimerTick(AlarmEngineState& state, int interval, const AlarmSettings& alarm,
+                               std::string_view alarmTime, const platform::LocalTime& now) {
+  if (interval == kAlarmSwitchOffPending) {
+    state = {};
+    return {false, kAlarmStopped};
+  }
+  if (state.AlarmRinging == 1) {
+    ++state.AlarmRingCount;
+    ++state.AlarmSoundCount;
+    if (state.AlarmRingCount > kAlarmRingTicks) {
+      state.AlarmRinging = 0;
+      return {false, interval};
+    }
+    if (alarm.Mode == 0) return {false, interval};
+    if (state.AlarmSoundCount == alarm.Interval) {
+      state.AlarmSoundCount = 0;
+      return {true, interval};
+    }
+    // Repeating: the alarm minute triggers once, and the interval holds from
+    // the first sound on.
+    return {false, interval};
+  }
+  const auto time = ParseAlarmTime(alarmTime);
+  if (time && time->hour == now.hour && time->minute == now.minute) {
+    state.AlarmSoundCount = 0;
+    state.AlarmRinging = 1;
+    state.AlarmRingCount = 0;
+    return {true, interval};
+  }
+  return {false, interval};
+}
+
+}  // namespace vesk
