@@ -7,5 +7,7 @@ namespace vesk {
 
 inline std::int16_t CurrentPage = 1;    // 1..15
 inline std::int16_t SelectedEntry = 0;  // 1..150
+inline std::int16_t TipsTimerTicked = 0;
+inline bool TipWindowShown = false;
 
 }  // namespace vesk
