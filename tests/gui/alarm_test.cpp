@@ -9,55 +9,21 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include <memory>
 
 #include "bar/alarm/frm_alarm.h"
-#include "bar/main/frm_vesk.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/up_down.h"
-#include "platform/sound/sound.h"
-#include "platform/system/clock.h"
-#include "platform/system/message_box.h"
-#include "settings/launcher_entries.h"
-#include "settings/registry_tree.h"
-#include "settings/settings.h"
-#include "tests/support/temp_dir.h"
+#include "tests/gui/observed_bar.h"
 
 namespace {
 
 using namespace vesk;
 
-class AlarmTest : public testing::Test {
+class AlarmTest : public ObservedBarTest {
  protected:
-  testsupport::PrivateRegistry store_;
-  std::vector<QString> messages_;
-  std::vector<std::string> sounds_;
-  platform::LocalTime now_{.year = 2024, .month = 6, .day = 3, .weekday = 1, .hour = 7, .minute = 29, .second = 58};
-  std::unique_ptr<frmVesk> bar_;
-
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
-    platform::SetSoundHandler([this](const std::string& file, unsigned) {
-      sounds_.push_back(file);
-      return true;
-    });
-    platform::SetClockHandler([this] { return now_; });
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
-    bar_->tmrMain.stop();
-  }
-  void TearDown() override {
-    bar_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetSoundHandler(nullptr);
-    platform::SetClockHandler(nullptr);
-    CloseRegistryTree();
+    now_ = {.year = 2024, .month = 6, .day = 3, .weekday = 1, .hour = 7, .minute = 29, .second = 58};
+    ObservedBarTest::SetUp();
   }
 
   QImage Toggle() const { return bar_->cm3Alarm[1]->picture().toImage(); }
@@ -125,9 +91,7 @@ TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
   ASSERT_EQ(SaveResumeState(), registry::kSuccess);
   CloseRegistryTree();
   Settings = {};
-  bar_ = std::make_unique<frmVesk>();
-  bar_->EndProcess = [] {};
-  bar_->Form_Load();
+  StartBar();
   EXPECT_EQ(AlarmInterval(), 1000);
   EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
 }

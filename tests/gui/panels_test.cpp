@@ -10,22 +10,12 @@
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
-#include "bar/launcher/launcher_state.h"
-#include "bar/main/frm_vesk.h"
-#include "bar/panels/resource_probe.h"
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
-#include "platform/sound/sound.h"
-#include "platform/system/clock.h"
-#include "platform/system/message_box.h"
 #include "probe/resource_figures.h"
-#include "settings/launcher_entries.h"
-#include "settings/registry_tree.h"
-#include "settings/settings.h"
-#include "tests/support/temp_dir.h"
+#include "tests/gui/observed_bar.h"
 
 namespace {
 
@@ -34,42 +24,11 @@ using namespace vesk;
 constexpr platform::LocalTime kSaturdayMorning = {
     .year = 1997, .month = 5, .day = 3, .weekday = 6, .hour = 0, .minute = 5, .second = 12};
 
-class PanelsTest : public testing::Test {
+class PanelsTest : public ObservedBarTest {
  protected:
-  testsupport::PrivateRegistry store_;
-  std::vector<QString> messages_;
-  std::vector<std::string> sounds_;
-  platform::LocalTime now_ = kSaturdayMorning;
-  std::unique_ptr<frmVesk> bar_;
-
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
-    TipsTimerTicked = 0;
-    TipWindowShown = false;
-    ForgetResourceProbeForTesting();
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
-    platform::SetSoundHandler([this](const std::string& file, unsigned) {
-      sounds_.push_back(file);
-      return true;
-    });
-    platform::SetClockHandler([this] { return now_; });
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
-    // The tests run the ticks themselves.
-    bar_->tmrMain.stop();
-  }
-  void TearDown() override {
-    bar_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetSoundHandler(nullptr);
-    platform::SetClockHandler(nullptr);
-    ForgetResourceProbeForTesting();
-    CloseRegistryTree();
+    now_ = kSaturdayMorning;
+    ObservedBarTest::SetUp();
   }
 
   void CopyProbe() {
