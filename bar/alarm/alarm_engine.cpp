@@ -1,21 +1,13 @@
 #include "bar/alarm/alarm_engine.h"
 
-#include "settings/value_io.h"
+#include "bar/alarm/alarm_time.h"
 
 namespace vesk {
-namespace {
-
-std::optional<int> FieldNumber(std::string_view alarmTime, std::size_t from) {
-  std::int16_t value = 0;
-  if (alarmTime.size() <= from || !ParseInt16(alarmTime.substr(from, 2), &value)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::optional<AlarmClockTime> ParseAlarmTime(std::string_view alarmTime) {
-  const auto hour = FieldNumber(alarmTime, 0);
-  const auto minute = FieldNumber(alarmTime, 3);
+  if (alarmTime.size() < 4) return std::nullopt;
+  const auto hour = AlarmFieldNumber(alarmTime.substr(0, 2));
+  const auto minute = AlarmFieldNumber(alarmTime.substr(3, 2));
   if (!hour || !minute) return std::nullopt;
   return AlarmClockTime{*hour, *minute};
 }

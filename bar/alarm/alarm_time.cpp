@@ -1,18 +1,11 @@
 #include "bar/alarm/alarm_time.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "settings/value_io.h"
 
 namespace vesk {
 namespace {
-
-std::optional<int> FieldNumber(std::string_view field) {
-  std::int16_t value = 0;
-  if (!ParseInt16(field, &value)) return std::nullopt;
-  return value;
-}
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -22,7 +15,7 @@ std::string TwoDigits(int value) {
 
 // Clamps one field; false when it is not a number.
 bool Clamp(std::string& field, int limit) {
-  const auto value = FieldNumber(field);
+  const auto value = AlarmFieldNumber(field);
   if (!value) return false;
   if (*value > limit) field = TwoDigits(limit);
   return true;
@@ -37,6 +30,12 @@ std::string Stored(std::string_view field) {
 
 }  // namespace
 
+std::optional<int> AlarmFieldNumber(std::string_view field) {
+  std::int16_t value = 0;
+  if (!ParseInt16(field, &value)) return std::nullopt;
+  return value;
+}
+
 AlarmFields AlarmFieldsFromTime(std::string_view alarmTime) {
   if (TrimBlanks(alarmTime).empty()) return {"00", "00"};
   return {std::string(alarmTime.substr(0, 2)), std::string(alarmTime.size() > 3 ? alarmTime.substr(3, 2) : "")};
@@ -47,7 +46,7 @@ void ClampAlarmFields(AlarmFields& fields) {
 }
 
 std::string StepAlarmField(std::string_view field, bool up, int limit) {
-  const int n = FieldNumber(field).value_or(0);
+  const int n = AlarmFieldNumber(field).value_or(0);
   if (up) return TwoDigits(n >= limit ? 0 : n + 1);
   return TwoDigits(n <= 0 ? limit : n - 1);
 }

@@ -2,6 +2,7 @@
 // arrow steps and the stored time, on plain texts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ struct AlarmFields {
   std::string hour;
   std::string minute;
 };
+
+// The number in a field (blanks around it allowed); nothing when it is none.
+std::optional<int> AlarmFieldNumber(std::string_view field);
 
 // Characters 1-2 and 4-5 of the stored time, or "00" twice for a blank one.
 AlarmFields AlarmFieldsFromTime(std::string_view alarmTime);

@@ -113,7 +113,7 @@ TEST(AlarmEngine, ThePendingTickClearsTheStateAndStopsTheTimer) {
 }
 
 TEST(AlarmEngine, TimesThatAreNoNumbersNeverRing) {
-  for (const std::string time : {"", "     ", "7:30", "ab:cd", "07:xx", "07", "07:3"}) {
+  for (const std::string time : {"", "     ", "7:30", "ab:cd", "07:xx", "07", "07:3x", "-7:30"}) {
     AlarmRun run;
     run.time = time;
     run.alarm.Mode = 1;
