@@ -33,7 +33,8 @@ start_sound || exit 1
 start_accessibility || exit 1
 
 failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+STEP=
+fail() { echo "FAIL${STEP:+ ($STEP)}: $*" >&2; failures=$((failures + 1)); }
 KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk'
 define() { "$REG" set "$KEY\\Define\\$1" "$2" --dword "$3" >/dev/null; }
 resume() { "$REG" query "$KEY\\Resume" "$1" | cut -f3; }
@@ -43,9 +44,13 @@ start_bar() {  # [COMMAND PREFIX...]: starts the bar (or a copy, with BAR_PROGRA
   PIDS+=("$BAR")
   BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
 }
-close_bar() {
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+close_bar() {  # as a user does; on a loaded machine the first key can reach the window before it is active
+  local attempt
+  for attempt in 1 2; do
+    xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
+    for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$BAR" 2>/dev/null || break
+  done
   kill -0 "$BAR" 2>/dev/null && { fail "the bar did not end when closed"; kill -9 "$BAR"; }
   wait "$BAR" 2>/dev/null
 }
@@ -73,6 +78,7 @@ expect_line() {
 WEEKDAYS=(日 月 火 水 木 金 土)
 
 # 1. First format set: sizes, English weekday, 12-hour clock, one resource panel.
+STEP="first formats"
 define Resource Visible 1
 start_bar || exit 1
 before=$(LC_ALL=C date +'%-m/%-d %a|%-I:%M %P')
@@ -82,7 +88,9 @@ available=$(meminfo MemAvailable)
 grep -Fxq "${before%|*}" <<<"$names" || grep -Fxq "${after%|*}" <<<"$names" || fail "date: expected ${after%|*}"
 grep -Fxq "${before#*|}" <<<"$names" || grep -Fxq "${after#*|}" <<<"$names" || fail "time: expected ${after#*|}"
 if line=$(expect_line "$names" '^[0-9]+M$' "memory in M"); then
-  near "${line%M}" "$((available / 1024))" "$((available / 1024 / 100 + 2))" || fail "memory $line, /proc/meminfo says $((available / 1024))M"
+  # Other programs on the machine take and give back memory meanwhile: 2% of it either way.
+  near "${line%M}" "$((available / 1024))" "$(($(meminfo MemTotal) / 1024 / 50))" ||
+    fail "memory $line, /proc/meminfo says $((available / 1024))M"
 fi
 if line=$(expect_line "$names" '^S: [0-9]+%$' "system resources"); then
   value=${line#S: }
@@ -93,6 +101,7 @@ fi
 close_bar
 
 # 2. Second set: percentages, Japanese weekday, 24-hour clock, GDI and USER panels.
+STEP="second formats"
 define Date Mode 1 && define Time Mode 1 && define Memory Mode 1 && define Resource Mode 1
 start_bar || exit 1
 expected_date() { echo "$(date +%-m/%-d)(${WEEKDAYS[$(date +%w)]})"; }
@@ -119,6 +128,7 @@ close_bar
 
 # 3. A program folder whose probe lacks its companion: one message, and the
 # resource panel goes (the bar's client area shrinks to the default 5860 twips).
+STEP="missing companion"
 define Date Mode 0 && define Time Mode 0 && define Memory Mode 0 && define Resource Mode 0
 mkdir "$WORK/app"
 cp "$VESK" "$(dirname "$VESK")/libsysmeter32.so" "$WORK/app/"
@@ -150,6 +160,7 @@ unset BAR_PROGRAM
 
 # 4. Under faketime from 10:59:50: the chime at 10:59:57, and the alarm, set to
 # 11:00 in its dialog as a user does, at 11:00:00 (ring once).
+STEP="chime and alarm"
 define Resource Visible 0 && define Time TimeSignal 1 && define Alarm Visible 1 && define Alarm Mode 0
 start_recording "$WORK/faked.wav"
 recording_started=$(date +%s.%N)
