@@ -13,6 +13,7 @@
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/panel_layout.h"
+#include "bar/panels/panel_captions.h"
 #include "platform/controls/color.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/drop_hook.h"
@@ -112,6 +113,8 @@ frmVesk::frmVesk(QWidget* parent)
     return panel;
   };
   pnlResource = {makePanel("G: 100%"), makePanel("U: 100%")};
+  // The colour of class 0, which ResourceColorState starts with.
+  for (auto* panel : pnlResource) panel->setForeColor(controls::ColorFromBgr(kResourceColors[kResourceGreen]));
   pnlMemory = makePanel("");
   pnlDate = makePanel("");
   pnlTime = makePanel("");
@@ -128,6 +131,9 @@ frmVesk::frmVesk(QWidget* parent)
   cm3Exit = makeCommand("&Exit", 0, 1335);
   connect(cm3Exit, &QPushButton::clicked, this, &frmVesk::cm3Exit_Click);
   cm3Option = makeCommand("&Option", 0, 1335);
+  for (int i = 0; i < 2; ++i) connect(cm3Alarm[i], &QPushButton::clicked, this, [this, i] { cm3Alarm_Click(i); });
+  connect(&tmrMain, &QTimer::timeout, this, &frmVesk::tmrMain_Timer);
+  connect(&tmrAlarm, &QTimer::timeout, this, &frmVesk::tmrAlarm_Timer);
 
   connect(&tmrToolTips, &QTimer::timeout, this, &frmVesk::tmrToolTips_Timer);
 

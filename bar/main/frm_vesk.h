@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "bar/alarm/alarm_engine.h"
 #include "bar/launcher/icon_canvas.h"
 
 namespace controls {
@@ -65,6 +66,12 @@ class frmVesk : public QWidget {
   void StoreRegisteredEntry(int entry);
   void tmrToolTips_Timer();
 
+  // Stacking order, status panels and the time signal (bar/panels).
+  void tmrMain_Timer();
+  // The alarm (bar/alarm).
+  void tmrAlarm_Timer();
+  void cm3Alarm_Click(int index);
+
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
   QWidget* pnlPage;  // holds the page buttons; shows the background through
@@ -82,6 +89,9 @@ class frmVesk : public QWidget {
   std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
   IconCanvas picIcon;
   IconList imlIconList;
+
+  std::array<std::int16_t, 3> ResourceColorState{};  // colour class last written to pnlResource(i)
+  AlarmEngineState AlarmEngine;
 
   QTimer tmrMain;
   QTimer tmrAlarm;
@@ -108,6 +118,7 @@ class frmVesk : public QWidget {
   bool tipFailureShown_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
+  bool tickFailureShown_ = false;  // one failure box of the main tick at a time
 };
 
 // A timer interval as the form sets it: 0 stops the timer.

@@ -1,0 +1,28 @@
+// The bar's binding of GetFreeSystemResources32 in libsysmeter32.so. The
+// library is loaded by its full name in AppFolder only, never searched for,
+// at the first reading; a failed binding is tried again at the next reading.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vesk {
+
+inline constexpr const char* kProbeLibrary = "libsysmeter32.so";
+
+// The library cannot be loaded or lacks the function; the text names the file.
+class ProbeUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The free percentage of a resource: 0 system, 1 file handles ("GDI"),
+// 2 tasks ("USER"). Throws ProbeUnavailable when the probe cannot be bound.
+std::int16_t GetFreeSystemResources32(std::int32_t kind);
+
+// Forgets the binding (the library stays loaded), so that the next reading
+// binds again from AppFolder.
+void ForgetResourceProbeForTesting();
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+// The real bar started on a private key tree with its seams observed: the
+// message boxes and sounds are recorded, the clock reads now_, and the tests
+// run the timers' ticks themselves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_vesk.h"
+#include "bar/panels/resource_probe.h"
+#include "platform/sound/sound.h"
+#include "platform/system/clock.h"
+#include "platform/system/message_box.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "tests/support/temp_dir.h"
+
+class ObservedBarTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<QString> messages_;
+  std::vector<std::string> sounds_;
+  platform::LocalTime now_{};
+  std::unique_ptr<vesk::frmVesk> bar_;
+
+  void SetUp() override {
+    vesk::Settings = {};
+    vesk::LauncherEntries = {};
+    vesk::AppFolder = store_.dir().string();
+    vesk::TipsTimerTicked = 0;
+    vesk::TipWindowShown = false;
+    vesk::ForgetResourceProbeForTesting();
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+    platform::SetSoundHandler([this](const std::string& file, unsigned) {
+      sounds_.push_back(file);
+      return true;
+    });
+    platform::SetClockHandler([this] { return now_; });
+    StartBar();
+  }
+  void TearDown() override {
+    bar_.reset();
+    platform::SetMessageBoxHandler(nullptr);
+    platform::SetSoundHandler(nullptr);
+    platform::SetClockHandler(nullptr);
+    vesk::ForgetResourceProbeForTesting();
+    vesk::CloseRegistryTree();
+  }
+
+  void StartBar() {
+    bar_ = std::make_unique<vesk::frmVesk>();
+    bar_->EndProcess = [] {};
+    bar_->Form_Load();
+    bar_->show();
+    bar_->tmrMain.stop();
+  }
+};
