@@ -7,8 +7,6 @@ namespace vesk {
 
 inline std::int16_t CurrentPage = 1;    // 1..15
 inline std::int16_t SelectedEntry = 0;  // 1..150
-inline std::int16_t TipsTimerTicked = 0;
-inline bool TipWindowShown = false;
 
 // Set by every tick of the tooltip timer; the main timer reads and clears it.
 inline std::int16_t TipsTimerTicked = 0;
