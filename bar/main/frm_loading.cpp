@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "bar/main/appearance.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/version.h"
 
 namespace vesk {
 
@@ -46,7 +46,7 @@ frmLoading::frmLoading(QWidget* parent)
 }
 
 void frmLoading::Form_Load() {
-  lblThisApp->setText(QStringLiteral("Vesk") + " " + "Ver" + kVersion);
+  lblThisApp->setText(QString::fromStdString(VersionCaption()));
   lblMsg->setText(QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."));
 }
 
