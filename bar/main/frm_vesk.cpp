@@ -321,15 +321,19 @@ void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*
 void frmVesk::LaunchEntry(int /*entry*/) {}
 
 bool frmVesk::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int shift = controls::ShiftCode(key->modifiers());
-    if (key->key() == Qt::Key_F12 && shift == 3) {
-      Form_KeyDown(123, shift);
-      return true;
-    }
-  }
+  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<const QKeyEvent&>(*event))) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+void frmVesk::keyPressEvent(QKeyEvent* event) {
+  if (!PreviewKey(*event)) QWidget::keyPressEvent(event);
+}
+
+bool frmVesk::PreviewKey(const QKeyEvent& key) {
+  const int shift = controls::ShiftCode(key.modifiers());
+  if (key.key() != Qt::Key_F12 || shift != 3) return false;
+  Form_KeyDown(123, shift);
+  return true;
 }
 
 void frmVesk::Form_KeyDown(int keyCode, int shift) {

@@ -72,13 +72,19 @@ class frmVesk : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // KeyPreview: the filter sees the keys of the controls first, and
+  // keyPressEvent the keys that come to the window itself, where the focus
+  // is in the running bar (no launcher or page button takes it).
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ApplyColorsAndStyles();
   void PlaceAtStoredPosition();
   // Start the entry's program; empty until launching is built.
   void LaunchEntry(int entry);
+  // True when the key was the window's own, and is not passed on.
+  bool PreviewKey(const QKeyEvent& key);
   void Form_KeyDown(int keyCode, int shift);
 
   bool loaded_ = false;

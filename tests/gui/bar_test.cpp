@@ -307,8 +307,9 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   EXPECT_EQ(x, 3000);
 }
 
-// Sends a key to the bar and tells whether a modal window opened.
-bool KeyOpensAModalWindow(frmVesk& bar, Qt::KeyboardModifiers modifiers) {
+// Sends a key to `target` and tells whether the debug log opened. The log is
+// modal, so it opens and is closed inside sendEvent; nothing is left to wait for.
+bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
   bool opened = false;
   QTimer closer;
   closer.setInterval(5);
@@ -320,17 +321,20 @@ bool KeyOpensAModalWindow(frmVesk& bar, Qt::KeyboardModifiers modifiers) {
   });
   closer.start();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, modifiers);
-  QApplication::sendEvent(bar.cm3Option, &press);
-  QTimer::singleShot(50, [] {});
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  QApplication::sendEvent(target, &press);
   return opened;
 }
 
 TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
   auto bar = StartBar();
-  EXPECT_TRUE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier));
-  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ControlModifier));
+  const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+  // The window itself, where the focus is in the running bar, and a control.
+  for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->cm3Option)}) {
+    SCOPED_TRACE(target->metaObject()->className());
+    EXPECT_TRUE(KeyOpensTheLog(target, shiftCtrl));
+    EXPECT_FALSE(KeyOpensTheLog(target, shiftCtrl | Qt::AltModifier));
+    EXPECT_FALSE(KeyOpensTheLog(target, Qt::ControlModifier));
+  }
 }
 
 }  // namespace
