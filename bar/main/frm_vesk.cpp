@@ -274,9 +274,9 @@ void frmVesk::ApplyColorsAndStyles() {
 
 void frmVesk::ShowPage(int page) {
   for (int i = 0; i < 10; ++i) {
-    const LauncherEntry& entry = LauncherEntries[EntryNumber(page, i)];
-    rbnIcon[i]->setPicture(picIcon.Render(entry.IconFileName, entry.IconIndex));
-    rbnIcon[i]->setAccessibleName(QString::fromStdString(entry.Title));
+    const int entry = EntryNumber(page, i);
+    rbnIcon[i]->setPicture(EntryPicture(entry));
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(LauncherEntries[entry].Title));
   }
 }
 
@@ -289,10 +289,13 @@ void frmVesk::ShowPageFromList(int page) {
 }
 
 void frmVesk::LoadEntryIcon(int entry) {
-  const LauncherEntry& e = LauncherEntries[entry];
-  const QPixmap picture = picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
   const auto position = std::min(static_cast<std::size_t>(entry - 1), imlIconList.size());
-  imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), picture);
+  imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), EntryPicture(entry));
+}
+
+QPixmap frmVesk::EntryPicture(int entry) const {
+  const LauncherEntry& e = LauncherEntries[entry];
+  return picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
 }
 
 void frmVesk::rbnPage_Click(int index, bool value) {

@@ -80,6 +80,9 @@ class frmVesk : public QWidget {
 
  private:
   void ApplyColorsAndStyles();
+  // Entry n's icon on the canvas, its file name without surrounding blanks;
+  // the one picture of ShowPage and of the icon list.
+  QPixmap EntryPicture(int entry) const;
   void PlaceAtStoredPosition();
   // Start the entry's program; empty until launching is built.
   void LaunchEntry(int entry);

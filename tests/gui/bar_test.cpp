@@ -207,9 +207,13 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
 TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
   const std::string red = IconFile("red.png", Qt::red);
   const std::string green = IconFile("green.png", Qt::green);
-  StoreEntries({{1, {"One", "", "", red, 0}}, {28, {"Twenty-eight", "", "", green, 0}}}, false);
+  StoreEntries({{1, {"One", "", "", red, 0}},
+                {2, {"Blanks", "", "", "  " + green + " ", 0}},
+                {28, {"Twenty-eight", "", "", green, 0}}},
+               false);
   auto bar = StartBar();
   EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::green).rgb());
   EXPECT_EQ(bar->rbnIcon[0]->accessibleName(), "One");
 
   bar->rbnPage[3]->click();
@@ -235,6 +239,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   std::vector<std::pair<int, LauncherEntry>> entries;
   const std::string blue = IconFile("blue.png", Qt::blue);
   entries.push_back({141, {"Page 15", "", "", blue, 0}});
+  entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);
   auto bar = StartBar();
   EXPECT_EQ(bar->imlIconList.size(), 150u);
@@ -242,6 +247,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
 
   bar->rbnPage[15]->click();
   EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
 }
 
 TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
