@@ -170,6 +170,10 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
       {"everything, 15 pages", 15, true, false, 1200, 5215, 7090, 7465, 15},
       {"nothing, 3 pages", 3, false, true, 240, -1, 3505, 3880, 3},
       {"10 pages", 10, false, false, 800, 4065, 5565, 5940, 9},
+      // Hand-edited counts outside 3..15 are laid out as the nearest of the two.
+      {"32767 pages", 32767, false, false, 1200, 4465, 5965, 6340, 15},
+      {"0 pages", 0, false, false, 240, 3505, 5005, 5380, 3},
+      {"-5 pages", -5, false, false, 240, 3505, 5005, 5380, 3},
   };
   for (const auto& c : cases) {
     Settings = {};
@@ -182,6 +186,7 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
     Settings.Resource.Mode = 1;
     bar->PanelArrange();
     bar->PanelArrange();  // twice gives the same
+    EXPECT_EQ(Settings.Page.ButtonNum, c.pages) << c.name;
 
     EXPECT_EQ(bar->pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
     EXPECT_EQ(bar->pnlPage->y(), TwipsToPixels(3285)) << c.name;
