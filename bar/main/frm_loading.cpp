@@ -60,7 +60,7 @@ void frmLoading::Run(QWidget* parent, const QString& message, Timer timer, Step 
   screen.step_ = std::move(step);
   screen.lblMsg->setText(message);
   QTimer& chosen = timer == Timer::Initial ? screen.tmrInitial : screen.tmrLoading;
-  chosen.setInterval(500);
+  chosen.setInterval(StepDelayMs);
   chosen.start();
   screen.exec();
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "bar/launcher/launcher_state.h"
@@ -33,23 +34,27 @@ namespace {
 using namespace vesk;
 using platform::TwipsToPixels;
 
-// Records what modal windows appear while the bar starts, without blocking.
-class ModalWatcher {
+// Records the message of every loading screen as it opens and runs `onOpen`
+// then, while the screen is up.
+class LoadingScreens : public QObject {
  public:
-  ModalWatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget())) {
-        const QString message = screen->lblMsg->text();
-        if (messages_.isEmpty() || messages_.back() != message) messages_ << message;
-      }
-    });
-    timer_.start();
+  explicit LoadingScreens(std::function<void()> onOpen = {}) : onOpen_(std::move(onOpen)) {
+    qApp->installEventFilter(this);
   }
+  ~LoadingScreens() override { qApp->removeEventFilter(this); }
   const QStringList& messages() const { return messages_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (auto* screen = qobject_cast<frmLoading*>(watched); screen && event->type() == QEvent::Show) {
+      messages_ << screen->lblMsg->text();
+      if (onOpen_) onOpen_();
+    }
+    return false;
+  }
+
  private:
-  QTimer timer_;
+  std::function<void()> onOpen_;
   QStringList messages_;
 };
 
@@ -59,6 +64,7 @@ class BarTest : public testing::Test {
   std::vector<QString> errors_;
 
   void SetUp() override {
+    frmLoading::StepDelayMs = 0;  // the screens still open; their work starts at once
     Settings = {};
     LauncherEntries = {};
     AppFolder = store_.dir().string();
@@ -67,6 +73,7 @@ class BarTest : public testing::Test {
         [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
   }
   void TearDown() override {
+    frmLoading::StepDelayMs = 500;
     platform::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
@@ -112,7 +119,7 @@ QRgb CentrePixel(const QPixmap& picture) {
 }
 
 TEST_F(BarTest, FirstStartOnAnEmptyTree) {
-  ModalWatcher watcher;
+  LoadingScreens watcher;
   auto bar = StartBar();
   EXPECT_EQ(watcher.messages(), (QStringList{QString::fromUtf8("初期設定をしています..."),
                                              QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
@@ -147,7 +154,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
 
 TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
   { std::ofstream(store_.dir() / "machine.db") << "not a key tree\n"; }
-  ModalWatcher watcher;
+  LoadingScreens watcher;
   auto bar = StartBar();
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
@@ -307,7 +314,7 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   // The session ends while the loading screen is up.
   frmVesk bar;
   bar.EndProcess = [] {};
-  QTimer::singleShot(100, [&bar] { bar.Form_QueryUnload(); });
+  LoadingScreens watcher([&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   EXPECT_TRUE(bar.IsUnloaded());
   std::string time;
