@@ -180,6 +180,9 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrAlarm, Settings.Resume.AlarmEnabled == 1 ? 1000 : 0);
   PanelArrange();
   PlaceAtStoredPosition();
+  // Until the window manager has framed the window its outer size is the
+  // client size alone: a place pulled back onto the screen must count the frame.
+  platform::WhenFramed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
@@ -188,18 +191,10 @@ void frmVesk::Form_Load() {
 
 void frmVesk::PlaceAtStoredPosition() {
   const QPoint stored(TwipsToPixels(Settings.Resume.X), TwipsToPixels(Settings.Resume.Y));
-  const QRect frame(stored, frameGeometry().size());
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->geometry().intersects(frame)) {
-      move(stored);
-      return;
-    }
-  }
-  // The stored place lies on no screen (a monitor that is gone): bring the
-  // bar onto the primary screen, as near to it as fits.
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  move(std::clamp(stored.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
-       std::clamp(stored.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
+  move(platform::FramePositionOnScreen(stored, frameGeometry().size(), screens,
+                                       QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 void frmVesk::Form_QueryUnload() {

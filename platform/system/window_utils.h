@@ -1,10 +1,12 @@
 // Window placement and the error box shared by both programs.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -12,11 +14,24 @@ namespace platform {
 
 // Places the window's frame in the middle of its screen. Worked out in
 // twips from the outer size, rounding to pixels only at the end; a window
-// larger than the screen gets a negative position.
+// larger than the screen gets a negative position. Called before the window
+// manager has framed the window, it centres again once the frame is known.
 void CenterForm(QWidget* window);
 
 // Where CenterForm puts the frame's top-left corner on the given screen area.
 QPoint CenteredFramePosition(const QRect& screen, const QSize& outer);
+
+// Where a window whose frame has the size `outer` goes when asked for
+// `wanted`: there when any part of it lies on one of the screens, otherwise
+// the whole frame onto `area`, as near to `wanted` as fits (a monitor that is
+// gone).
+QPoint FramePositionOnScreen(const QPoint& wanted, const QSize& outer, const QList<QRect>& screens,
+                             const QRect& area);
+
+// Runs `place` once, when the window manager has framed the window: Qt
+// learns the outer size of a window only then. A window that gets no frame
+// runs it when it is first exposed, one already exposed at once.
+void WhenFramed(QWidget* window, std::function<void()> place);
 
 // Modal box with the text, the stop icon, one OK button and the program's
 // name as caption.
