@@ -1,9 +1,12 @@
 #include "bar/main/program.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
@@ -12,6 +15,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/single_instance.h"
 #include "settings/settings.h"
+#include "settings/version.h"
 
 namespace vesk {
 namespace {
@@ -37,12 +41,20 @@ void WhenExposed(frmVesk& bar, const std::function<void(frmVesk&)>& shown) {
 }  // namespace
 
 int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
+  // Answered before the toolkit starts, so that it needs no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::printf("%s\n", VersionCaption().c_str());
+      return 0;
+    }
+  }
   // The bar places its own window, which only X11 allows.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
   RegisterFontSubstitutions();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vesk");
+  QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
   QApplication::setQuitOnLastWindowClosed(false);
 
   const auto lock = platform::AcquireSingleInstance("Vesk");
