@@ -30,10 +30,11 @@ start_display() {
   return 1
 }
 
+# Safe under set -e: a process that has already ended is no failure.
 stop_display() {
   local pid
-  for pid in "${DISPLAY_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${DISPLAY_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  for pid in "${DISPLAY_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${DISPLAY_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   DISPLAY_PIDS=()
 }
 
