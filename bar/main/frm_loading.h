@@ -25,7 +25,7 @@ class frmLoading : public QDialog {
   // closes when it returns.
   enum class Timer { Initial, Loading };
   static void Run(QWidget* parent, const QString& message, Timer timer, Step step);
-  // How long the screen shows before its step starts; tests shorten it.
+  // How long the screen shows before its step starts; tests change it.
   static inline int StepDelayMs = 500;
 
   void SetProgress(int value);

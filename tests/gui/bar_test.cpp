@@ -62,6 +62,7 @@ class BarTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
   std::vector<QString> errors_;
+  const int programDelayMs_ = frmLoading::StepDelayMs;
 
   void SetUp() override {
     frmLoading::StepDelayMs = 0;  // the screens still open; their work starts at once
@@ -73,7 +74,7 @@ class BarTest : public testing::Test {
         [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
   }
   void TearDown() override {
-    frmLoading::StepDelayMs = 500;
+    frmLoading::StepDelayMs = programDelayMs_;
     platform::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
