@@ -180,9 +180,9 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrAlarm, Settings.Resume.AlarmEnabled == 1 ? 1000 : 0);
   PanelArrange();
   PlaceAtStoredPosition();
-  // Until the window manager has framed the window its outer size is the
-  // client size alone: a place pulled back onto the screen must count the frame.
-  platform::WhenFramed(this, [this] { PlaceAtStoredPosition(); });
+  // Until the window is framed its outer size is the client size alone: a
+  // place pulled back onto the screen must count the frame.
+  platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
@@ -193,8 +193,8 @@ void frmVesk::PlaceAtStoredPosition() {
   const QPoint stored(TwipsToPixels(Settings.Resume.X), TwipsToPixels(Settings.Resume.Y));
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
-  move(platform::FramePositionOnScreen(stored, frameGeometry().size(), screens,
-                                       QGuiApplication::primaryScreen()->availableGeometry()));
+  platform::MoveFrameTo(this, platform::FramePositionOnScreen(stored, platform::OuterSize(this), screens,
+                                                             QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 void frmVesk::Form_QueryUnload() {

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
-#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -14,6 +12,7 @@
 #include "platform/icons/theme_lookup.h"
 #include "platform/system/message_box.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/window_utils.h"
 #include "settings/settings.h"
 #include "settings/version.h"
 
@@ -24,18 +23,6 @@ std::string ProgramFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::current_path().string() : exe.parent_path().string();
-}
-
-// Calls `shown` at the first moment the window is exposed.
-void WhenExposed(frmVesk& bar, const std::function<void(frmVesk&)>& shown) {
-  auto* poll = new QTimer(&bar);
-  QObject::connect(poll, &QTimer::timeout, &bar, [&bar, poll, shown] {
-    if (!bar.windowHandle() || !bar.windowHandle()->isExposed()) return;
-    poll->stop();
-    poll->deleteLater();
-    shown(bar);
-  });
-  poll->start(0);
 }
 
 }  // namespace
@@ -71,7 +58,7 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   bar.Form_Load();
   if (bar.IsUnloaded()) return 0;  // the session ended during start-up
   bar.show();
-  if (shown) WhenExposed(bar, shown);
+  if (shown) platform::WhenExposed(&bar, [&bar, shown] { shown(bar); });
   return QApplication::exec();
 }
 

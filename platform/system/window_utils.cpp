@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -17,12 +18,22 @@ namespace {
 
 bool IsExposed(const QWidget* window) { return window->windowHandle() && window->windowHandle()->isExposed(); }
 
-// Follows a top-level widget's native window from its show until it is
-// framed or first exposed, then runs the placement and goes away.
-class FrameWatch : public QObject {
+// The frame as the native window knows it. Qt reads it from the window
+// manager, which has framed the window by its first expose; the widget's own
+// copy waits for a move event that may come later.
+QMargins FrameMargins(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+// Follows a top-level widget's native window from its show to its first
+// expose, then runs the action and goes away. Earlier events are no use:
+// while the window manager is still putting its frame around the window, Qt
+// can read the frame as negative or with the window in its corner.
+class ExposeWatch : public QObject {
  public:
-  FrameWatch(QWidget* window, std::function<void()> place)
-      : QObject(window), window_(window), place_(std::move(place)) {
+  ExposeWatch(QWidget* window, std::function<void()> action)
+      : QObject(window), window_(window), action_(std::move(action)) {
     if (QWindow* handle = window->windowHandle()) {
       handle->installEventFilter(this);
     } else {
@@ -37,20 +48,17 @@ class FrameWatch : public QObject {
         window_->removeEventFilter(this);
         window_->windowHandle()->installEventFilter(this);
       }
-      return false;
-    }
-    const bool framed = window_->frameGeometry().size() != window_->size();
-    if ((event->type() == QEvent::Move && framed) || event->type() == QEvent::Expose) {
+    } else if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
       watched->removeEventFilter(this);
       deleteLater();
-      place_();
+      action_();
     }
     return false;
   }
 
  private:
   QWidget* window_;
-  std::function<void()> place_;
+  std::function<void()> action_;
 };
 
 void CentreNow(QWidget* window) {
@@ -59,8 +67,7 @@ void CentreNow(QWidget* window) {
   if (!screen) return;
   // A form not yet shown gets its size from show(); take that size now.
   if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-  // move() places the frame of a top-level window.
-  window->move(CenteredFramePosition(screen->geometry(), window->frameGeometry().size()));
+  MoveFrameTo(window, CenteredFramePosition(screen->geometry(), OuterSize(window)));
 }
 
 }  // namespace
@@ -68,7 +75,7 @@ void CentreNow(QWidget* window) {
 void CenterForm(QWidget* window) {
   if (!window) return;
   CentreNow(window);
-  if (!IsExposed(window)) WhenFramed(window, [window] { CentreNow(window); });
+  if (!IsExposed(window)) WhenExposed(window, [window] { CentreNow(window); });
 }
 
 QPoint CenteredFramePosition(const QRect& screen, const QSize& outer) {
@@ -87,12 +94,26 @@ QPoint FramePositionOnScreen(const QPoint& wanted, const QSize& outer, const QLi
           std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1))};
 }
 
-void WhenFramed(QWidget* window, std::function<void()> place) {
-  if (IsExposed(window)) {
-    place();
+QSize OuterSize(const QWidget* window) {
+  const QMargins frame = FrameMargins(window);
+  return window->size().grownBy(frame);
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& topLeft) {
+  if (!window->windowHandle()) {
+    window->move(topLeft);  // before the native window exists, move() places the frame
     return;
   }
-  new FrameWatch(window, std::move(place));  // owned by the window; deletes itself when done
+  const QMargins frame = FrameMargins(window);
+  window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+void WhenExposed(QWidget* window, std::function<void()> action) {
+  if (IsExposed(window)) {
+    action();
+    return;
+  }
+  new ExposeWatch(window, std::move(action));  // owned by the window; deletes itself when done
 }
 
 void ShowErrorMessage(const QString& text) {

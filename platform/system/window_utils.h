@@ -28,10 +28,15 @@ QPoint CenteredFramePosition(const QRect& screen, const QSize& outer);
 QPoint FramePositionOnScreen(const QPoint& wanted, const QSize& outer, const QList<QRect>& screens,
                              const QRect& area);
 
-// Runs `place` once, when the window manager has framed the window: Qt
-// learns the outer size of a window only then. A window that gets no frame
-// runs it when it is first exposed, one already exposed at once.
-void WhenFramed(QWidget* window, std::function<void()> place);
+// The window's size with the window manager's frame, as far as it is known.
+QSize OuterSize(const QWidget* window);
+// Puts the top-left corner of the window's frame at `topLeft`.
+void MoveFrameTo(QWidget* window, const QPoint& topLeft);
+
+// Runs `action` once, when the window is first exposed (at once when it
+// already is). By then the window manager has framed it: before that Qt
+// knows a window's outer size no better than its client size.
+void WhenExposed(QWidget* window, std::function<void()> action);
 
 // Modal box with the text, the stop icon, one OK button and the program's
 // name as caption.

@@ -244,12 +244,12 @@ TEST(CenterForm, FormNotYetShownUsesTheSizeItWillShowWith) {
   EXPECT_EQ(unsized.pos(), area.topLeft() + QPoint(50, 30));
 }
 
-TEST(WhenFramed, RunsOnceWhenTheShownWindowHasItsFrameAndAtOnceWhenExposed) {
+TEST(WhenExposed, RunsOnceWhenTheShownWindowIsFirstExposedAndAtOnceAfterwards) {
   QWidget window;
   window.resize(120, 80);
   int runs = 0;
   QSize outerSeen;
-  platform::WhenFramed(&window, [&] {
+  platform::WhenExposed(&window, [&] {
     ++runs;
     outerSeen = window.frameGeometry().size();
   });
@@ -264,7 +264,7 @@ TEST(WhenFramed, RunsOnceWhenTheShownWindowHasItsFrameAndAtOnceWhenExposed) {
   QApplication::processEvents();
   EXPECT_EQ(runs, 1);
 
-  platform::WhenFramed(&window, [&] { ++runs; });
+  platform::WhenExposed(&window, [&] { ++runs; });
   EXPECT_EQ(runs, 2);
 }
 
