@@ -15,7 +15,7 @@ namespace platform {
 // Places the window's frame in the middle of its screen. Worked out in
 // twips from the outer size, rounding to pixels only at the end; a window
 // larger than the screen gets a negative position. Called before the window
-// manager has framed the window, it centres again once the frame is known.
+// is exposed, it centres again at the first expose, when the frame is known.
 void CenterForm(QWidget* window);
 
 // Where CenterForm puts the frame's top-left corner on the given screen area.
