@@ -84,7 +84,7 @@ else
 fi
 kill -0 "$BAR" 2>/dev/null || fail "the first copy ended"
 
-# Every window shows the program icon in its title bar.
+# The bar carries the program icon, which the program gives every window.
 xprop -id "$BAR_WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the bar's window has no program icon"
 
 # The debug log opens from the keyboard, before and after a click on a page
