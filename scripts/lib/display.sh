@@ -22,7 +22,9 @@ start_display() {
   rm -f "$numberFile"
   openbox --sm-disable >/dev/null 2>&1 &
   DISPLAY_PIDS+=($!)
-  for i in $(seq 400); do  # up to 20 s: its first start on a machine is slow
+  # Up to 60 s: its first start on a machine is slow, and on a loaded one it
+  # was seen to take longer than 20 s.
+  for i in $(seq 1200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.05
   done
