@@ -4,10 +4,10 @@
 
 #include "platform/registry/registry.h"
 #include "settings/setup_sources.h"
+#include "settings/version.h"
 
 namespace vesk {
 
-inline constexpr const char* kVersion = "2.10";
 inline constexpr const char* kVendorKey = "BRINNA'S OFFICE";
 
 // Opened once at start-up and kept for the life of the process; a handle that

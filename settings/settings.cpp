@@ -34,7 +34,7 @@ AlarmSettings DefaultAlarmSettings() {
 }
 
 GeneralSettings DefaultGeneralSettings() {
-  return {.FontName = "ＭＳ Ｐゴシック",
+  return {.FontName = kDesignFont,
           .FontSize = "10",
           .FontBold = 0,
           .FontItalic = 0,

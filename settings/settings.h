@@ -60,6 +60,11 @@ struct AlarmSettings {
   std::string AlarmWavFileName;
 };
 
+// The design's font of the panels, buttons and dialogs, and the default of
+// General.FontName. Linux has no font of this name: the programs map it to an
+// installed Japanese font.
+inline constexpr const char* kDesignFont = "ＭＳ Ｐゴシック";
+
 struct GeneralSettings {
   std::string FontName;
   std::string FontSize;  // points, kept as text

@@ -6,13 +6,11 @@
 
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/version.h"
 
 namespace vesk {
 namespace {
-
-// The design's family; the program maps it to an installed Japanese font.
-constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
 
 // The design's outer size less its frame (two 45-twip borders and a 300-twip
 // caption), since Qt sizes the client area.
@@ -32,7 +30,7 @@ frmAbout::frmAbout(QWidget* parent)
       cmdOk(new QPushButton(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  QFont font(QString::fromUtf8(kDialogFont));
+  QFont font(QString::fromUtf8(kDesignFont));
   font.setPointSizeF(9.75);
   setFont(font);
 
@@ -56,7 +54,7 @@ frmAbout::frmAbout(QWidget* parent)
 }
 
 void frmAbout::Form_Load() {
-  lblThisApp->setText(QStringLiteral("Vesk") + " " + "Ver" + kVersion);
+  lblThisApp->setText(QString::fromStdString(VersionCaption()));
   // Worked out in twips, as the window's width is; rounded only at the end.
   const double left = (platform::PixelsToTwips(width()) - kOkWidth) / 2;
   cmdOk->move(platform::TwipsToPixels(left), cmdOk->y());

@@ -7,14 +7,13 @@
 
 #include "platform/system/twips.h"
 #include "settings/debug_log.h"
+#include "settings/settings.h"
 
 namespace vesk {
 namespace {
 
 using platform::TwipsToPixelRect;
 using platform::TwipsToPixels;
-
-constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
 
 // The client area holds the controls with the design's 120-twip margins
 // (the design's outer size would cut off the right edge of the text box and
@@ -35,7 +34,7 @@ frmLog::frmLog(QWidget* parent)
       txtLog(new QPlainTextEdit(this)),
       cmdExit(new QPushButton(this)) {
   setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
-  QFont font(QString::fromUtf8(kDialogFont));
+  QFont font(QString::fromUtf8(kDesignFont));
   font.setPointSizeF(9);
   setFont(font);
 

@@ -10,9 +10,6 @@
 
 namespace vesk {
 
-// The design's font, which Linux does not have under this name.
-inline constexpr const char* kDesignFont = "ＭＳ Ｐゴシック";
-
 // 0 flat → 4, 1 3D → 1, 2 active → 3; any other setting leaves the style.
 std::optional<int> RibbonStyleCode(std::int16_t setting);
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/registry/registry.h"
-#include "settings/registry_tree.h"
+#include "settings/version.h"
 
 namespace vesk {
 namespace {
@@ -43,7 +43,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv, std::ostream& out) {
       return 0;
     }
     if (argument == "--version") {
-      out << "Vesk Ver" << kVersion << "\n";
+      out << VersionCaption() << "\n";
       return 0;
     }
   }

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "bar/main/appearance.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/version.h"
 
 namespace vesk {
 
@@ -46,7 +46,7 @@ frmLoading::frmLoading(QWidget* parent)
 }
 
 void frmLoading::Form_Load() {
-  lblThisApp->setText(QStringLiteral("Vesk") + " " + "Ver" + kVersion);
+  lblThisApp->setText(QString::fromStdString(VersionCaption()));
   lblMsg->setText(QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."));
 }
 
@@ -60,7 +60,7 @@ void frmLoading::Run(QWidget* parent, const QString& message, Timer timer, Step 
   screen.step_ = std::move(step);
   screen.lblMsg->setText(message);
   QTimer& chosen = timer == Timer::Initial ? screen.tmrInitial : screen.tmrLoading;
-  chosen.setInterval(500);
+  chosen.setInterval(StepDelayMs);
   chosen.start();
   screen.exec();
 }

@@ -25,6 +25,8 @@ class frmLoading : public QDialog {
   // closes when it returns.
   enum class Timer { Initial, Loading };
   static void Run(QWidget* parent, const QString& message, Timer timer, Step step);
+  // How long the screen shows before its step starts; tests change it.
+  static inline int StepDelayMs = 500;
 
   void SetProgress(int value);
   // Lets pending window messages run, as the steps do between two entries.

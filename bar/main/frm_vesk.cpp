@@ -195,6 +195,9 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrAlarm, Settings.Resume.AlarmEnabled == 1 ? 1000 : 0);
   PanelArrange();
   PlaceAtStoredPosition();
+  // Until the window is framed its outer size is the client size alone: a
+  // place pulled back onto the screen must count the frame.
+  platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
@@ -203,18 +206,10 @@ void frmVesk::Form_Load() {
 
 void frmVesk::PlaceAtStoredPosition() {
   const QPoint stored(TwipsToPixels(Settings.Resume.X), TwipsToPixels(Settings.Resume.Y));
-  const QRect frame(stored, frameGeometry().size());
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->geometry().intersects(frame)) {
-      move(stored);
-      return;
-    }
-  }
-  // The stored place lies on no screen (a monitor that is gone): bring the
-  // bar onto the primary screen, as near to it as fits.
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  move(std::clamp(stored.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
-       std::clamp(stored.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
+  platform::MoveFrameTo(this, platform::FramePositionOnScreen(stored, platform::OuterSize(this), screens,
+                                                             QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 void frmVesk::Form_QueryUnload() {
@@ -295,9 +290,9 @@ void frmVesk::ApplyColorsAndStyles() {
 
 void frmVesk::ShowPage(int page) {
   for (int i = 0; i < 10; ++i) {
-    const LauncherEntry& entry = LauncherEntries[EntryNumber(page, i)];
-    rbnIcon[i]->setPicture(picIcon.Render(entry.IconFileName, entry.IconIndex));
-    rbnIcon[i]->setAccessibleName(QString::fromStdString(entry.Title));
+    const int entry = EntryNumber(page, i);
+    rbnIcon[i]->setPicture(EntryPicture(entry));
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(LauncherEntries[entry].Title));
   }
 }
 
@@ -310,10 +305,13 @@ void frmVesk::ShowPageFromList(int page) {
 }
 
 void frmVesk::LoadEntryIcon(int entry) {
-  const LauncherEntry& e = LauncherEntries[entry];
-  const QPixmap picture = picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
   const auto position = std::min(static_cast<std::size_t>(entry - 1), imlIconList.size());
-  imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), picture);
+  imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), EntryPicture(entry));
+}
+
+QPixmap frmVesk::EntryPicture(int entry) const {
+  const LauncherEntry& e = LauncherEntries[entry];
+  return picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
 }
 
 void frmVesk::rbnPage_Click(int index, bool value) {
@@ -341,15 +339,19 @@ void frmVesk::rbnIcon_MouseDown(int index, int button, int /*shift*/, int /*x*/,
 }
 
 bool frmVesk::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int shift = controls::ShiftCode(key->modifiers());
-    if (key->key() == Qt::Key_F12 && shift == 3) {
-      Form_KeyDown(123, shift);
-      return true;
-    }
-  }
+  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<const QKeyEvent&>(*event))) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+void frmVesk::keyPressEvent(QKeyEvent* event) {
+  if (!PreviewKey(*event)) QWidget::keyPressEvent(event);
+}
+
+bool frmVesk::PreviewKey(const QKeyEvent& key) {
+  const int shift = controls::ShiftCode(key.modifiers());
+  if (key.key() != Qt::Key_F12 || shift != 3) return false;
+  Form_KeyDown(123, shift);
+  return true;
 }
 
 void frmVesk::Form_KeyDown(int keyCode, int shift) {

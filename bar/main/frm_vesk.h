@@ -103,13 +103,22 @@ class frmVesk : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // KeyPreview: the filter sees the keys of the controls first, and
+  // keyPressEvent the keys that come to the window itself, where the focus
+  // is in the running bar (no launcher or page button takes it).
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ApplyColorsAndStyles();
+  // Entry n's icon on the canvas, its file name without surrounding blanks;
+  // the one picture of ShowPage and of the icon list.
+  QPixmap EntryPicture(int entry) const;
   void PlaceAtStoredPosition();
   // Starts the entry's program or opens its document (launch_entry.cpp).
   void LaunchEntry(int entry);
+  // True when the key was the window's own, and is not passed on.
+  bool PreviewKey(const QKeyEvent& key);
   void Form_KeyDown(int keyCode, int shift);
   // The right button: the registration dialog for SelectedEntry.
   void OpenRegistrationDialog();

@@ -1,5 +1,6 @@
 #include "bar/main/panel_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk {
@@ -20,7 +21,9 @@ void Stack(PlacedItem& item, std::int16_t flag, double height, double& y) {
 
 PanelLayout ArrangePanels(const SettingsRecord& s, const PanelHeights& h) {
   PanelLayout layout;
-  const int pages = s.Page.ButtonNum;
+  // A hand-edited count outside 3..15 is laid out as the nearest of the two;
+  // the stored value keeps its meaning.
+  const int pages = std::clamp<int>(s.Page.ButtonNum, kMinPageButtons, kPageCount);
   // Rows of three by the >= test; the first row always stays.
   for (int n = 1; n <= kPageCount; ++n) layout.pageVisible[n] = n <= 3 || pages >= ((n - 1) / 3 + 1) * 3;
   layout.pageHeight = (h.pageButton + 30) * pages / 3.0;

@@ -8,6 +8,9 @@
 
 namespace vesk {
 
+// The fewest page buttons the selector shows: its first row.
+inline constexpr int kMinPageButtons = 3;
+
 // The design sizes the stacking reads from the controls.
 struct PanelHeights {
   double launcherBottom = 3265;  // top + height of rbnIcon(4)

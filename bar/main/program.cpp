@@ -1,8 +1,7 @@
 #include "bar/main/program.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <QWindow>
+#include <QIcon>
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +13,7 @@
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/window_utils.h"
 #include "settings/settings.h"
 
 namespace vesk {
@@ -25,28 +25,18 @@ std::string ProgramFolder() {
   return error ? std::filesystem::current_path().string() : exe.parent_path().string();
 }
 
-// Calls `shown` at the first moment the window is exposed.
-void WhenExposed(frmVesk& bar, const std::function<void(frmVesk&)>& shown) {
-  auto* poll = new QTimer(&bar);
-  QObject::connect(poll, &QTimer::timeout, &bar, [&bar, poll, shown] {
-    if (!bar.windowHandle() || !bar.windowHandle()->isExposed()) return;
-    poll->stop();
-    poll->deleteLater();
-    shown(bar);
-  });
-  poll->start(0);
-}
-
 }  // namespace
 
 int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // The bar places its own window, which only X11 allows.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  // Answered before the toolkit starts, so that they need no display.
   if (const auto exitCode = HandleCommandLine(argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
   const auto app = platform::OpenDisplayOrExit(argc, argv, "Vesk");
   QApplication::setApplicationName("Vesk");
+  QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
   QApplication::setQuitOnLastWindowClosed(false);
 
   const auto lock = platform::AcquireSingleInstance("Vesk");
@@ -63,7 +53,7 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   bar.Form_Load();
   if (bar.IsUnloaded()) return 0;  // the session ended during start-up
   bar.show();
-  if (shown) WhenExposed(bar, shown);
+  if (shown) platform::WhenExposed(&bar, [&bar, shown] { shown(bar); });
   return QApplication::exec();
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "bar/launcher/launcher_state.h"
@@ -33,23 +34,27 @@ namespace {
 using namespace vesk;
 using platform::TwipsToPixels;
 
-// Records what modal windows appear while the bar starts, without blocking.
-class ModalWatcher {
+// Records the message of every loading screen as it opens and runs `onOpen`
+// then, while the screen is up.
+class LoadingScreens : public QObject {
  public:
-  ModalWatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget())) {
-        const QString message = screen->lblMsg->text();
-        if (messages_.isEmpty() || messages_.back() != message) messages_ << message;
-      }
-    });
-    timer_.start();
+  explicit LoadingScreens(std::function<void()> onOpen = {}) : onOpen_(std::move(onOpen)) {
+    qApp->installEventFilter(this);
   }
+  ~LoadingScreens() override { qApp->removeEventFilter(this); }
   const QStringList& messages() const { return messages_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (auto* screen = qobject_cast<frmLoading*>(watched); screen && event->type() == QEvent::Show) {
+      messages_ << screen->lblMsg->text();
+      if (onOpen_) onOpen_();
+    }
+    return false;
+  }
+
  private:
-  QTimer timer_;
+  std::function<void()> onOpen_;
   QStringList messages_;
 };
 
@@ -57,8 +62,10 @@ class BarTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
   std::vector<QString> errors_;
+  const int programDelayMs_ = frmLoading::StepDelayMs;
 
   void SetUp() override {
+    frmLoading::StepDelayMs = 0;  // the screens still open; their work starts at once
     Settings = {};
     LauncherEntries = {};
     AppFolder = store_.dir().string();
@@ -67,6 +74,7 @@ class BarTest : public testing::Test {
         [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
   }
   void TearDown() override {
+    frmLoading::StepDelayMs = programDelayMs_;
     platform::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
@@ -112,7 +120,7 @@ QRgb CentrePixel(const QPixmap& picture) {
 }
 
 TEST_F(BarTest, FirstStartOnAnEmptyTree) {
-  ModalWatcher watcher;
+  LoadingScreens watcher;
   auto bar = StartBar();
   EXPECT_EQ(watcher.messages(), (QStringList{QString::fromUtf8("初期設定をしています..."),
                                              QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
@@ -147,7 +155,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
 
 TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
   { std::ofstream(store_.dir() / "machine.db") << "not a key tree\n"; }
-  ModalWatcher watcher;
+  LoadingScreens watcher;
   auto bar = StartBar();
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
@@ -170,6 +178,10 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
       {"everything, 15 pages", 15, true, false, 1200, 5215, 7090, 7465, 15},
       {"nothing, 3 pages", 3, false, true, 240, -1, 3505, 3880, 3},
       {"10 pages", 10, false, false, 800, 4065, 5565, 5940, 9},
+      // Hand-edited counts outside 3..15 are laid out as the nearest of the two.
+      {"32767 pages", 32767, false, false, 1200, 4465, 5965, 6340, 15},
+      {"0 pages", 0, false, false, 240, 3505, 5005, 5380, 3},
+      {"-5 pages", -5, false, false, 240, 3505, 5005, 5380, 3},
   };
   for (const auto& c : cases) {
     Settings = {};
@@ -182,6 +194,7 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
     Settings.Resource.Mode = 1;
     bar->PanelArrange();
     bar->PanelArrange();  // twice gives the same
+    EXPECT_EQ(Settings.Page.ButtonNum, c.pages) << c.name;
 
     EXPECT_EQ(bar->pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
     EXPECT_EQ(bar->pnlPage->y(), TwipsToPixels(3285)) << c.name;
@@ -207,9 +220,13 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
 TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
   const std::string red = IconFile("red.png", Qt::red);
   const std::string green = IconFile("green.png", Qt::green);
-  StoreEntries({{1, {"One", "", "", red, 0}}, {28, {"Twenty-eight", "", "", green, 0}}}, false);
+  StoreEntries({{1, {"One", "", "", red, 0}},
+                {2, {"Blanks", "", "", "  " + green + " ", 0}},
+                {28, {"Twenty-eight", "", "", green, 0}}},
+               false);
   auto bar = StartBar();
   EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::green).rgb());
   EXPECT_EQ(bar->rbnIcon[0]->accessibleName(), "One");
 
   bar->rbnPage[3]->click();
@@ -236,6 +253,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   std::vector<std::pair<int, LauncherEntry>> entries;
   const std::string blue = IconFile("blue.png", Qt::blue);
   entries.push_back({141, {"Page 15", "", "", blue, 0}});
+  entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);
   auto bar = StartBar();
   EXPECT_EQ(bar->imlIconList.size(), 150u);
@@ -243,6 +261,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
 
   bar->rbnPage[15]->click();
   EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
 }
 
 TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
@@ -297,7 +316,7 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   // The session ends while the loading screen is up.
   frmVesk bar;
   bar.EndProcess = [] {};
-  QTimer::singleShot(100, [&bar] { bar.Form_QueryUnload(); });
+  LoadingScreens watcher([&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   EXPECT_TRUE(bar.IsUnloaded());
   std::string time;
@@ -308,8 +327,9 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   EXPECT_EQ(x, 3000);
 }
 
-// Sends a key to the bar and tells whether a modal window opened.
-bool KeyOpensAModalWindow(frmVesk& bar, Qt::KeyboardModifiers modifiers) {
+// Sends a key to `target` and tells whether the debug log opened. The log is
+// modal, so it opens and is closed inside sendEvent; nothing is left to wait for.
+bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
   bool opened = false;
   QTimer closer;
   closer.setInterval(5);
@@ -321,17 +341,20 @@ bool KeyOpensAModalWindow(frmVesk& bar, Qt::KeyboardModifiers modifiers) {
   });
   closer.start();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, modifiers);
-  QApplication::sendEvent(bar.cm3Option, &press);
-  QTimer::singleShot(50, [] {});
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  QApplication::sendEvent(target, &press);
   return opened;
 }
 
 TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
   auto bar = StartBar();
-  EXPECT_TRUE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier));
-  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-  EXPECT_FALSE(KeyOpensAModalWindow(*bar, Qt::ControlModifier));
+  const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+  // The window itself, where the focus is in the running bar, and a control.
+  for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->cm3Option)}) {
+    SCOPED_TRACE(target->metaObject()->className());
+    EXPECT_TRUE(KeyOpensTheLog(target, shiftCtrl));
+    EXPECT_FALSE(KeyOpensTheLog(target, shiftCtrl | Qt::AltModifier));
+    EXPECT_FALSE(KeyOpensTheLog(target, Qt::ControlModifier));
+  }
 }
 
 }  // namespace

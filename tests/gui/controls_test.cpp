@@ -369,11 +369,13 @@ TEST_F(ControlsTest, MnemonicClicksTheCommandButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
   QSignalSpy clicks(exit, &QAbstractButton::clicked);
 
+  // A mnemonic presses the button at once and clicks it when it comes up.
   QTest::keyClick(host_.get(), Qt::Key_X, Qt::AltModifier);
-  QTest::qWait(250);
+  EXPECT_FALSE(exit->isDown());
   EXPECT_EQ(clicks.count(), 0);
 
   QTest::keyClick(host_.get(), Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(exit->isDown());
   EXPECT_TRUE(clicks.count() == 1 || clicks.wait(1000));
   EXPECT_EQ(clicks.count(), 1);
 

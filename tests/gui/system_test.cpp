@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -241,6 +242,30 @@ TEST(CenterForm, FormNotYetShownUsesTheSizeItWillShowWith) {
   platform::CenterForm(&unsized);
   EXPECT_EQ(unsized.size(), QSize(area.width() - 100, area.height() - 60));
   EXPECT_EQ(unsized.pos(), area.topLeft() + QPoint(50, 30));
+}
+
+TEST(WhenExposed, RunsOnceWhenTheShownWindowIsFirstExposedAndAtOnceAfterwards) {
+  QWidget window;
+  window.resize(120, 80);
+  int runs = 0;
+  QSize outerSeen;
+  platform::WhenExposed(&window, [&] {
+    ++runs;
+    outerSeen = window.frameGeometry().size();
+  });
+  EXPECT_EQ(runs, 0) << "ran before the window was shown";
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(runs, 1);
+  EXPECT_NE(outerSeen, window.size()) << "ran before the frame was known";
+
+  // Later moves, a user's among them, do not place the window again.
+  window.move(40, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+
+  platform::WhenExposed(&window, [&] { ++runs; });
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

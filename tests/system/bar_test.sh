@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The bar as a process on a private display with a window manager: one copy
-# only, no stale lock after a crash, the stored position round-trips, a
-# position on no screen is brought back, and a session end stores the state.
+# The bar as a process on a private display with a window manager: --version
+# without a display, one copy only, no stale lock after a crash, the program
+# icon, the debug-log key typed at the bar, the stored position round-trips,
+# a position on no screen brings the whole framed window back, and a session
+# end stores the state.
 # Usage: bar_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 set -u
 VESK=$(readlink -f "${1:?usage: bar_test.sh VESK VESK-REG}")
@@ -19,10 +21,17 @@ trap cleanup EXIT
 private_session
 export VESK_REGISTRY_DIR="$WORK/store"
 mkdir -m 700 "$VESK_REGISTRY_DIR"
-start_display 1280x1024 || exit 1
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# --version answers before the toolkit starts, so it needs no display.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$VESK" --version 2>"$WORK/version.err")
+rc=$?
+[[ $rc == 0 && $version == "Vesk Ver2.10" ]] ||
+  fail "--version printed '$version' and exited $rc: $(cat "$WORK/version.err")"
+
+start_display 1280x1024 || exit 1
 resume() { "$REG" query 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" | cut -f3; }
 set_resume() { "$REG" set 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" --dword "$2"; }
 start_bar() {
@@ -37,6 +46,20 @@ close_bar() {  # through the window manager's close, as a user does
   kill -0 "$BAR" 2>/dev/null && fail "the bar did not end when closed"
   wait "$BAR" 2>/dev/null
 }
+
+# log_opens_at_bar WHEN: Shift+Ctrl+F12 typed at the focused bar opens the
+# debug log, which Escape closes again.
+log_opens_at_bar() {
+  local log
+  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
+  if log=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
+    xdotool windowactivate --sync "$log" key Escape
+    window_gone "$log" || fail "Escape left the debug log open"
+  else
+    fail "Shift+Ctrl+F12 $1 opened no debug log"
+  fi
+}
+pixel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
 
 # A first start ends at (0, 0); closing it stores that position.
 start_bar || exit 1
@@ -60,6 +83,17 @@ else
 fi
 kill -0 "$BAR" 2>/dev/null || fail "the first copy ended"
 
+# The bar carries the program icon, which the program gives every window.
+xprop -id "$BAR_WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the bar's window has no program icon"
+
+# The debug log opens from the keyboard, before and after a click on a page
+# button (page 2 at 43, 226, whose marker then turns dark blue).
+log_opens_at_bar "at the started bar"
+xdotool mousemove --window "$BAR_WINDOW" 43 226 click 1
+for _ in $(seq 200); do [[ $(pixel "$BAR_WINDOW" 43 226) == "#000084" ]] && break; sleep 0.05; done
+[[ $(pixel "$BAR_WINDOW" 43 226) == "#000084" ]] || fail "the click on page button 2 did not switch the page"
+log_opens_at_bar "after a click on a page button"
+
 close_bar
 [[ $(resume X) == 0 && $(resume Y) == 0 ]] || fail "closing stored X=$(resume X) Y=$(resume Y)"
 
@@ -77,20 +111,38 @@ wait "$BAR" 2>/dev/null
 start_bar || fail "the bar did not start after a crash"
 
 # The end of the session stores the state like the exit item: a move, then SIGTERM.
+before=$(frame_position "$BAR_WINDOW")
 xdotool windowmove "$BAR_WINDOW" 300 150
-sleep 0.3
+for _ in $(seq 200); do [[ $(frame_position "$BAR_WINDOW") != "$before" ]] && break; sleep 0.05; done
 moved=$(frame_position "$BAR_WINDOW")
-kill -TERM "$BAR"
-for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-read -r mx my <<<"$moved"
-[[ $(resume X) == $((mx * 15)) && $(resume Y) == $((my * 15)) ]] ||
-  fail "session end stored X=$(resume X) Y=$(resume Y), window was at $moved"
+if [[ $moved == "$before" ]]; then
+  fail "the window did not move from $before"
+else
+  # X delivers events in order: once the log has opened from a key typed now,
+  # the bar has seen the move too.
+  log_opens_at_bar "after the move"
+  kill -TERM "$BAR"
+  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$BAR" 2>/dev/null; then
+    fail "the bar did not end on SIGTERM"
+  else
+    read -r mx my <<<"$moved"
+    [[ $(resume X) == $((mx * 15)) && $(resume Y) == $((my * 15)) ]] ||
+      fail "session end stored X=$(resume X) Y=$(resume Y), window was at $moved"
+  fi
+fi
+wait "$BAR" 2>/dev/null
 
 # A position on no screen (a monitor that is gone) comes back onto the screen.
 set_resume X 60000 && set_resume Y 45000
 start_bar || exit 1
-read -r fx fy < <(frame_position "$BAR_WINDOW")
-((fx >= 0 && fx < 1280 && fy >= 0 && fy < 1024)) || fail "an off-screen position left the bar at $fx,$fy"
+# The window is pulled back once its frame is known; wait for that.
+on_screen() {
+  read -r fx fy fw fh < <(frame_geometry "$BAR_WINDOW")
+  ((fx >= 0 && fy >= 0 && fx + fw <= 1280 && fy + fh <= 1024))
+}
+for _ in $(seq 200); do on_screen && break; sleep 0.05; done
+on_screen || fail "an off-screen position left the framed bar at $(frame_geometry "$BAR_WINDOW")"
 close_bar
 
 echo "bar system test: $failures failed"

@@ -260,6 +260,29 @@ TEST(CenteredFramePosition, HalfTwipsRoundAtTheEnd) {
   }
 }
 
+TEST(FramePositionOnScreen, StaysWhenAnyPartIsOnAScreenElseTheWholeFrameComesBack) {
+  const QList<QRect> screens = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+  const QRect area(0, 0, 1280, 1024);
+  const QSize bar(91, 412);  // the bar with its frame
+  struct Case {
+    const char* name;
+    QPoint wanted;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"on the screen", {200, 80}, {200, 80}},
+      {"half below the bottom", {200, 900}, {200, 900}},
+      {"on the second screen", {1500, 100}, {1500, 100}},
+      {"far right and below", {4000, 3000}, {1189, 612}},
+      {"below the bottom only", {200, 1024}, {200, 612}},
+      {"above and left", {-500, -900}, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FramePositionOnScreen(c.wanted, bar, screens, area), c.expected) << c.name;
+  // A frame larger than the area keeps to its top-left corner.
+  EXPECT_EQ(platform::FramePositionOnScreen({5000, 5000}, {2000, 2000}, screens, area), QPoint(0, 0));
+}
+
 constexpr const char* kMeminfo =
     "MemTotal:       67108864 kB\n"
     "MemFree:         1048576 kB\n"
