@@ -20,12 +20,21 @@ start_display() {
   [[ -s $numberFile ]] || { echo "start_display: Xvfb did not start" >&2; rm -f "$numberFile"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$numberFile")"
   rm -f "$numberFile"
+  # openbox now and then dies of a segmentation fault while it starts when
+  # several start at once; a new one is started in its place.
+  local wm tries=0
   openbox --sm-disable >/dev/null 2>&1 &
-  DISPLAY_PIDS+=($!)
+  wm=$!
+  DISPLAY_PIDS+=("$wm")
   # Up to 60 s: its first start on a machine is slow, and on a loaded one it
   # was seen to take longer than 20 s.
   for i in $(seq 1200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if ! kill -0 "$wm" 2>/dev/null && ((++tries < 5)); then
+      openbox --sm-disable >/dev/null 2>&1 &
+      wm=$!
+      DISPLAY_PIDS+=("$wm")
+    fi
     sleep 0.05
   done
   echo "start_display: the window manager did not start" >&2

@@ -38,7 +38,9 @@ start_recording() {
   sleep 0.3
 }
 
+# Safe when nothing is being recorded (a test that failed before it began).
 stop_recording() {
+  [[ -n ${RECORDER:-} ]] || return 0
   kill "$RECORDER" 2>/dev/null
   wait "$RECORDER" 2>/dev/null
   RECORDER=

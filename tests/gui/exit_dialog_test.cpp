@@ -54,6 +54,8 @@ class ExitDialogTest : public testing::Test {
     bar_->EndProcess = [] {};
     bar_->Form_Load();
     bar_->show();
+    // Placed once more when first exposed; move it only after that.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
     bar_->move(200, 80);  // 3000, 1200 twips
   }
   void TearDown() override {

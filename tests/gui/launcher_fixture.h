@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -70,6 +71,8 @@ class LauncherTest : public testing::Test {
     bar->EndProcess = [] {};
     bar->Form_Load();
     bar->show();
+    // The bar places itself once more when first exposed; tests move it after that.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     return bar;
   }
 
