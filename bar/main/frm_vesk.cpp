@@ -18,6 +18,7 @@
 #include "platform/controls/mouse.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
+#include "platform/help/help.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
@@ -130,6 +131,7 @@ frmVesk::frmVesk(QWidget* parent)
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);
+  MakePopUpMenu();
 }
 
 frmVesk::~frmVesk() = default;
@@ -182,7 +184,7 @@ void frmVesk::Form_Load() {
   PlaceAtStoredPosition();
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.qch"));
   loaded_ = true;
 }
 
@@ -205,6 +207,7 @@ void frmVesk::PlaceAtStoredPosition() {
 void frmVesk::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
+  help::Quit(HelpFileName);
   for (QTimer* timer : {&tmrMain, &tmrToolTips, &tmrAlarm}) SetTimerInterval(*timer, 0);
   if (loaded_) {
     Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
@@ -321,19 +324,30 @@ void frmVesk::rbnIcon_MouseDown(int index, int /*button*/, int /*shift*/, int /*
 void frmVesk::LaunchEntry(int /*entry*/) {}
 
 bool frmVesk::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int shift = controls::ShiftCode(key->modifiers());
-    if (key->key() == Qt::Key_F12 && shift == 3) {
-      Form_KeyDown(123, shift);
-      return true;
-    }
-  }
+  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<const QKeyEvent&>(*event))) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+void frmVesk::keyPressEvent(QKeyEvent* event) {
+  if (!PreviewKey(*event)) QWidget::keyPressEvent(event);
+}
+
+bool frmVesk::PreviewKey(const QKeyEvent& key) {
+  const int shift = controls::ShiftCode(key.modifiers());
+  if (key.key() == Qt::Key_F12 && shift == 3) {
+    Form_KeyDown(123, shift);
+    return true;
+  }
+  if (key.key() == Qt::Key_F1 && shift == 0) {
+    Form_KeyDown(112, shift);
+    return true;
+  }
+  return false;
 }
 
 void frmVesk::Form_KeyDown(int keyCode, int shift) {
   if (keyCode == 123 && shift == 3) frmLog::ShowModal(this);
+  if (keyCode == 112 && shift == 0) ShowHelpIndex();
 }
 
 }  // namespace vesk

@@ -12,6 +12,10 @@
 
 #include "bar/launcher/icon_canvas.h"
 
+class QAction;
+class QKeyEvent;
+class QMenu;
+
 namespace controls {
 class Command3D;
 class Panel3D;
@@ -47,6 +51,8 @@ class frmVesk : public QWidget {
   void rbnPage_Click(int index, bool value);
   void rbnIcon_Click(int index, bool value);
   void rbnIcon_MouseDown(int index, int button, int shift, int x, int y);
+  void cm3Option_Click();
+  void mnuPopUpItem_Click(int index);
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -59,6 +65,8 @@ class frmVesk : public QWidget {
   std::array<controls::Command3D*, 2> cm3Alarm{};
   controls::Command3D* cm3Exit;
   controls::Command3D* cm3Option;
+  QMenu* mnuPopUp;
+  std::array<QAction*, 5> mnuPopUpItem{};
 
   std::array<QPixmap, 2> imgRibet;  // (0) other page, (1) current page
   std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
@@ -72,14 +80,24 @@ class frmVesk : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // KeyPreview: the filter sees the keys of the controls first, and
+  // keyPressEvent the keys that come to the window itself, where the focus
+  // is in the running bar (no launcher or page button takes it).
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ApplyColorsAndStyles();
   void PlaceAtStoredPosition();
   // Start the entry's program; empty until launching is built.
   void LaunchEntry(int entry);
+  // True when the key was the window's own, and is not passed on.
+  bool PreviewKey(const QKeyEvent& key);
   void Form_KeyDown(int keyCode, int shift);
+  // The options menu and what its items do, one function per item.
+  void MakePopUpMenu();
+  void ShowHelpIndex();
+  void ShowAboutBox();
 
   bool loaded_ = false;
   bool unloaded_ = false;
