@@ -60,6 +60,43 @@ window_of() {
 # bar_window_of PID: the bar's own window.
 bar_window_of() { window_of "$1" 150; }
 
+# window_titled PID TITLE: the visible window of a process with that title,
+# waiting up to 20 s.
+window_titled() {
+  local i w
+  for i in $(seq 400); do
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$2" ]] && { echo "$w"; return 0; }
+    done
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# frame_geometry WINDOW: "X Y WIDTH HEIGHT" of the window with the window
+# manager's frame around it.
+frame_geometry() {
+  local info x y w h left right top bottom
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp')
+  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))"
+}
+
+# window_gone WINDOW: waits up to 20 s for a window to be unmapped or destroyed.
+window_gone() {
+  local i
+  for i in $(seq 400); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # A clean environment for the programs: private runtime folder, no desktop
 # settings that change what they show.
 private_session() {
