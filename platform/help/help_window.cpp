@@ -32,7 +32,6 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
       engine_(opened.engine.release()),
       nameSpace_(opened.nameSpace),
       helpFile_(helpFile) {
-  // First child, so it outlives the engine's widgets in the layout below.
   engine_->setParent(this);
 
   const QVariant title = QHelpEngineCore::metaData(helpFile_, "title");
@@ -69,13 +68,13 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
   pageLayout->addLayout(history);
   pageLayout->addWidget(page);
 
-  auto* splitter = new QSplitter;
-  splitter->addWidget(tabs);
-  splitter->addWidget(pageSide);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({260, 520});
+  splitter_ = new QSplitter;
+  splitter_->addWidget(tabs);
+  splitter_->addWidget(pageSide);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({260, 520});
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(splitter);
+  layout->addWidget(splitter_);
   resize(800, 560);
 
   new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
@@ -86,7 +85,11 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
   engine_->searchEngine()->reindexDocumentation();
 }
 
-HelpWindow::~HelpWindow() = default;
+HelpWindow::~HelpWindow() {
+  // The engine's widgets use it until they are gone; the engine, a child of
+  // the window, goes after them.
+  delete splitter_;
+}
 
 QWidget* HelpWindow::MakeIndexTab() {
   auto* tab = new QWidget;

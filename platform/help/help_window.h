@@ -14,6 +14,7 @@ class QHelpIndexWidget;
 class QHelpLink;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 
 namespace help {
@@ -60,6 +61,7 @@ class HelpWindow : public QWidget {
   void ChooseDocument(const QList<QHelpLink>& documents);
 
   QHelpEngine* engine_;
+  QSplitter* splitter_;  // holds every widget of the window
   QString nameSpace_;
   QString helpFile_;
 };
