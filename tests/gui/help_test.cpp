@@ -13,6 +13,7 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
@@ -100,9 +101,26 @@ TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
   ASSERT_NE(window, nullptr);
   QTest::keyClicks(window->keywordFilter, "vesk-reg");
   QTest::keyClick(window->keywordFilter, Qt::Key_Return);
-  EXPECT_TRUE(window->page->source().toString().contains("/data.html"))
+  EXPECT_TRUE(window->page->source().toString().endsWith("/data.html#vesk-reg"))
       << window->page->source().toString().toStdString();
   EXPECT_TRUE(window->page->toPlainText().contains("vesk-reg export"));
+}
+
+TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  window->keywordFilter->setText(QString::fromUtf8("ｸﾘｱ"));  // the registration dialog and VeskMove
+  QTest::keyClick(window->keywordFilter, Qt::Key_Return);
+  auto* choice = window->findChild<QMenu*>();
+  ASSERT_TRUE(choice && choice->isVisible());
+  ASSERT_EQ(choice->actions().size(), 2);
+  QStringList titles;
+  for (QAction* action : choice->actions()) titles << action->text();
+  EXPECT_TRUE(titles.contains(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動 (VeskMove)"))) << titles.join('|').toStdString();
+  for (QAction* action : choice->actions())
+    if (action->text().contains("VeskMove")) action->trigger();
+  EXPECT_TRUE(window->page->source().toString().endsWith("/move.html#clear"))
+      << window->page->source().toString().toStdString();
 }
 
 // Every keyword and every link of the manual leads to a page of the help
