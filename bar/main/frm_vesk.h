@@ -94,10 +94,14 @@ class frmVesk : public QWidget {
   // True when the key was the window's own, and is not passed on.
   bool PreviewKey(const QKeyEvent& key);
   void Form_KeyDown(int keyCode, int shift);
-  // The options menu and what its items do, one function per item.
+  // The options menu and what its items do, one function per item; an
+  // item without one is greyed.
+  using MenuCommand = void (frmVesk::*)();
   void MakePopUpMenu();
+  static MenuCommand PopUpItemCommand(int index);
   void ShowHelpIndex();
   void ShowAboutBox();
+  void CloseBar();
 
   bool loaded_ = false;
   bool unloaded_ = false;
