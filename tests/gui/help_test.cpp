@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,9 @@ TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
   EXPECT_TRUE(window->keywordFilter->text().isEmpty());
-  EXPECT_EQ(QApplication::topLevelWidgets().count(&*window), 1);
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  EXPECT_EQ(
+      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<help::HelpWindow*>(w); }), 1);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
