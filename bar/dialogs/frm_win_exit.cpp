@@ -5,6 +5,7 @@
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
+#include "platform/help/help.h"
 #include "platform/session/session.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -59,7 +60,7 @@ void frmWinExit::cmdExit_Click(int index) {
   }
   // No privilege to enable here: the session manager or logind asks for
   // any authorisation the request needs.
-  // Closing the bar's help window belongs here, once the bar has one.
+  help::Quit(bar_.HelpFileName);
   bar_.StopTimers();
   bar_.StoreResumePosition();
   // A refused or failed request is not reported; the bar stays as it is,

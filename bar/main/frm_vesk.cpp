@@ -20,6 +20,7 @@
 #include "platform/controls/mouse.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
+#include "platform/help/help.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
@@ -140,6 +141,7 @@ frmVesk::frmVesk(QWidget* parent)
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);
+  MakePopUpMenu();
 }
 
 frmVesk::~frmVesk() = default;
@@ -200,7 +202,7 @@ void frmVesk::Form_Load() {
   platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.qch"));
   loaded_ = true;
 }
 
@@ -215,6 +217,7 @@ void frmVesk::PlaceAtStoredPosition() {
 void frmVesk::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
+  help::Quit(HelpFileName);
   StopTimers();
   if (loaded_) StoreResumePosition();
   EndProcess();
@@ -349,13 +352,20 @@ void frmVesk::keyPressEvent(QKeyEvent* event) {
 
 bool frmVesk::PreviewKey(const QKeyEvent& key) {
   const int shift = controls::ShiftCode(key.modifiers());
-  if (key.key() != Qt::Key_F12 || shift != 3) return false;
-  Form_KeyDown(123, shift);
-  return true;
+  if (key.key() == Qt::Key_F12 && shift == 3) {
+    Form_KeyDown(123, shift);
+    return true;
+  }
+  if (key.key() == Qt::Key_F1 && shift == 0) {
+    Form_KeyDown(112, shift);
+    return true;
+  }
+  return false;
 }
 
 void frmVesk::Form_KeyDown(int keyCode, int shift) {
   if (keyCode == 123 && shift == 3) frmLog::ShowModal(this);
+  if (keyCode == 112 && shift == 0) ShowHelpIndex();
 }
 
 }  // namespace vesk

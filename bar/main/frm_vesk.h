@@ -14,6 +14,10 @@
 #include "bar/alarm/alarm_engine.h"
 #include "bar/launcher/icon_canvas.h"
 
+class QAction;
+class QKeyEvent;
+class QMenu;
+
 namespace controls {
 class Command3D;
 class DropHook;
@@ -71,6 +75,8 @@ class frmVesk : public QWidget {
   // The alarm (bar/alarm).
   void tmrAlarm_Timer();
   void cm3Alarm_Click(int index);
+  void cm3Option_Click();
+  void mnuPopUpItem_Click(int index);
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -84,6 +90,8 @@ class frmVesk : public QWidget {
   std::array<controls::Command3D*, 2> cm3Alarm{};
   controls::Command3D* cm3Exit;
   controls::Command3D* cm3Option;
+  QMenu* mnuPopUp;
+  std::array<QAction*, 5> mnuPopUpItem{};
 
   std::array<QPixmap, 2> imgRibet;  // (0) other page, (1) current page
   std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
@@ -122,6 +130,14 @@ class frmVesk : public QWidget {
   void Form_KeyDown(int keyCode, int shift);
   // The right button: the registration dialog for SelectedEntry.
   void OpenRegistrationDialog();
+  // The options menu and what its items do, one function per item; an
+  // item without one is greyed.
+  using MenuCommand = void (frmVesk::*)();
+  void MakePopUpMenu();
+  static MenuCommand PopUpItemCommand(int index);
+  void ShowHelpIndex();
+  void ShowAboutBox();
+  void CloseBar();
 
   QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
   bool tipFailureShown_ = false;

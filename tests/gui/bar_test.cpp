@@ -150,7 +150,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   EXPECT_EQ(bar->width(), bar->cm3Option->width());
   EXPECT_FALSE(bar->tmrAlarm.isActive());
   EXPECT_TRUE(bar->tmrMain.isActive());
-  EXPECT_EQ(bar->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.hlp");
+  EXPECT_EQ(bar->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.qch");
 }
 
 TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {

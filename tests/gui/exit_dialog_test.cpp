@@ -11,6 +11,8 @@
 #include "bar/dialogs/frm_win_exit.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/command3d.h"
+#include "platform/help/help.h"
+#include "platform/help/help_window.h"
 #include "platform/session/session.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
@@ -32,6 +34,7 @@ using testsupport::WithModal;
 struct Request {
   SessionEnd kind;
   bool timersRunning;
+  bool helpShown;
   std::int32_t storedX, storedY;
 };
 
@@ -48,7 +51,8 @@ class ExitDialogTest : public testing::Test {
     platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
     // Never the real session: record the request and the bar's state then.
     platform::SetExitSessionHandler([this](SessionEnd kind) {
-      request_ = Request{kind, AnyTimerRunning(), Stored("X"), Stored("Y")};
+      request_ = Request{kind, AnyTimerRunning(), help::Window() && help::Window()->isVisible(), Stored("X"),
+                         Stored("Y")};
     });
     bar_ = std::make_unique<frmVesk>();
     bar_->EndProcess = [] {};
@@ -127,10 +131,13 @@ TEST_F(ExitDialogTest, StopsTheTimersAndStoresThePlaceBeforeTheRequest) {
     bar_->tmrMain.start(1000);
     bar_->tmrToolTips.start(1000);
     bar_->tmrAlarm.start(1000);
+    bar_->HelpFileName = QStringLiteral(VESK_HELP_FILE);
+    ASSERT_TRUE(help::ShowKeywordIndex(bar_->HelpFileName, QString()));
     Choose(c.button);
     ASSERT_TRUE(request_) << "button " << c.button << " asked for nothing";
     EXPECT_EQ(request_->kind, c.kind);
     EXPECT_FALSE(request_->timersRunning);
+    EXPECT_FALSE(request_->helpShown);
     EXPECT_EQ(request_->storedX, 3000);
     EXPECT_EQ(request_->storedY, 1200);
     // A refused request leaves the bar running, its timers stopped.

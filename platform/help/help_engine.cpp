@@ -1,0 +1,71 @@
+#include "platform/help/help_engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEngine>
+#include <QStandardPaths>
+
+namespace help {
+namespace {
+
+// Empty when the file can be handed to the engine, else the reason.
+QString CheckHelpFile(const QFileInfo& file) {
+  if (!file.exists()) return QString::fromUtf8("ﾌｧｲﾙがありません。");
+  if (!file.isFile() || !file.isReadable()) return QString::fromUtf8("ﾌｧｲﾙを読み込めません。");
+  if (file.size() > kMaxHelpFileBytes) return QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙではありません。");
+  return {};
+}
+
+// Makes the collection list the help file under its namespace, replacing a
+// registration of the same namespace from another place (an older copy).
+bool Register(QHelpEngineCore& engine, const QString& nameSpace, const QString& helpFile) {
+  const QString registered = engine.documentationFileName(nameSpace);
+  if (!registered.isEmpty() && QFileInfo(registered) == QFileInfo(helpFile)) return true;
+  if (!registered.isEmpty()) engine.unregisterDocumentation(nameSpace);
+  return engine.registerDocumentation(helpFile);
+}
+
+// The collection and the engine's folder beside it ("." + base name), which
+// holds the full-text index.
+void RemoveCollection(const QString& collectionFile) {
+  const QFileInfo info(collectionFile);
+  QFile::remove(collectionFile);
+  QDir(info.absolutePath() + "/." + info.completeBaseName()).removeRecursively();
+}
+
+}  // namespace
+
+QString CollectionFileFor(const QString& helpFile) {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return cache + "/vesk/help/" + QFileInfo(helpFile).completeBaseName() + ".qhc";
+}
+
+OpenedEngine OpenHelpEngine(const QString& helpFile) {
+  OpenedEngine opened;
+  const QFileInfo file(helpFile);
+  opened.error = CheckHelpFile(file);
+  if (!opened.error.isEmpty()) return opened;
+  opened.nameSpace = QHelpEngineCore::namespaceName(file.absoluteFilePath());
+  if (opened.nameSpace.isEmpty()) {
+    opened.error = QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙではありません。");
+    return opened;
+  }
+
+  const QString collection = CollectionFileFor(helpFile);
+  QDir().mkpath(QFileInfo(collection).absolutePath());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto engine = std::make_unique<QHelpEngine>(collection);
+    engine->setReadOnly(false);  // it registers the file
+    if (engine->setupData() && Register(*engine, opened.nameSpace, file.absoluteFilePath())) {
+      opened.engine = std::move(engine);
+      return opened;
+    }
+    qWarning("help: %s: %s", qPrintable(collection), qPrintable(engine->error()));
+    engine.reset();
+    RemoveCollection(collection);
+  }
+  opened.error = QString::fromUtf8("ﾍﾙﾌﾟの索引を作成できません。");
+  return opened;
+}
+
+}  // namespace help

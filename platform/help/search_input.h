@@ -1,0 +1,23 @@
+// What the user types into the help window, made to match the manual.
+//
+// The manual writes katakana in half-width forms as the programs' own texts
+// do (ｱﾗｰﾑ), while an input method gives full-width ones (アラーム). And the
+// full-text index splits text into words only at spaces and punctuation, so
+// Japanese prose forms long words that a whole search word rarely equals.
+#pragma once
+
+#include <QString>
+
+namespace help {
+
+// Full-width katakana (voiced ones included) in their half-width forms;
+// everything else as it is.
+QString HalfWidthKatakana(const QString& text);
+
+// A full-text query that finds words starting with each typed word, in
+// either katakana width. Words are matched as plain text, so punctuation in
+// them (vesk-reg) is no query syntax; the operators AND, OR and NOT and
+// phrases in double quotes are passed on as typed.
+QString PrefixSearchInput(const QString& input);
+
+}  // namespace help

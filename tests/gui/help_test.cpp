@@ -1,0 +1,249 @@
+// The help window on the compiled user manual: one window on the keyword
+// index, the manual's keywords and links, full-text search, and help files
+// or collections that cannot be used.
+#include "platform/help/help.h"
+
+#include <gtest/gtest.h>
+
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/help/help_engine.h"
+#include "platform/help/help_page.h"
+#include "platform/help/help_window.h"
+#include "platform/system/message_box.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const QString kManual = QStringLiteral(VESK_HELP_FILE);
+
+class HelpTest : public testing::Test {
+ protected:
+  testsupport::TempDir cache_;
+  QStringList messages_;
+
+  void SetUp() override {
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
+  }
+  void TearDown() override {
+    help::Quit(kManual);
+    platform::SetMessageBoxHandler(nullptr);
+    unsetenv("XDG_CACHE_HOME");
+  }
+
+  // Opens the manual and waits until its keyword index is built.
+  help::HelpWindow* OpenManual() {
+    if (!help::ShowKeywordIndex(kManual, QString())) return nullptr;
+    help::HelpWindow* window = help::Window();
+    QHelpIndexModel* index = window->engine()->indexModel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
+    return window;
+  }
+
+  QString PageText(help::HelpWindow* window, const QUrl& url) {
+    return QString::fromUtf8(window->engine()->fileData(url));
+  }
+};
+
+TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
+  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_TRUE(window->keywordFilter->text().isEmpty());
+  EXPECT_TRUE(window->page->source().toString().endsWith("/index.html"))
+      << window->page->source().toString().toStdString();
+
+  // The user goes elsewhere and closes the window; asking again brings the
+  // same window back on the index with an empty filter.
+  window->tabs->setCurrentIndex(help::HelpWindow::kSearchTab);
+  window->keywordFilter->setText("x");
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_TRUE(help::ShowKeywordIndex(kManual, QString()));
+  EXPECT_EQ(help::Window(), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_TRUE(window->keywordFilter->text().isEmpty());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  EXPECT_EQ(
+      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<help::HelpWindow*>(w); }), 1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileOnly) {
+  ASSERT_NE(OpenManual(), nullptr);
+  help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
+  EXPECT_NE(help::Window(), nullptr);
+  help::Quit(kManual);
+  EXPECT_EQ(help::Window(), nullptr);
+  help::Quit(kManual);  // nothing left to close
+}
+
+TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  QTest::keyClicks(window->keywordFilter, "vesk-reg");
+  QTest::keyClick(window->keywordFilter, Qt::Key_Return);
+  EXPECT_TRUE(window->page->source().toString().endsWith("/data.html#vesk-reg"))
+      << window->page->source().toString().toStdString();
+  EXPECT_TRUE(window->page->toPlainText().contains("vesk-reg export"));
+}
+
+TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  window->keywordFilter->setText(QString::fromUtf8("ｸﾘｱ"));  // the registration dialog and VeskMove
+  QTest::keyClick(window->keywordFilter, Qt::Key_Return);
+  auto* choice = window->findChild<QMenu*>();
+  ASSERT_TRUE(choice && choice->isVisible());
+  ASSERT_EQ(choice->actions().size(), 2);
+  QStringList titles;
+  for (QAction* action : choice->actions()) titles << action->text();
+  EXPECT_TRUE(titles.contains(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動 (VeskMove)"))) << titles.join('|').toStdString();
+  for (QAction* action : choice->actions())
+    if (action->text().contains("VeskMove")) action->trigger();
+  EXPECT_TRUE(window->page->source().toString().endsWith("/move.html#clear"))
+      << window->page->source().toString().toStdString();
+}
+
+// Every keyword and every link of the manual leads to a page of the help
+// file, and to an anchor that the page has.
+TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  QHelpEngine* engine = window->engine();
+
+  auto anchorsOf = [&](const QUrl& page) {
+    QSet<QString> anchors;
+    static const QRegularExpression id(QStringLiteral(R"((?:id|name)="([^"]+)\")"));
+    for (const auto& match : id.globalMatch(PageText(window, page))) anchors << match.captured(1);
+    return anchors;
+  };
+  auto expectTarget = [&](const QUrl& target, const QString& from) {
+    const QUrl page = target.adjusted(QUrl::RemoveFragment);
+    EXPECT_FALSE(engine->fileData(page).isEmpty()) << from.toStdString() << " -> " << page.toString().toStdString();
+    if (target.hasFragment()) {
+      EXPECT_TRUE(anchorsOf(page).contains(target.fragment()))
+          << from.toStdString() << " -> " << target.toString().toStdString();
+    }
+  };
+
+  QHelpIndexModel* index = engine->indexModel();
+  ASSERT_GT(index->rowCount(), 0);
+  for (int row = 0; row < index->rowCount(); ++row) {
+    const QString keyword = index->data(index->index(row, 0), Qt::DisplayRole).toString();
+    const QList<QHelpLink> documents = engine->documentsForKeyword(keyword);
+    EXPECT_FALSE(documents.isEmpty()) << keyword.toStdString();
+    for (const QHelpLink& document : documents) expectTarget(document.url, keyword);
+  }
+
+  const QList<QUrl> pages = engine->files(engine->registeredDocumentations().value(0), QString(), "html");
+  ASSERT_GT(pages.size(), 1);
+  static const QRegularExpression href(QStringLiteral(R"(href="([^"]+)\")"));
+  for (const QUrl& page : pages)
+    for (const auto& match : href.globalMatch(PageText(window, page)))
+      expectTarget(page.resolved(QUrl(match.captured(1))), page.fileName());
+}
+
+TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  QHelpSearchEngine* search = window->engine()->searchEngine();
+  bool indexed = false;
+  QObject::connect(search, &QHelpSearchEngine::indexingFinished, [&] { indexed = true; });
+  search->reindexDocumentation();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return indexed; }, 10000));
+
+  struct Case {
+    const char* typed;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"時報", "/alarm.html"},         // a word that runs on in the text ("時報を鳴らす")
+      {"エクスポート", "/data.html"},  // typed full-width, written half-width
+      {"vesk-reg", "/data.html"},      // Latin letters with a hyphen
+  };
+  QHelpSearchQueryWidget* query = search->queryWidget();
+  for (const Case& c : cases) {
+    query->setSearchInput(QString::fromUtf8(c.typed));
+    bool finished = false;
+    auto connection = QObject::connect(search, &QHelpSearchEngine::searchingFinished, [&] { finished = true; });
+    emit query->search();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << c.typed;
+    QObject::disconnect(connection);
+    bool found = false;
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+      found = found || result.url().path().endsWith(c.page);
+    EXPECT_TRUE(found) << c.typed << ": " << search->searchResultCount() << " results, none on " << c.page;
+  }
+}
+
+TEST_F(HelpTest, ThePageViewFollowsNoLinkOutsideTheHelpFile) {
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  const QUrl shown = window->page->source();
+  window->page->setSource(QUrl::fromLocalFile("/etc/passwd"));
+  EXPECT_EQ(window->page->source(), shown);
+  EXPECT_FALSE(window->page->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile("/etc/passwd")).isValid());
+}
+
+// Files that are not the manual: said once, no window, nothing else breaks.
+TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
+  const std::string garbage = (cache_ / "Garbage.qch").string();
+  std::ofstream(garbage) << std::string(4096, 'x');
+  const std::string truncated = (cache_ / "Truncated.qch").string();
+  {
+    std::ifstream manual(kManual.toStdString(), std::ios::binary);
+    std::string head(8192, '\0');
+    manual.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(truncated, std::ios::binary) << head;
+  }
+  const std::string huge = (cache_ / "Huge.qch").string();
+  std::filesystem::copy_file(kManual.toStdString(), huge);
+  std::filesystem::resize_file(huge, help::kMaxHelpFileBytes + 1);  // sparse: costs no disk
+  const std::string folder = (cache_ / "Folder.qch").string();
+  std::filesystem::create_directory(folder);
+
+  for (const std::string& file : {(cache_ / "Missing.qch").string(), garbage, truncated, huge, folder}) {
+    messages_.clear();
+    EXPECT_FALSE(help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
+    EXPECT_EQ(help::Window(), nullptr) << file;
+    ASSERT_EQ(messages_.size(), 1) << file;
+    EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file))) << messages_[0].toStdString();
+  }
+  // The manual itself still opens afterwards.
+  EXPECT_NE(OpenManual(), nullptr);
+}
+
+TEST_F(HelpTest, ADamagedCollectionInTheCacheIsMadeAfresh) {
+  const QString collection = help::CollectionFileFor(kManual);
+  EXPECT_TRUE(collection.startsWith(QString::fromStdString(cache_.path().string()) + "/vesk/help/"));
+  std::filesystem::create_directories(std::filesystem::path(collection.toStdString()).parent_path());
+  std::ofstream(collection.toStdString()) << std::string(10000, '\x5a');
+  help::HelpWindow* window = OpenManual();
+  ASSERT_NE(window, nullptr);
+  EXPECT_GT(window->engine()->indexModel()->rowCount(), 0);
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The options button's menu on the real bar: its items, help from the menu
+// and from F1 (closed again by the shutdown), the about box and quitting.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "bar/dialogs/frm_about.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/controls/command3d.h"
+#include "platform/help/help.h"
+#include "platform/help/help_window.h"
+#include "platform/system/message_box.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+
+class PopUpMenuTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  testsupport::TempDir cache_;
+  QStringList messages_;
+  int endProcessCalls_ = 0;
+  std::unique_ptr<frmVesk> bar_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    // The program folder holds the help file, as in the build and in an installation.
+    AppFolder = std::filesystem::path(VESK_HELP_FILE).parent_path().string();
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
+    bar_ = std::make_unique<frmVesk>();
+    bar_->EndProcess = [this] { ++endProcessCalls_; };
+    bar_->Form_Load();
+    bar_->show();
+  }
+  void TearDown() override {
+    bar_.reset();
+    help::Quit(QString::fromUtf8(VESK_HELP_FILE));
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+    unsetenv("XDG_CACHE_HOME");
+  }
+
+  bool HelpShowsItsIndex() {
+    help::HelpWindow* window = help::Window();
+    return window && window->isVisible() && window->tabs->currentIndex() == help::HelpWindow::kIndexTab;
+  }
+};
+
+TEST_F(PopUpMenuTest, FiveItemsWithTheirCaptionsAndF1OnTheHelpItem) {
+  EXPECT_EQ(bar_->mnuPopUp->title(), QString::fromUtf8("ﾎﾟｯﾌﾟｱｯﾌﾟ(&P)"));
+  ASSERT_EQ(bar_->mnuPopUp->actions().size(), 5);
+  const char* const captions[] = {"ﾕｰｻﾞｰ設定(&S)...", "ｱﾌﾟﾘｹｰｼｮﾝ登録移動(&M)", "ﾍﾙﾌﾟ目次(&H)", "ﾊﾞｰｼﾞｮﾝ情報(&A)...",
+                                  "Veskの終了(&X)"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(bar_->mnuPopUp->actions()[i], bar_->mnuPopUpItem[i]);
+    EXPECT_EQ(bar_->mnuPopUpItem[i]->text(), QString::fromUtf8(captions[i])) << i;
+    EXPECT_EQ(bar_->mnuPopUpItem[i]->shortcut(), i == 2 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << i;
+  }
+  // The settings dialog and the move utility are not there yet.
+  EXPECT_FALSE(bar_->mnuPopUpItem[0]->isEnabled());
+  EXPECT_FALSE(bar_->mnuPopUpItem[1]->isEnabled());
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
+}
+
+TEST_F(PopUpMenuTest, TheOptionButtonOpensTheMenuAtThePointer) {
+  QCursor::setPos(bar_->mapToGlobal(QPoint(20, bar_->cm3Option->y() + 5)));
+  QTest::mouseClick(bar_->cm3Option, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar_->mnuPopUp->isVisible(); }, 2000));
+  EXPECT_EQ(bar_->mnuPopUp->pos(), QCursor::pos());
+  bar_->mnuPopUp->hide();
+}
+
+TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownClosesIt) {
+  bar_->mnuPopUpItem[2]->trigger();
+  ASSERT_TRUE(HelpShowsItsIndex());
+  help::HelpWindow* window = help::Window();
+  window->close();
+
+  // F1 typed while the bar itself has the focus, and while a control has it.
+  QTest::keyClick(bar_.get(), Qt::Key_F1);
+  EXPECT_TRUE(HelpShowsItsIndex());
+  EXPECT_EQ(help::Window(), window);
+  window->tabs->setCurrentIndex(help::HelpWindow::kContentsTab);
+  QTest::keyClick(bar_->cm3Option, Qt::Key_F1);
+  EXPECT_TRUE(HelpShowsItsIndex());
+  EXPECT_EQ(help::Window(), window);
+  // F1 with a modifier is no help key.
+  window->close();
+  QTest::keyClick(bar_.get(), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+
+  bar_->Form_QueryUnload();
+  EXPECT_EQ(help::Window(), nullptr);
+  EXPECT_EQ(endProcessCalls_, 1);
+}
+
+TEST_F(PopUpMenuTest, AMissingHelpFileIsReportedOnce) {
+  bar_->HelpFileName = QString::fromStdString((cache_ / "Vesk.qch").string());
+  bar_->mnuPopUpItem[2]->trigger();
+  EXPECT_EQ(help::Window(), nullptr);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(bar_->HelpFileName));
+}
+
+TEST_F(PopUpMenuTest, TheVersionItemOpensTheAboutBoxModally) {
+  QString opened;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) {
+      opened = about->windowTitle();
+      about->cmdOk->click();
+    }
+  });
+  closer.start();
+  QTimer::singleShot(5000, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  bar_->mnuPopUpItem[3]->trigger();
+  EXPECT_EQ(opened, "Vesk");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PopUpMenuTest, TheExitItemRunsTheShutdownOnce) {
+  bar_->mnuPopUpItem[2]->trigger();
+  bar_->mnuPopUpItem[4]->trigger();
+  EXPECT_TRUE(bar_->IsUnloaded());
+  EXPECT_EQ(endProcessCalls_, 1);
+  EXPECT_EQ(help::Window(), nullptr);
+}
+
+}  // namespace

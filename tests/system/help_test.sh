@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The options menu, help and the bar's keys as a user meets them: the real bar
+# on a private display with a window manager, driven with xdotool, and read
+# from outside as a screen reader does. A click on the options button and on
+# the menu's help item opens help on its keyword index; F1 at the bar does the
+# same, with one help window however often it is asked for; only
+# Shift+Ctrl+F12 opens the debug log; the menu's last item ends the bar and
+# its help.
+# Usage: help_test.sh PATH-TO-Vesk (the help file Vesk.qch beside it)
+set -u
+VESK=$(readlink -f "${1:?usage: help_test.sh VESK}")
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../../scripts/lib/display.sh"
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  stop_display
+  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+private_session
+export VESK_REGISTRY_DIR="$WORK/store" XDG_CACHE_HOME="$WORK/cache"
+mkdir -m 700 "$VESK_REGISTRY_DIR"
+
+# A private session bus with the accessibility bus on it.
+export GSETTINGS_BACKEND=memory QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+read -r DBUS_SESSION_BUS_ADDRESS BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+export DBUS_SESSION_BUS_ADDRESS
+PIDS+=("$BUS_PID")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 200); do
+  dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.05
+done
+start_display 1280x1024 || exit 1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+HELP_TITLE="Vesk ﾍﾙﾌﾟ"
+
+# windows_titled PID TITLE: how many visible windows of the process have that title.
+windows_titled() {
+  local w count=0
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$2" ]] && count=$((count + 1))
+  done
+  echo "$count"
+}
+# accessible PATTERN...: waits up to 10 s until the bar's accessible tree has
+# a line (role|name|states|text, indented) for every extended regex given.
+accessible() {
+  local line missing
+  for _ in $(seq 100); do
+    /usr/bin/python3 "$HERE/atspi_tree.py" "$BAR" >"$WORK/tree.txt" 2>/dev/null
+    missing=""
+    for line in "$@"; do grep -qE -- "$line" "$WORK/tree.txt" || missing=$line; done
+    [[ -z $missing ]] && return 0
+    sleep 0.1
+  done
+  echo "accessible tree lacks: $missing" >&2
+  return 1
+}
+# The help window on its keyword index: that tab is the current one and the
+# typing goes into its empty filter line.
+on_keyword_index() {
+  accessible '^ *page tab list\|ｷｰﾜｰﾄﾞ\(K\)\|' '^ *text\|調べたい言葉の最初の数文字を入力してください\(1\)\|focused\|$'
+}
+# open_menu: clicks the options button, the bar's lowest 25 pixels, and waits
+# for the menu; sets MENU, MENU_HEIGHT.
+open_menu() {
+  local height w
+  height=$(xdotool getwindowgeometry --shell "$BAR_WINDOW" | sed -n 's/^HEIGHT=//p')
+  xdotool mousemove --window "$BAR_WINDOW" 44 $((height - 12)) click 1
+  for _ in $(seq 200); do
+    for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
+      [[ $w == "$BAR_WINDOW" || $(xdotool getwindowname "$w") == "$HELP_TITLE" ]] && continue
+      MENU=$w
+      MENU_HEIGHT=$(xdotool getwindowgeometry --shell "$w" | sed -n 's/^HEIGHT=//p')
+      return 0
+    done
+    sleep 0.05
+  done
+  return 1
+}
+# choose ITEM: clicks item 0..4 of the open menu; the five items share its height.
+choose() {
+  xdotool mousemove --window "$MENU" 40 $(((2 * $1 + 1) * MENU_HEIGHT / 10)) click 1
+}
+
+(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
+BAR=$!
+PIDS+=("$BAR")
+BAR_WINDOW=$(bar_window_of "$BAR") || { cat "$WORK/bar.log" >&2; echo "FAIL: the bar showed no window" >&2; exit 1; }
+
+# The options button opens the menu; its help item opens help on the index.
+if open_menu; then
+  import -window "$MENU" "$WORK/menu.png" 2>/dev/null
+  choose 2
+  if HELP=$(window_titled "$BAR" "$HELP_TITLE"); then
+    on_keyword_index || fail "the menu's help item opened help elsewhere than on its keyword index"
+    # What the user types there picks a keyword; Return shows its page.
+    xdotool windowactivate --sync "$HELP" type "vesk-reg"
+    xdotool key Return
+    accessible '^ *label\|ﾍﾟｰｼﾞ\|\|設定の保存場所とﾊﾞｯｸｱｯﾌﾟ' || fail "the keyword vesk-reg did not show its page"
+    xdotool key Escape
+    window_gone "$HELP" || fail "Escape left the help window open"
+  else
+    fail "the menu's help item opened no help window"
+  fi
+else
+  fail "a click on the options button opened no menu"
+fi
+
+# F1 typed at the bar opens help on its index, again empty; a second F1
+# brings the same window forward.
+xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers F1
+if HELP=$(window_titled "$BAR" "$HELP_TITLE"); then
+  on_keyword_index || fail "F1 opened help elsewhere than on its empty keyword index"
+  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers F1
+  sleep 0.5
+  [[ $(windows_titled "$BAR" "$HELP_TITLE") == 1 ]] || fail "a second F1 gave $(windows_titled "$BAR" "$HELP_TITLE") help windows"
+else
+  fail "F1 at the bar opened no help window"
+fi
+
+# Of the F12 keys only Shift+Ctrl+F12 opens the debug log.
+for keys in ctrl+F12 shift+ctrl+alt+F12; do
+  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers "$keys"
+  sleep 1
+  [[ $(windows_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ") == 0 ]] || fail "$keys opened the debug log"
+done
+xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
+if LOG=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
+  xdotool windowactivate --sync "$LOG" key Escape
+  window_gone "$LOG" || fail "Escape left the debug log open"
+else
+  fail "Shift+Ctrl+F12 opened no debug log"
+fi
+
+# The menu's last item ends the bar, and its help window with it.
+if open_menu; then
+  choose 4
+  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$BAR" 2>/dev/null; then
+    fail "the menu's exit item did not end the bar"
+  else
+    wait "$BAR"
+    status=$?
+    ((status == 0)) || fail "the bar ended with status $status"
+    [[ -z ${HELP:-} ]] || window_gone "$HELP" || fail "the help window outlived the bar"
+  fi
+else
+  fail "the options button opened no menu for the exit item"
+fi
+
+echo "help system test: $failures failed"
+((failures == 0))
