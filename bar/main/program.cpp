@@ -3,24 +3,18 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWindow>
-#include <filesystem>
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/system/message_box.h"
+#include "platform/system/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "settings/settings.h"
 
 namespace vesk {
 namespace {
-
-std::string ProgramFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path().string() : exe.parent_path().string();
-}
 
 // Calls `shown` at the first moment the window is exposed.
 void WhenExposed(frmVesk& bar, const std::function<void(frmVesk&)>& shown) {
@@ -53,7 +47,7 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   }
 
   icons::InitThemeLookup();
-  AppFolder = ProgramFolder();
+  AppFolder = platform::ProgramFolder();
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
