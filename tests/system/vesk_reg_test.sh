@@ -60,6 +60,8 @@ expect 2 "$REG" set "$PAGE" ButtonNum --dword 4294967296
 expect 2 "$REG" set "$PAGE" ButtonNum --dword 12abc
 expect 2 "$REG" delete HKCU
 expect 2 "$REG" import --codepage no-such-code-page x.reg
+expect 2 "$REG" import --codepage SHIFT_JISX0213 x.reg
+contains "a code page that breaks key paths" "$err" "use 932"
 [[ -z $(ls "$VESK_REGISTRY_DIR") ]] || fail "usage errors created store files"
 
 # --- reading an empty tree creates nothing ------------------------------------
@@ -128,14 +130,17 @@ contains "export of both roots" "$(cat "$WORK/all.reg")" $'[HKEY_LOCAL_MACHINE\\
 "$REG" export >"$WORK/before.reg"
 printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
   "[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page]" \
-  '"ButtonNum"=dword:00000063' '"Icon"=hex:01,02,03' '[HKEY_CURRENT_USER\Software\New]' >"$WORK/bad.reg"
+  '"ButtonNum"=dword:00000063' '"Icon"=hex:01,02,' '[HKEY_CURRENT_USER\Software\New]' >"$WORK/bad.reg"
 expect 2 "$REG" import "$WORK/bad.reg"
 contains "malformed file message" "$err" "line 5"
-contains "malformed file reason" "$err" "unsupported value type"
+contains "malformed file reason" "$err" "two hex digits"
 "$REG" export >"$WORK/after.reg"
 cmp -s "$WORK/before.reg" "$WORK/after.reg" || fail "a refused import changed the store"
 
 expect 1 "$REG" import "$WORK/no-such-file.reg"
+head -c 4096 "$REG" >"$WORK/binary.reg"
+expect 2 "$REG" import "$WORK/binary.reg"
+contains "a binary file" "$err" "not a registry file"
 
 # --- export | import into a fresh store --------------------------------------------
 FRESH="$WORK/fresh"
@@ -164,6 +169,11 @@ contains "REGEDIT4 without a code page, line" "$err" "line 4"
 expect 0 "$REG" import --codepage 932 "$WORK/cp932.reg"
 expect 0 "$REG" query "HKCU\\Software\\Old" "ソフト"
 same "CP932 import" "$out" "ソフト${TAB}REG_SZ${TAB}表示"
+printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Old\表]' '"パス"="C:\\表\\ソ"' |
+  iconv -f UTF-8 -t CP932 >"$WORK/sjis.reg"
+expect 0 "$REG" import --codepage shift_jis "$WORK/sjis.reg"
+expect 0 "$REG" query "HKCU\\Software\\Old\\表" "パス"
+same "Shift_JIS read as 932" "$out" "パス${TAB}REG_SZ${TAB}C:\\表\\ソ"
 
 # --- a broken store is a store error ---------------------------------------------------
 BROKEN="$WORK/broken"

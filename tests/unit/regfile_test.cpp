@@ -54,7 +54,10 @@ std::string Dump(const regfile::File& file) {
         case ValueLine::Kind::Text: out += "|sz|" + value.text; break;
         case ValueLine::Kind::Number: out += "|dword|" + std::to_string(value.number); break;
         case ValueLine::Kind::Remove: out += "|remove"; break;
-        case ValueLine::Kind::Raw: out += "|raw"; break;
+        case ValueLine::Kind::Raw:
+          out += "|hex(" + std::to_string(value.rawType) + ")|";
+          for (const std::uint8_t byte : value.raw) out += std::to_string(byte) + " ";
+          break;
       }
       out += "\n";
     }
@@ -100,6 +103,10 @@ TEST(RegFileParse, AcceptsTheFormatsAndEncodings) {
       {"REGEDIT4 in UTF-8", "REGEDIT4\n\n" + japaneseBody, "", japaneseDump},
       {"REGEDIT4 in code page 932", Iconv("REGEDIT4\r\n\r\n" + sjisBody, "CP932"), "932",
        "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ\n"},
+      {"the names of the Japanese Windows code page", Iconv("REGEDIT4\r\n\r\n" + sjisBody, "CP932"), "Shift_JIS",
+       "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ\n"},
+      {"hex data, continued over lines", kV5 + "[HKCU\\A]\n\"b\"=hex:01,ff\n\"e\"=hex(2):41,00,\\\n  42,00\n\"n\"=hex(0):\n", "",
+       "HKEY_CURRENT_USER\\A\n  b|hex(3)|1 255 \n  e|hex(2)|65 0 66 0 \n  n|hex(0)|\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +140,10 @@ TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
       {"empty file", "", "", 1, "first line"},
       {"wrong header", "Windows Registry Editor Version 4.00\n", "", 1, "first line"},
       {"value before any key", kV5 + "\"a\"=\"b\"\n", "", 3, "before the first [key]"},
-      {"hex value", kV5 + "[HKCU\\A]\n\"a\"=\"b\"\n\"bin\"=hex:01,02\n", "", 5, "unsupported value type"},
-      {"hex(n) with continuation", kV5 + "[HKCU\\A]\n\"e\"=hex(2):41,00,\\\n  42,00\n", "", 4, "unsupported value type"},
+      {"hex byte of three digits", kV5 + "[HKCU\\A]\n\"a\"=\"b\"\n\"bin\"=hex:01,002\n", "", 5, "two hex digits"},
+      {"hex data ending in a comma", kV5 + "[HKCU\\A]\n\"bin\"=hex:01,\n\"c\"=dword:1\n", "", 4, "two hex digits"},
+      {"hex(n) without a type", kV5 + "[HKCU\\A]\n\"e\"=hex():41\n", "", 4, "hex(N)"},
+      {"text after a continuation", kV5 + "[HKCU\\A]\n\"e\"=hex:41,\\ x\n  42\n", "", 4, "must end its line"},
       {"unknown type", kV5 + "[HKCU\\A]\n\"q\"=qword:1\n", "", 4, "unknown value type"},
       {"key line without ]", kV5 + "[HKCU\\A\n", "", 3, "must end with ]"},
       {"unknown root", kV5 + "[HKEY_CLASSES_ROOT\\x]\n", "", 3, "not a key of"},
@@ -157,7 +166,10 @@ TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
       {"invalid UTF-8 after a BOM", "\xEF\xBB\xBF" + kV5 + "\xFF\n", "", 3, "not valid UTF-8"},
       {"bytes outside code page 932", "REGEDIT4\n\n[HKCU\\A]\n\"a\"=\"\x81\x20\"\n", "932", 4, "code page 932"},
       {"NUL character", kV5 + "[HKCU\\A]\n\"a\"=\"b\0\"\n"s, "", 4, "NUL"},
-      {"UTF-16 without BOM", Iconv(kV5, "UTF-16LE"), "", 1, "NUL"},
+      {"UTF-16 without BOM", Iconv(kV5, "UTF-16LE"), "", 1, "byte order mark"},
+      {"a binary file", "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe"s, "", 1, "not a registry file"},
+      {"a code page that turns \\ into a yen sign", "REGEDIT4\r\n\r\n[HKCU\\A]\r\n", "SHIFT_JISX0213", 0, "for Japanese files use 932"},
+      {"an unknown code page", "REGEDIT4\r\n\r\n[HKCU\\A]\r\n", "no-such-code-page", 0, "unknown code page"},
       {"UTF-16 unpaired surrogate", "\xFF\xFE" + Iconv(kV5 + "[HKCU\\A]\n", "UTF-16LE") + std::string("\x00\xD8\x41\x00", 4),
        "", 4, "surrogate"},
       {"UTF-16 odd length", "\xFF\xFE" + Iconv(kV5, "UTF-16LE") + "x", "", 3, "middle of a character"},

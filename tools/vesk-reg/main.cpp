@@ -269,9 +269,6 @@ int Export(const Arguments& args) {
     if (code != registry::kSuccess) return StoreFailure(code, start, "key");
   }
 
-  int raw = 0;
-  for (const auto& section : file.sections)
-    for (const auto& value : section.values) raw += value.kind == regfile::ValueLine::Kind::Raw;
   const std::string text = regfile::Write(file);
 
   if (fileName == "-") {
@@ -284,10 +281,6 @@ int Export(const Arguments& args) {
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) return Fail(kExitStore, "cannot write " + fileName + ": " + std::strerror(errno));
   }
-  if (raw > 0)
-    std::cerr << "vesk-reg: warning: " << raw
-              << " value(s) of types other than text and dword were written as hex data, "
-                 "which import refuses\n";
   return kExitSuccess;
 }
 
@@ -305,8 +298,9 @@ int ReadAll(const std::string& fileName, std::string* bytes) {
 
 int Import(const Arguments& args) {
   if (args.positional.size() != 2) return Usage("import needs FILE");
-  if (args.codepage && !regfile::CharsetKnown(*args.codepage))
-    return Usage("unknown code page " + *args.codepage);
+  if (args.codepage) {
+    if (auto problem = regfile::CodepageProblem(*args.codepage)) return Usage(*problem);
+  }
   const std::string& fileName = args.positional[1];
   const std::string shownName = fileName == "-" ? "standard input" : fileName;
   std::string bytes;
