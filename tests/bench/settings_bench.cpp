@@ -63,11 +63,16 @@ void BM_LoadAllSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllSettings)->Unit(benchmark::kMillisecond);
 
+// Each round changes a value, as a user does, so that every save writes.
 void BM_SaveAllSettings(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   FillTree();
   SetupSources sources = DialogSources();
-  for (auto _ : state) benchmark::DoNotOptimize(SaveAllSettings(sources));
+  int round = 0;
+  for (auto _ : state) {
+    sources.sldButtonNum = static_cast<std::int16_t>(3 + round++ % 13);
+    benchmark::DoNotOptimize(SaveAllSettings(sources));
+  }
   CloseRegistryTree();
 }
 BENCHMARK(BM_SaveAllSettings)->Unit(benchmark::kMillisecond);
@@ -75,8 +80,12 @@ BENCHMARK(BM_SaveAllSettings)->Unit(benchmark::kMillisecond);
 void BM_SaveLauncherEntry(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   FillTree();
-  int n = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(SaveLauncherEntry(n++ % kEntryCount + 1));
+  int round = 0;
+  for (auto _ : state) {
+    const int n = round % kEntryCount + 1;
+    LauncherEntries[n].Title = "Entry " + std::to_string(n) + " saved " + std::to_string(round++);
+    benchmark::DoNotOptimize(SaveLauncherEntry(n));
+  }
   CloseRegistryTree();
 }
 BENCHMARK(BM_SaveLauncherEntry)->Unit(benchmark::kMillisecond);
