@@ -82,9 +82,8 @@ Code SaveLauncherEntry(int entry) {
   if (!code) code = registry::SetText(key, "Path", e.Path);
   if (!code) code = registry::SetText(key, "IconFileName", e.IconFileName);
   if (!code) code = registry::SetNumber(key, "IconIndex", e.IconIndex);
-  const Code committed = batch.Commit();
   registry::CloseKey(key);
-  return code ? code : committed;
+  return batch.Finish(code);
 }
 
 bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
@@ -96,7 +95,7 @@ bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
     if (setProgress) setProgress(Progress(n, 100));
     if (processEvents) processEvents();
   }
-  return batch.Commit() == kSuccess && !anyFailed;
+  return batch.Finish(kSuccess) == kSuccess && !anyFailed;
 }
 
 }  // namespace vesk

@@ -176,8 +176,7 @@ Code StampVersion() {
   if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &product);
   if (!code) code = registry::SetText(product, "Version", kVersion);
   for (Handle key : {product, vendor, software}) registry::CloseKey(key);
-  const Code committed = batch.status() == kSuccess ? batch.Commit() : kSuccess;
-  return code ? code : committed;
+  return batch.Finish(code);
 }
 
 Code LoadDateSettings() {
@@ -333,9 +332,7 @@ Code SaveResumeState() {
   registry::SetNumber(ResumeKey, "X", resume.X);
   registry::SetNumber(ResumeKey, "Y", resume.Y);
   registry::SetNumber(ResumeKey, "AlarmEnabled", resume.AlarmEnabled);
-  const Code code = registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime);
-  const Code committed = batch.Commit();
-  return code ? code : committed;
+  return batch.Finish(registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime));
 }
 
 Code SaveAllSettings(SetupSources& sources) {

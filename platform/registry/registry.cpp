@@ -589,6 +589,12 @@ Code WriteBatch::Commit() {
   return code;
 }
 
+Code WriteBatch::Finish(Code code) {
+  if (status_ != kSuccess) return code;
+  const Code committed = Commit();
+  return code ? code : committed;
+}
+
 ReadBatch::ReadBatch(Handle key) : root_(kNoHandle) { status_ = BeginBatch(key, false, lock_, &root_); }
 
 ReadBatch::~ReadBatch() {

@@ -132,6 +132,11 @@ class WriteBatch {
   WriteBatch& operator=(const WriteBatch&) = delete;
   Code status() const { return status_; }  // the code of beginning the batch
   Code Commit();
+  // Ends the batch after work whose result is `code`: commits it when it
+  // began and returns `code`, or the commit's code when `code` is 0. A
+  // batch that never began leaves the calls to have run on their own, and
+  // `code` stands.
+  Code Finish(Code code);
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;

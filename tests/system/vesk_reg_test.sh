@@ -101,9 +101,11 @@ contains "missing key message" "$err" "not found"
 
 # --- what the store refuses ----------------------------------------------------
 expect 3 "$REG" set "$PAGE" $'bad\xffname' --sz x
-contains "a name that is not UTF-8" "$err" "refused: the value name is not valid UTF-8"
+contains "a name that is not UTF-8" "$err" 'refused: the value name "bad\xffname" is not valid UTF-8'
 expect 3 "$REG" set "$PAGE" Text --sz $'bad\xfftext'
-contains "a text that is not UTF-8" "$err" "refused: the text is not valid UTF-8"
+contains "a text that is not UTF-8" "$err" 'refused: the data of value "Text" is not valid UTF-8'
+expect 3 "$REG" set "$PAGE" "$(printf 'n%.0s' $(seq 256))" --dword 1
+contains "a name too long" "$err" "is longer than 255 characters"
 expect 3 "$REG" set "HKCU$(printf '\\k%.0s' $(seq 513))" x --sz y
 contains "a key too deep" "$err" "refused: the key path is deeper than 512 levels"
 expect 1 "$REG" query "$PAGE" $'bad\xffname'

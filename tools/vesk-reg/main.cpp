@@ -203,13 +203,14 @@ int Set(const Arguments& args) {
   const std::string& name = args.positional[2];
   code = number ? registry::SetNumber(handle.get(), name, static_cast<std::int32_t>(*number))
                 : registry::SetText(handle.get(), name, *args.sz);
+  if (code == registry::kInvalidParameter && args.sz) {
+    const std::string text = *args.sz + '\0';
+    if (auto problem = regfile::ValueProblem(name, registry::REG_SZ,
+                                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+      return Refused(*key, *problem);
+  }
   if (code == registry::kInvalidParameter) {
-    if (const registry::Refusal refusal = registry::CheckName(name); refusal != registry::Refusal::None)
-      return Refused(*key, "the value name is " + regfile::DescribeRefusal(refusal));
-    const std::string text = args.sz.value_or("") + '\0';
-    return Refused(*key, "the text is " + regfile::DescribeRefusal(registry::CheckValue(
-                                             registry::REG_SZ, reinterpret_cast<const std::uint8_t*>(text.data()),
-                                             static_cast<std::uint32_t>(text.size()))));
+    if (auto problem = regfile::ValueProblem(name, registry::REG_DWORD, nullptr, 0)) return Refused(*key, *problem);
   }
   if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
   if (number && args.dword->starts_with('-'))

@@ -24,18 +24,17 @@ std::string HexByte(unsigned char byte) {
 
 std::string Quoted(std::string_view name) { return "\"" + Printable(name) + "\""; }
 
-// Why the store would refuse a value line as it will be stored, or nothing.
-std::optional<std::string> ValueProblem(const ValueLine& value) {
-  if (const registry::Refusal name = registry::CheckName(value.name); name != registry::Refusal::None)
-    return "the value name " + Quoted(value.name) + " is " + DescribeRefusal(name);
-  registry::Refusal data = registry::Refusal::None;
-  if (value.kind == ValueLine::Kind::Raw)
-    data = registry::CheckValue(value.rawType, value.raw.data(), static_cast<std::uint32_t>(value.raw.size()));
-  if (value.kind == ValueLine::Kind::Text)
-    data = registry::CheckValue(registry::REG_SZ, reinterpret_cast<const std::uint8_t*>(value.text.c_str()),
-                                static_cast<std::uint32_t>(value.text.size() + 1));
-  if (data == registry::Refusal::None) return std::nullopt;
-  return "the data of value " + Quoted(value.name) + " is " + DescribeRefusal(data);
+// Why the store refuses a value line, as it will get it, or nothing.
+std::optional<std::string> LineProblem(const ValueLine& value) {
+  switch (value.kind) {
+    case ValueLine::Kind::Text:
+      return ValueProblem(value.name, registry::REG_SZ, reinterpret_cast<const std::uint8_t*>(value.text.c_str()),
+                          value.text.size() + 1);
+    case ValueLine::Kind::Raw:
+      return ValueProblem(value.name, value.rawType, value.raw.data(), value.raw.size());
+    default:
+      return ValueProblem(value.name, registry::REG_DWORD, nullptr, 0);
+  }
 }
 
 // What stops a stored key or value from being exported so that an import
@@ -45,14 +44,8 @@ std::optional<std::string> ExportProblem(const registry::TreeKey& key, int depth
     if (const registry::Refusal name = registry::CheckName(key.name); name != registry::Refusal::None)
       return "the key name " + Quoted(key.name) + " is " + DescribeRefusal(name);
   }
-  for (const registry::Value& value : key.values) {
-    if (const registry::Refusal name = registry::CheckName(value.name); name != registry::Refusal::None)
-      return "the value name " + Quoted(value.name) + " is " + DescribeRefusal(name);
-    const auto size = static_cast<std::uint32_t>(value.data.size());
-    if (const registry::Refusal data = registry::CheckValue(value.type, value.data.data(), size);
-        data != registry::Refusal::None)
-      return "the data of value " + Quoted(value.name) + " is " + DescribeRefusal(data);
-  }
+  for (const registry::Value& value : key.values)
+    if (auto problem = ValueProblem(value.name, value.type, value.data.data(), value.data.size())) return problem;
   return std::nullopt;
 }
 
@@ -88,7 +81,7 @@ registry::Code ApplySection(const Section& section, ImportFailure* failure) {
       failure->line = value.line;
       code = ApplyValue(key.get(), value);
       if (code == registry::kInvalidParameter) {
-        if (auto problem = ValueProblem(value)) {
+        if (auto problem = LineProblem(value)) {
           failure->message = "refused: " + *problem;
           return code;
         }
@@ -134,6 +127,16 @@ std::string Printable(std::string_view text) {
     text.remove_prefix(bad + 1);
   }
   return out;
+}
+
+std::optional<std::string> ValueProblem(std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                                        std::size_t size) {
+  if (const registry::Refusal refusal = registry::CheckName(name); refusal != registry::Refusal::None)
+    return "the value name " + Quoted(name) + " is " + DescribeRefusal(refusal);
+  if (const registry::Refusal refusal = registry::CheckValue(type, data, static_cast<std::uint32_t>(size));
+      refusal != registry::Refusal::None)
+    return "the data of value " + Quoted(name) + " is " + DescribeRefusal(refusal);
+  return std::nullopt;
 }
 
 KeyHandle::~KeyHandle() {

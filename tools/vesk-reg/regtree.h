@@ -3,6 +3,7 @@
 // value the way the tool prints it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,10 @@ std::string QueryLine(const registry::Value& value);
 
 // A stored name or path for a message: bytes that are not UTF-8 as \xNN.
 std::string Printable(std::string_view text);
+
+// Why the store refuses a value of this name and data, or nothing.
+std::optional<std::string> ValueProblem(std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                                        std::size_t size);
 
 // An English phrase for a return code, for messages; `writing` tells a
 // refused change from a refused read.
