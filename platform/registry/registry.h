@@ -58,7 +58,7 @@ Refusal CheckKeyPath(std::string_view path);  // a path below a root
 Refusal CheckValue(std::uint32_t type, const std::uint8_t* data, std::uint32_t size);
 
 // What a root whose store file does not exist yet looks like. Set before the
-// first call; the programs keep the first.
+// first call; the default is the programs' way.
 enum class MissingStore {
   CreateWithDefaults,  // the file is made, holding the platform's Software key
   CreateEmpty,         // the file is made, holding nothing but its root (a restore)
@@ -147,7 +147,8 @@ class WriteBatch {
 
 // Runs every read of the store of `key` in one transaction until it ends,
 // so that a load sees one state of the tree and pays for one lock. Other
-// threads wait until it ends; writes made inside it land when it ends.
+// threads wait until it ends. A write made inside it lands at once, as
+// anywhere: the reads before it and those after it are two transactions.
 class ReadBatch {
  public:
   explicit ReadBatch(Handle key);

@@ -10,10 +10,10 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -654,6 +654,7 @@ TEST_F(RegistryTest, TheWriteAheadLogStaysSmall) {
 }
 
 TEST_F(RegistryTest, MachineWideTreeIsReadableByEveryUserAndRefusesTheirWrites) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to make the tree and switch to another user";
   Handle key = kNoHandle;
   ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\Vendor", Access::AllAccess, &key), kSuccess);
   ASSERT_EQ(SetText(key, "Version", "2.10"), kSuccess);
