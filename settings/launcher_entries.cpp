@@ -39,6 +39,7 @@ std::string EntryKeyName(int entry) {
 
 Code LoadLauncherEntries(const EntryLoadHooks& hooks) {
   if (Settings.Launch.IconTransparent == 0 && hooks.setCanvasToBackColor) hooks.setCanvasToBackColor();
+  registry::ReadBatch batch(AppKey);
   Code result = kSuccess;
   for (int n = 1; n <= kEntryCount; ++n) {
     if (hooks.setProgress) hooks.setProgress(Progress(n, 90));
@@ -81,35 +82,20 @@ Code SaveLauncherEntry(int entry) {
   if (!code) code = registry::SetText(key, "Path", e.Path);
   if (!code) code = registry::SetText(key, "IconFileName", e.IconFileName);
   if (!code) code = registry::SetNumber(key, "IconIndex", e.IconIndex);
-  const Code committed = batch.Commit();
   registry::CloseKey(key);
-  return code ? code : committed;
+  return batch.Finish(code);
 }
 
 bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
                        const std::function<void()>& processEvents) {
+  registry::WriteBatch batch(AppKey);
   bool anyFailed = false;
   for (int n = 1; n <= kEntryCount; ++n) {
     if (SaveLauncherEntry(n) != kSuccess) anyFailed = true;
     if (setProgress) setProgress(Progress(n, 100));
     if (processEvents) processEvents();
   }
-  return !anyFailed;
-}
-
-void LoadAllSettings(const EntryLoadHooks& hooks) {
-  LoadPageSettings();
-  LoadGeneralSettings();
-  LoadLaunchSettings();
-  LoadLauncherEntries(hooks);
-  LoadResourceSettings();
-  LoadMemorySettings();
-  LoadDateSettings();
-  LoadTimeSettings();
-  LoadAlarmSettings();
-  LoadExitSettings();
-  LoadResumeState();
-  if (hooks.setProgress) hooks.setProgress(100);
+  return batch.Finish(kSuccess) == kSuccess && !anyFailed;
 }
 
 }  // namespace vesk

@@ -44,19 +44,18 @@ struct EntryLoadHooks {
   std::function<void()> processEvents = {};
 };
 
-// Reads all 150 entries; returns the code of the last entry key that could
-// not be opened, or 0. Single values that cannot be read are logged.
+// Reads all 150 entries in one read of the tree; returns the code of the
+// last entry key that could not be opened, or 0. Single values that cannot
+// be read are logged.
 registry::Code LoadLauncherEntries(const EntryLoadHooks& hooks);
-// Writes entry n of the table; the first failing write ends it.
+// Writes entry n of the table in one transaction; the first failing write
+// ends it, and the values written before it stay.
 registry::Code SaveLauncherEntry(int entry);
 
 // The first-start initialisation: writes all 150 entries as they are in the
-// table (empty at that point). Returns false when any write failed.
+// table (empty at that point), in one transaction. Returns false when any
+// write failed.
 bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
                        const std::function<void()>& processEvents);
-
-// The loading step: every section and the entries, in the order the entry
-// loader needs (Page, General and Launch before the entries).
-void LoadAllSettings(const EntryLoadHooks& hooks);
 
 }  // namespace vesk

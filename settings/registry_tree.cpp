@@ -138,15 +138,24 @@ Code OpenRegistryTree(bool* firstStart) {
   Handle software = registry::kNoHandle;
   Handle vendor = registry::kNoHandle;
   std::uint32_t disposition = 0;
+  // The keys a first start makes land together, with one sync.
+  registry::WriteBatch batch(registry::HKEY_CURRENT_USER);
   Code code = registry::OpenKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software);
   if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
   if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &ProductKey);
   if (!code) code = registry::CreateKey(ProductKey, "Define", Access::AllAccess, &DefineKey);
   if (!code) code = registry::CreateKey(ProductKey, "Resume", Access::AllAccess, &ResumeKey);
   if (!code) code = registry::CreateKey(DefineKey, "App", Access::AllAccess, &AppKey, &disposition);
-  if (!code) *firstStart = disposition == registry::REG_CREATED_NEW_KEY;
   registry::CloseKey(vendor);
   registry::CloseKey(software);
+  if (batch.status() == kSuccess) {
+    if (const Code committed = batch.Commit()) {
+      // Nothing was made: the handles would name keys that are not there.
+      CloseRegistryTree();
+      return committed;
+    }
+  }
+  if (!code) *firstStart = disposition == registry::REG_CREATED_NEW_KEY;
   return code;
 }
 
@@ -183,12 +192,13 @@ Code StampVersion() {
   Handle software = registry::kNoHandle;
   Handle vendor = registry::kNoHandle;
   Handle product = registry::kNoHandle;
+  registry::WriteBatch batch(registry::HKEY_LOCAL_MACHINE);
   Code code = registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software", Access::AllAccess, &software);
   if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
   if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &product);
   if (!code) code = registry::SetText(product, "Version", kVersion);
   for (Handle key : {product, vendor, software}) registry::CloseKey(key);
-  return code;
+  return batch.Finish(code);
 }
 
 Code LoadDateSettings() {
@@ -340,13 +350,17 @@ Code SaveGeneralSettings(const SetupSources& s) {
 
 Code SaveResumeState() {
   const auto& resume = Settings.Resume;
+  registry::WriteBatch batch(ResumeKey);
   registry::SetNumber(ResumeKey, "X", resume.X);
   registry::SetNumber(ResumeKey, "Y", resume.Y);
   registry::SetNumber(ResumeKey, "AlarmEnabled", resume.AlarmEnabled);
-  return registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime);
+  return batch.Finish(registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime));
 }
 
 Code SaveAllSettings(SetupSources& sources) {
+  // What the savers put into the record is only stored once committed.
+  const SettingsRecord before = Settings;
+  registry::WriteBatch batch(DefineKey);
   Code code = SaveGeneralSettings(sources);
   if (!code) code = SaveLaunchSettings(sources);
   if (!code) code = SavePageSettings(sources);
@@ -356,7 +370,28 @@ Code SaveAllSettings(SetupSources& sources) {
   if (!code) code = SaveTimeSettings(sources);
   if (!code) code = SaveAlarmSettings(sources);
   if (!code) code = SaveExitSettings(sources);
+  if (batch.status() != kSuccess) return code;
+  if (const Code committed = batch.Commit()) {
+    Settings = before;
+    return code ? code : committed;
+  }
   return code;
+}
+
+void LoadAllSettings(const EntryLoadHooks& hooks) {
+  registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
+  LoadPageSettings();
+  LoadGeneralSettings();
+  LoadLaunchSettings();
+  LoadLauncherEntries(hooks);
+  LoadResourceSettings();
+  LoadMemorySettings();
+  LoadDateSettings();
+  LoadTimeSettings();
+  LoadAlarmSettings();
+  LoadExitSettings();
+  LoadResumeState();
+  if (hooks.setProgress) hooks.setProgress(100);
 }
 
 }  // namespace vesk

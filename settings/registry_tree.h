@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/registry/registry.h"
+#include "settings/launcher_entries.h"
 #include "settings/setup_sources.h"
 #include "settings/version.h"
 
@@ -50,10 +51,17 @@ registry::Code SaveTimeSettings(const SetupSources& sources);
 // Sets an empty interval box to "1" first, as the dialog then shows.
 registry::Code SaveAlarmSettings(SetupSources& sources);
 registry::Code SaveGeneralSettings(const SetupSources& sources);
-// Writes the four Resume values from the record.
+// Writes the four Resume values from the record, in one transaction.
 registry::Code SaveResumeState();
 
-// Runs the nine savers in the dialog's order and stops at the first failure.
+// Runs the nine savers in the dialog's order and stops at the first failure,
+// in one transaction: the sections before the failure are written, and when
+// that transaction cannot be committed the record keeps what it held.
 registry::Code SaveAllSettings(SetupSources& sources);
+
+// The loading step: every section and the entries, in the order the entry
+// loader needs (Page, General and Launch before the entries), in one read of
+// the tree.
+void LoadAllSettings(const EntryLoadHooks& hooks);
 
 }  // namespace vesk

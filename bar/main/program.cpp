@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <filesystem>
 #include <iostream>
 
 #include "bar/main/appearance.h"
@@ -12,20 +11,12 @@
 #include "platform/icons/theme_lookup.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
+#include "platform/system/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/window_utils.h"
 #include "settings/settings.h"
 
 namespace vesk {
-namespace {
-
-std::string ProgramFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path().string() : exe.parent_path().string();
-}
-
-}  // namespace
 
 int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // The bar places its own window, which only X11 allows.
@@ -47,7 +38,7 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   }
 
   icons::InitThemeLookup();
-  AppFolder = ProgramFolder();
+  AppFolder = platform::ProgramFolder();
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();

@@ -1,20 +1,20 @@
 #include "platform/registry/registry.h"
 
-#include <glib.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <unordered_map>
 
 #include "platform/registry/state_folder.h"
+#include "platform/registry/names.h"
 #include "platform/registry/store.h"
+#include "platform/system/program_folder.h"
 
 namespace registry {
 namespace {
 
+using detail::FoldName;
+using detail::SplitPath;
 using detail::Statement;
 using detail::Store;
 
@@ -24,46 +24,52 @@ struct OpenKeyState {
   Root root;
   std::int64_t id;
   Access access;
+  int depth;  // levels below the root
 };
 
-std::string ProgramFolder() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : exe.parent_path().string();
+// The folder that VESK_REGISTRY_DIR names instead of the usual two, if any.
+const char* NamedFolder() {
+  const char* dir = std::getenv("VESK_REGISTRY_DIR");
+  return dir && *dir ? dir : nullptr;
 }
 
 std::string StoreFolder(Root root) {
-  if (const char* dir = std::getenv("VESK_REGISTRY_DIR"); dir && *dir) return dir;
+  if (const char* dir = NamedFolder()) return dir;
   if (root == Root::CurrentUser) {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
       return std::string(config) + "/vesk";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.config/vesk";
   }
-  return MachineStateFolder(ProgramFolder()).string();
+  return MachineStateFolder(platform::ProgramFolder()).string();
 }
 
 std::string StoreFile(Root root) {
-  const bool shared = std::getenv("VESK_REGISTRY_DIR") && *std::getenv("VESK_REGISTRY_DIR");
+  const bool shared = NamedFolder() != nullptr;
   const char* name = root == Root::CurrentUser ? (shared ? "user.db" : "registry.db")
                                                : (shared ? "machine.db" : "registry.db");
   return StoreFolder(root) + "/" + name;
 }
 
+Handle RootHandle(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+
 class Registry {
  public:
-  std::mutex mutex;
+  std::recursive_mutex mutex;
+  MissingStore missing = MissingStore::CreateWithDefaults;
 
   Store& StoreOf(Root root) {
     auto& slot = stores_[static_cast<int>(root)];
-    if (!slot) slot = Store::Open(StoreFile(root), root == Root::CurrentUser);
+    // A lock held too long or an I/O error may pass; the next call tries again.
+    if (!slot || slot->openError() == kBusy || slot->openError() == kRegistryIoFailed)
+      slot = Store::Open(StoreFile(root), root == Root::CurrentUser, NamedFolder() == nullptr, missing);
     return *slot;
   }
 
   // The state behind a handle, or nullptr for none, a closed or an invented one.
   const OpenKeyState* Find(Handle handle) {
-    static const OpenKeyState kCurrentUser{Root::CurrentUser, detail::kRootKeyId, Access::AllAccess};
-    static const OpenKeyState kLocalMachine{Root::LocalMachine, detail::kRootKeyId, Access::AllAccess};
+    static const OpenKeyState kCurrentUser{Root::CurrentUser, detail::kRootKeyId, Access::AllAccess, 0};
+    static const OpenKeyState kLocalMachine{Root::LocalMachine, detail::kRootKeyId, Access::AllAccess, 0};
     if (handle == HKEY_CURRENT_USER) return &kCurrentUser;
     if (handle == HKEY_LOCAL_MACHINE) return &kLocalMachine;
     auto found = handles_.find(handle);
@@ -93,19 +99,6 @@ class Registry {
 Registry& TheRegistry() {
   static Registry instance;
   return instance;
-}
-
-// Splits "A\B\C" into its components; empty components are skipped.
-std::vector<std::string_view> SplitPath(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('\\', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
 }
 
 bool KeyExists(Store& store, std::int64_t id) {
@@ -154,7 +147,24 @@ Target ResolveExisting(Registry& reg, Handle handle) {
   return target;
 }
 
-bool InvalidSubKey(std::string_view subKey) { return !subKey.empty() && subKey.front() == '\\'; }
+// The components of `subKey` below `parent`, or the code that refuses them.
+Code SplitSubKey(const OpenKeyState& parent, std::string_view subKey, std::vector<std::string_view>* parts) {
+  if (!subKey.empty() && subKey.front() == '\\') return kInvalidParameter;
+  *parts = SplitPath(subKey);
+  if (parent.depth + static_cast<int>(parts->size()) > kMaxKeyDepth) return kInvalidParameter;
+  return kSuccess;
+}
+
+// Walks `parts` down from `id`; 0 with the last id found, or the code.
+Code Walk(Store& store, std::int64_t* id, const std::vector<std::string_view>& parts) {
+  int sqlResult = SQLITE_OK;
+  for (std::string_view part : parts) {
+    *id = FindChild(store, *id, part, &sqlResult);
+    if (*id < 0) return store.Translate(sqlResult);
+    if (*id == 0) return kFileNotFound;
+  }
+  return kSuccess;
+}
 
 // Runs `write` inside a write transaction of `store`; commits when it returns 0.
 template <typename Write>
@@ -165,7 +175,31 @@ Code InWrite(Store& store, Write&& write) {
   return code ? code : end;
 }
 
+// Runs `read` inside a read transaction of `store`, so it sees one state.
+template <typename Read>
+Code InRead(Store& store, Read&& read) {
+  if (Code begin = store.BeginRead()) return begin;
+  const Code code = read();
+  store.EndRead();
+  return code;
+}
+
+constexpr const char* kSelectValue = "SELECT name, type, data FROM vals WHERE key = ? AND fold = ?";
+
+void ReadRow(const Statement& stmt, int first, Value* value) {
+  value->name = stmt.Text(first);
+  value->type = static_cast<std::uint32_t>(stmt.Int(first + 1));
+  const std::uint8_t* bytes = stmt.BlobData(first + 2);
+  value->data.assign(bytes, bytes + stmt.BlobSize(first + 2));
+}
+
 }  // namespace
+
+void SetMissingStore(MissingStore missing) {
+  auto& reg = TheRegistry();
+  std::lock_guard lock(reg.mutex);
+  reg.missing = missing;
+}
 
 Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* result,
                std::uint32_t* disposition) {
@@ -175,9 +209,11 @@ Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* re
   std::lock_guard lock(reg.mutex);
   Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
-  if (InvalidSubKey(subKey)) return kInvalidParameter;
+  std::vector<std::string_view> parts;
+  if (Code code = SplitSubKey(*target.key, subKey, &parts)) return code;
+  for (std::string_view part : parts)
+    if (CheckName(part) != Refusal::None) return kInvalidParameter;
   Store& store = *target.store;
-  const auto parts = SplitPath(subKey);
 
   std::int64_t id = target.key->id;
   bool created = false;
@@ -213,7 +249,7 @@ Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* re
     return kAccessDenied;
   }
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  *result = reg.Add({target.key->root, id, access});
+  *result = reg.Add({target.key->root, id, access, target.key->depth + static_cast<int>(parts.size())});
   return kSuccess;
 }
 
@@ -224,16 +260,12 @@ Code OpenKey(Handle parent, std::string_view subKey, Access access, Handle* resu
   std::lock_guard lock(reg.mutex);
   Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
-  if (InvalidSubKey(subKey)) return kInvalidParameter;
+  std::vector<std::string_view> parts;
+  if (Code code = SplitSubKey(*target.key, subKey, &parts)) return code;
   std::int64_t id = target.key->id;
-  int sqlResult = SQLITE_OK;
-  for (std::string_view part : SplitPath(subKey)) {
-    id = FindChild(*target.store, id, part, &sqlResult);
-    if (id < 0) return target.store->Translate(sqlResult);
-    if (id == 0) return kFileNotFound;
-  }
+  if (Code code = Walk(*target.store, &id, parts)) return code;
   if (access == Access::AllAccess && target.store->readOnly()) return kAccessDenied;
-  *result = reg.Add({target.key->root, id, access});
+  *result = reg.Add({target.key->root, id, access, target.key->depth + static_cast<int>(parts.size())});
   return kSuccess;
 }
 
@@ -244,46 +276,74 @@ Code CloseKey(Handle key) {
   return reg.Remove(key) ? kSuccess : kInvalidHandle;
 }
 
-Code QueryValue(Handle key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
-                std::uint32_t* size) {
-  if (data && !size) return kInvalidParameter;
+namespace {
+
+// Looks the value `name` up under `key` and hands its row to `use`.
+template <typename Use>
+Code WithValue(Handle key, std::string_view name, Use&& use) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
   Target target = Resolve(reg, key);
   if (target.code) return target.code;
-  Statement stmt = target.store->Prepare("SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+  Statement stmt = target.store->Prepare(kSelectValue);
   const int step = stmt.Bind(1, target.key->id).Bind(2, FoldName(name)).Step();
   if (step == SQLITE_DONE) return StillExists(target) ? kFileNotFound : kKeyDeleted;
   if (step != SQLITE_ROW) return target.store->Translate(step);
+  return use(stmt);
+}
 
-  const auto storedType = static_cast<std::uint32_t>(stmt.Int(0));
-  const std::uint32_t storedSize = stmt.BlobSize(1);
-  if (type) *type = storedType;
-  if (!data) {
-    if (size) *size = storedSize;
-    return kSuccess;
-  }
-  if (*size < storedSize) {
+}  // namespace
+
+Code QueryValue(Handle key, std::string_view name, std::uint32_t* type, std::uint8_t* data,
+                std::uint32_t* size) {
+  if (data && !size) return kInvalidParameter;
+  return WithValue(key, name, [&](const Statement& stmt) -> Code {
+    const auto storedType = static_cast<std::uint32_t>(stmt.Int(1));
+    const std::uint32_t storedSize = stmt.BlobSize(2);
+    if (type) *type = storedType;
+    if (!data) {
+      if (size) *size = storedSize;
+      return kSuccess;
+    }
+    if (*size < storedSize) {
+      *size = storedSize;
+      return kMoreData;
+    }
+    if (storedSize) std::memcpy(data, stmt.BlobData(2), storedSize);
+    // A text stored without its terminator gets one where there is room.
+    if (storedType == REG_SZ && *size > storedSize && (storedSize == 0 || data[storedSize - 1] != 0))
+      data[storedSize] = 0;
     *size = storedSize;
-    return kMoreData;
-  }
-  if (storedSize) std::memcpy(data, stmt.BlobData(1), storedSize);
-  // A text stored without its terminator gets one where there is room.
-  if (storedType == REG_SZ && *size > storedSize && (storedSize == 0 || data[storedSize - 1] != 0))
-    data[storedSize] = 0;
-  *size = storedSize;
-  return kSuccess;
+    return kSuccess;
+  });
+}
+
+Code GetValue(Handle key, std::string_view name, Value* value) {
+  if (!value) return kInvalidParameter;
+  return WithValue(key, name, [&](const Statement& stmt) {
+    ReadRow(stmt, 0, value);
+    return kSuccess;
+  });
 }
 
 Code SetValue(Handle key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
               std::uint32_t size) {
   if (!data && size) return kInvalidParameter;
+  if (CheckName(name) != Refusal::None || CheckValue(type, data, size) != Refusal::None) return kInvalidParameter;
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
   Target target = Resolve(reg, key);
   if (target.code) return target.code;
-  if (target.key->access != Access::AllAccess) return kAccessDenied;
+  if (target.key->access != Access::AllAccess || target.store->readOnly()) return kAccessDenied;
   Store& store = *target.store;
+  {
+    // Storing what is already there writes nothing, so it costs no sync.
+    Statement current = store.Prepare(kSelectValue);
+    if (current.Bind(1, target.key->id).Bind(2, FoldName(name)).Step() == SQLITE_ROW &&
+        current.Int(1) == type && current.BlobSize(2) == size &&
+        (size == 0 || std::memcmp(current.BlobData(2), data, size) == 0))
+      return kSuccess;
+  }
   return InWrite(store, [&]() -> Code {
     // The key may have gone since Resolve looked, in another process.
     if (target.key->id != detail::kRootKeyId && !KeyExists(store, target.key->id)) return kKeyDeleted;
@@ -300,31 +360,58 @@ Code SetValue(Handle key, std::string_view name, std::uint32_t type, const std::
   });
 }
 
+Code QueryKeyPath(Handle key, std::string* path) {
+  if (!path) return kInvalidParameter;
+  auto& reg = TheRegistry();
+  std::lock_guard lock(reg.mutex);
+  Target target = Resolve(reg, key);
+  if (target.code) return target.code;
+  Store& store = *target.store;
+  std::vector<std::string> names;
+  Code code = InRead(store, [&]() -> Code {
+    for (std::int64_t id = target.key->id; id != detail::kRootKeyId;) {
+      // A chain longer than the handle's depth has been changed meanwhile.
+      if (static_cast<int>(names.size()) >= target.key->depth) return kKeyDeleted;
+      Statement stmt = store.Prepare("SELECT parent, name FROM keys WHERE id = ?");
+      const int step = stmt.Bind(1, id).Step();
+      if (step == SQLITE_DONE) return kKeyDeleted;
+      if (step != SQLITE_ROW) return store.Translate(step);
+      names.push_back(stmt.Text(1));
+      id = stmt.Int(0);
+    }
+    return kSuccess;
+  });
+  if (code) return code;
+  path->clear();
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path->empty()) *path += '\\';
+    *path += *name;
+  }
+  return kSuccess;
+}
+
 Code DeleteKey(Handle parent, std::string_view subKey) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
   Target target = ResolveExisting(reg, parent);
   if (target.code) return target.code;
-  const auto parts = SplitPath(subKey);
-  if (parts.empty() || InvalidSubKey(subKey)) return kInvalidParameter;
+  std::vector<std::string_view> parts;
+  if (Code code = SplitSubKey(*target.key, subKey, &parts)) return code;
+  if (parts.empty()) return kInvalidParameter;
   if (target.key->access != Access::AllAccess) return kAccessDenied;
   Store& store = *target.store;
   std::int64_t id = target.key->id;
-  int sqlResult = SQLITE_OK;
-  for (std::string_view part : parts) {
-    id = FindChild(store, id, part, &sqlResult);
-    if (id < 0) return store.Translate(sqlResult);
-    if (id == 0) return kFileNotFound;
-  }
+  if (Code code = Walk(store, &id, parts)) return code;
   return InWrite(store, [&]() -> Code {
+    // UNION, not UNION ALL: a damaged file with a loop in it still ends.
     Statement values = store.Prepare(
-        "WITH RECURSIVE sub(id) AS (SELECT ? UNION ALL "
+        "WITH RECURSIVE sub(id) AS (SELECT ? UNION "
         "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
         "DELETE FROM vals WHERE key IN sub");
     int step = values.Bind(1, id).Step();
     if (step != SQLITE_DONE) return store.Translate(step);
     Statement keys = store.Prepare(
-        "WITH RECURSIVE sub(id) AS (SELECT ? UNION ALL "
+        "WITH RECURSIVE sub(id) AS (SELECT ? UNION "
         "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
         "DELETE FROM keys WHERE id IN sub");
     step = keys.Bind(1, id).Step();
@@ -376,24 +463,73 @@ Code EnumValue(Handle key, std::uint32_t index, Value* value) {
   const int step = stmt.Bind(1, target.key->id).Bind(2, static_cast<std::int64_t>(index)).Step();
   if (step == SQLITE_DONE) return kNoMoreItems;
   if (step != SQLITE_ROW) return target.store->Translate(step);
-  value->name = stmt.Text(0);
-  value->type = static_cast<std::uint32_t>(stmt.Int(1));
-  const std::uint8_t* bytes = stmt.BlobData(2);
-  value->data.assign(bytes, bytes + stmt.BlobSize(2));
+  ReadRow(stmt, 0, value);
   return kSuccess;
 }
 
-std::string FoldName(std::string_view name) {
-  if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
-    gchar* folded = g_utf8_casefold(name.data(), static_cast<gssize>(name.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
+Code ReadTree(Handle key, int maxDepth, std::vector<TreeKey>* keys) {
+  if (!keys || maxDepth < 0) return kInvalidParameter;
+  auto& reg = TheRegistry();
+  std::lock_guard lock(reg.mutex);
+  Target target = ResolveExisting(reg, key);
+  if (target.code) return target.code;
+  Store& store = *target.store;
+
+  struct Node {
+    std::int64_t id;
+    std::int64_t parent;
+    int depth;
+    std::string name;
+    std::vector<std::size_t> children;
+    std::vector<Value> values;
+  };
+  std::vector<Node> nodes;
+  std::unordered_map<std::int64_t, std::size_t> nodeOf;
+  Code code = InRead(store, [&]() -> Code {
+    Statement subtree = store.Prepare(
+        "WITH RECURSIVE sub(id, parent, name, depth) AS (SELECT ?1, 0, '', 0 UNION ALL "
+        "SELECT keys.id, keys.parent, keys.name, sub.depth + 1 FROM keys JOIN sub ON keys.parent = sub.id "
+        "WHERE sub.depth < ?2) SELECT id, parent, name, depth FROM sub ORDER BY id");
+    subtree.Bind(1, target.key->id).Bind(2, maxDepth);
+    int step = SQLITE_OK;
+    while ((step = subtree.Step()) == SQLITE_ROW) {
+      // A damaged file may loop back; every key is taken once.
+      if (!nodeOf.emplace(subtree.Int(0), nodes.size()).second) continue;
+      nodes.push_back({subtree.Int(0), subtree.Int(1), static_cast<int>(subtree.Int(3)), subtree.Text(2), {}, {}});
+    }
+    if (step != SQLITE_DONE) return store.Translate(step);
+
+    Statement values = store.Prepare(
+        "WITH RECURSIVE sub(id, depth) AS (SELECT ?1, 0 UNION ALL "
+        "SELECT keys.id, sub.depth + 1 FROM keys JOIN sub ON keys.parent = sub.id WHERE sub.depth < ?2) "
+        "SELECT vals.key, vals.name, vals.type, vals.data FROM vals "
+        "WHERE vals.key IN (SELECT id FROM sub) ORDER BY vals.seq");
+    values.Bind(1, target.key->id).Bind(2, maxDepth);
+    while ((step = values.Step()) == SQLITE_ROW) {
+      Value value;
+      ReadRow(values, 1, &value);
+      nodes[nodeOf.at(values.Int(0))].values.push_back(std::move(value));
+    }
+    return step == SQLITE_DONE ? kSuccess : store.Translate(step);
+  });
+  if (code) return code;
+
+  // Ids grow with creation, so children in id order are in tree order.
+  const std::size_t start = nodeOf.at(target.key->id);
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (i != start) nodes[nodeOf.at(nodes[i].parent)].children.push_back(i);
+
+  // Depth-first with a stack of its own, however deep the tree is.
+  keys->clear();
+  keys->reserve(nodes.size());
+  std::vector<std::size_t> pending = {start};
+  while (!pending.empty()) {
+    Node& node = nodes[pending.back()];
+    pending.pop_back();
+    keys->push_back({node.depth, std::move(node.name), std::move(node.values)});
+    pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
   }
-  std::string result(name);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
+  return kSuccess;
 }
 
 Code SetText(Handle key, std::string_view name, std::string_view text) {
@@ -409,34 +545,60 @@ Code SetNumber(Handle key, std::string_view name, std::int32_t number) {
   return SetValue(key, name, REG_DWORD, bytes, 4);
 }
 
-WriteBatch::WriteBatch(Handle key) : root_(kNoHandle), status_(kSuccess), open_(false) {
+namespace {
+
+// Begins a batch on the store of `key`, holding the registry's lock in
+// `lock` while it is open.
+Code BeginBatch(Handle key, bool write, std::unique_lock<std::recursive_mutex>& lock, Handle* root) {
   auto& reg = TheRegistry();
-  std::lock_guard lock(reg.mutex);
+  lock = std::unique_lock(reg.mutex);
   const OpenKeyState* state = reg.Find(key);
   if (!state) {
-    status_ = kInvalidHandle;
-    return;
+    lock.unlock();
+    return kInvalidHandle;
   }
   // Kept as the root, which stays valid however `key` is closed meanwhile.
-  root_ = state->root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+  *root = RootHandle(state->root);
   Store& store = reg.StoreOf(state->root);
-  status_ = store.openError() ? store.openError() : store.BeginWrite();
+  Code code = store.openError();
+  if (!code) code = write ? store.BeginWrite() : store.BeginRead();
+  if (code) lock.unlock();
+  return code;
+}
+
+Store& BatchStore(Handle root) {
+  return TheRegistry().StoreOf(root == HKEY_CURRENT_USER ? Root::CurrentUser : Root::LocalMachine);
+}
+
+}  // namespace
+
+WriteBatch::WriteBatch(Handle key) : root_(kNoHandle) {
+  status_ = BeginBatch(key, true, lock_, &root_);
   open_ = status_ == kSuccess;
 }
 
 WriteBatch::~WriteBatch() {
-  if (!open_) return;
-  auto& reg = TheRegistry();
-  std::lock_guard lock(reg.mutex);
-  reg.StoreOf(reg.Find(root_)->root).EndWrite(false);
+  if (open_) BatchStore(root_).EndWrite(false);
 }
 
 Code WriteBatch::Commit() {
   if (!open_) return status_ ? status_ : kInvalidParameter;
   open_ = false;
-  auto& reg = TheRegistry();
-  std::lock_guard lock(reg.mutex);
-  return reg.StoreOf(reg.Find(root_)->root).EndWrite(true);
+  const Code code = BatchStore(root_).EndWrite(true);
+  lock_.unlock();
+  return code;
+}
+
+Code WriteBatch::Finish(Code code) {
+  if (status_ != kSuccess) return code;
+  const Code committed = Commit();
+  return code ? code : committed;
+}
+
+ReadBatch::ReadBatch(Handle key) : root_(kNoHandle) { status_ = BeginBatch(key, false, lock_, &root_); }
+
+ReadBatch::~ReadBatch() {
+  if (status_ == kSuccess) BatchStore(root_).EndRead();
 }
 
 std::string StorePath(Handle root) {
@@ -447,6 +609,7 @@ void ResetForTesting() {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
   reg.Reset();
+  reg.missing = MissingStore::CreateWithDefaults;
 }
 
 }  // namespace registry

@@ -2,7 +2,9 @@
 // access rights and return codes, stored in one SQLite file per root.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,8 @@ inline constexpr Code kDiskFull = 112;
 inline constexpr Code kBusy = 170;  // another process held the store too long
 inline constexpr Code kRegistryIoFailed = 1016;
 inline constexpr Code kKeyDeleted = 1018;
-// The store file is not a valid key tree (corrupt, truncated, another
-// program's file) or cannot be opened at all.
+// The store file is not a key tree of this layout (corrupt, truncated,
+// another program's file, another layout version); it is never written.
 inline constexpr Code kRegistryCorrupt = 1015;
 
 // Value types.
@@ -43,8 +45,30 @@ inline constexpr std::uint32_t REG_OPENED_EXISTING_KEY = 2;
 
 enum class Access { Read, AllAccess };
 
+// Limits of the tree; a name, path or value beyond them, and a name or text
+// that is not UTF-8, gets kInvalidParameter.
+inline constexpr int kMaxKeyDepth = 512;                  // levels below a root
+inline constexpr std::size_t kMaxNameLength = 255;        // characters of a key or value name
+inline constexpr std::uint32_t kMaxValueSize = 1 << 20;   // bytes of a value's data
+
+// Why the store refuses a name, key path or value, so that tools can say it.
+enum class Refusal { None, NotUtf8, NameTooLong, TooDeep, ValueTooLarge };
+Refusal CheckName(std::string_view name);
+Refusal CheckKeyPath(std::string_view path);  // a path below a root
+Refusal CheckValue(std::uint32_t type, const std::uint8_t* data, std::uint32_t size);
+
+// What a root whose store file does not exist yet looks like. Set before the
+// first call; the default is the programs' way.
+enum class MissingStore {
+  CreateWithDefaults,  // the file is made, holding the platform's Software key
+  CreateEmpty,         // the file is made, holding nothing but its root (a restore)
+  ShowEmpty,           // nothing is made: an empty tree that refuses writes (reading)
+};
+void SetMissingStore(MissingStore missing);
+
 // Key paths are relative to `parent` and use "\" between components.
 // Names compare case-insensitively; a key or value keeps its first spelling.
+// Every call may come from any thread; a batch holds the others off.
 Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* result,
                std::uint32_t* disposition = nullptr);
 // On failure *result is set to kNoHandle.
@@ -61,6 +85,9 @@ Code QueryValue(Handle key, std::string_view name, std::uint32_t* type, std::uin
 Code SetValue(Handle key, std::string_view name, std::uint32_t type, const std::uint8_t* data,
               std::uint32_t size);
 
+// The key's path below its root, every name in its stored spelling.
+Code QueryKeyPath(Handle key, std::string* path);
+
 // Deletes the key and everything under it (for the tool and tests).
 Code DeleteKey(Handle parent, std::string_view subKey);
 Code DeleteValue(Handle key, std::string_view name);
@@ -74,6 +101,19 @@ struct Value {
   std::vector<std::uint8_t> data;
 };
 Code EnumValue(Handle key, std::uint32_t index, Value* value);
+// Reads a value whole, with the spelling its name was stored in.
+Code GetValue(Handle key, std::string_view name, Value* value);
+
+// One key of a subtree: its depth below the key read (0 for that key
+// itself), its stored name (empty for that key) and its values.
+struct TreeKey {
+  int depth = 0;
+  std::string name;
+  std::vector<Value> values;
+};
+// The key and the keys under it down to `maxDepth` levels, depth-first in
+// tree order, read in one transaction.
+Code ReadTree(Handle key, int maxDepth, std::vector<TreeKey>* keys);
 
 // Convenience forms over SetValue / QueryValue.
 Code SetText(Handle key, std::string_view name, std::string_view text);  // text + NUL
@@ -82,6 +122,8 @@ Code SetNumber(Handle key, std::string_view name, std::int32_t number);  // 4 by
 // Groups every write to the store of `key` (a root or any key under it) into
 // one transaction: all of them land, or none when the batch is dropped
 // without Commit(). A call that fails inside the batch leaves it as it was.
+// Other threads wait until the batch ends. Nested in another batch, it
+// lands with the outer one.
 class WriteBatch {
  public:
   explicit WriteBatch(Handle key);
@@ -90,16 +132,36 @@ class WriteBatch {
   WriteBatch& operator=(const WriteBatch&) = delete;
   Code status() const { return status_; }  // the code of beginning the batch
   Code Commit();
+  // Ends the batch after work whose result is `code`: commits it when it
+  // began and returns `code`, or the commit's code when `code` is 0. A
+  // batch that never began leaves the calls to have run on their own, and
+  // `code` stands.
+  Code Finish(Code code);
 
  private:
+  std::unique_lock<std::recursive_mutex> lock_;
   Handle root_;
   Code status_;
   bool open_;
 };
 
-// The form in which names are compared: two names are the same key or value
-// when their folded forms are equal.
-std::string FoldName(std::string_view name);
+// Runs every read of the store of `key` in one transaction until it ends,
+// so that a load sees one state of the tree and pays for one lock. Other
+// threads wait until it ends. A write made inside it lands at once, as
+// anywhere: the reads before it and those after it are two transactions.
+class ReadBatch {
+ public:
+  explicit ReadBatch(Handle key);
+  ~ReadBatch();
+  ReadBatch(const ReadBatch&) = delete;
+  ReadBatch& operator=(const ReadBatch&) = delete;
+  Code status() const { return status_; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  Handle root_;
+  Code status_;
+};
 
 // Where the two store files live, for messages and the tool.
 std::string StorePath(Handle root);

@@ -1,6 +1,7 @@
 #include "platform/registry/store.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr std::int64_t kApplicationId = 0x5645534B;  // "VESK"
+constexpr std::int64_t kLayoutVersion = 1;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kLayout = R"sql(
 CREATE TABLE keys(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   parent INTEGER NOT NULL,
@@ -30,24 +32,44 @@ CREATE TABLE vals(
   data BLOB NOT NULL);
 CREATE UNIQUE INDEX vals_by_name ON vals(key, fold);
 INSERT INTO keys(id, parent, name, fold) VALUES (1, 0, '', '');
-INSERT INTO keys(parent, name, fold) VALUES (1, 'Software', 'software');
 PRAGMA application_id = 1447383883;
 PRAGMA user_version = 1;
 )sql";
 
-// Creates the missing folders of `dir` with `mode`.
-bool MakeFolders(const std::filesystem::path& dir, mode_t mode) {
-  std::error_code error;
-  if (std::filesystem::is_directory(dir, error)) return true;
-  if (dir.has_parent_path() && dir.parent_path() != dir && !MakeFolders(dir.parent_path(), mode))
-    return false;
-  return mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
+// What a new tree holds besides its root, as the platform's tree does.
+constexpr const char* kDefaults = "INSERT INTO keys(parent, name, fold) VALUES (1, 'Software', 'software');";
+
+// Statements that prepare only on this layout: its tables, their columns,
+// and the unique indexes that the writes rely on. Prepared, never run.
+constexpr const char* kLayoutProbes[] = {
+    "SELECT id, parent, name, fold FROM keys",
+    "SELECT seq, key, name, fold, type, data FROM vals",
+    "INSERT INTO keys(parent, name, fold) VALUES (0, '', '') ON CONFLICT(parent, fold) DO NOTHING",
+    "INSERT INTO vals(key, name, fold, type, data) VALUES (0, '', '', 0, x'') ON CONFLICT(key, fold) DO NOTHING",
+};
+
+// Free pages after a write that make the file worth rewriting (1 MiB).
+constexpr std::int64_t kVacuumPages = 256;
+
+// The log is checkpointed into the file every 100 pages and cut back to
+// this size after, so closing never has much to copy.
+constexpr const char* kWalPragmas =
+    "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 100; PRAGMA journal_size_limit = 524288;";
+
+// Makes the folder and any missing one above it with `mode`; with
+// `narrow`, an existing one of ours that is open wider is narrowed to it.
+bool MakeFolder(const std::string& dir, mode_t mode, bool narrow) {
+  if (g_mkdir_with_parents(dir.c_str(), static_cast<int>(mode)) != 0) return false;
+  struct stat info {};
+  if (narrow && stat(dir.c_str(), &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 0777 & ~mode) != 0)
+    chmod(dir.c_str(), (info.st_mode & 07000) | (info.st_mode & mode & 0777));
+  return true;
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Reads one integer pragma; -1 when it cannot be read.
-std::int64_t PragmaInt(sqlite3* db, const char* sql, int* result) {
+// Reads one integer pragma or query; -1 when it cannot be read.
+std::int64_t QueryInt(sqlite3* db, const char* sql, int* result) {
   sqlite3_stmt* stmt = nullptr;
   *result = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   std::int64_t value = -1;
@@ -62,79 +84,71 @@ std::int64_t PragmaInt(sqlite3* db, const char* sql, int* result) {
   return value;
 }
 
-bool QuickCheckPasses(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW &&
-            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
-  sqlite3_finalize(stmt);
-  return ok;
-}
-
 }  // namespace
 
 Statement::~Statement() {
+  if (!stmt_) return;
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
-  sqlite3_bind_int64(stmt_, index, value);
+  if (stmt_) sqlite3_bind_int64(stmt_, index, value);
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   return *this;
 }
 
 Statement& Statement::BindBlob(int index, const std::uint8_t* data, std::uint32_t size) {
   static const std::uint8_t kEmpty = 0;
-  sqlite3_bind_blob(stmt_, index, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT);
+  if (stmt_) sqlite3_bind_blob(stmt_, index, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT);
   return *this;
 }
 
-int Statement::Step() { return sqlite3_step(stmt_); }
+int Statement::Step() { return stmt_ ? sqlite3_step(stmt_) : prepareResult_; }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::Int(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
 
 std::string Statement::Text(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  const auto* text = stmt_ ? reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)) : nullptr;
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
 const std::uint8_t* Statement::BlobData(int column) const {
-  return static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+  return stmt_ ? static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column)) : nullptr;
 }
 
 std::uint32_t Statement::BlobSize(int column) const {
-  return static_cast<std::uint32_t>(sqlite3_column_bytes(stmt_, column));
+  return stmt_ ? static_cast<std::uint32_t>(sqlite3_column_bytes(stmt_, column)) : 0;
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser) {
+std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing) {
   std::unique_ptr<Store> store(new Store);
-  store->path_ = path;
-  const mode_t folderMode = perUser ? 0700 : 0755;
   const mode_t fileMode = perUser ? 0600 : 0644;
 
-  // Create the file ourselves so that it gets its mode from the start;
-  // SQLite gives its WAL and shared-memory files the same mode.
-  bool canCreate = MakeFolders(std::filesystem::path(path).parent_path(), folderMode);
-  if (canCreate) {
-    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, fileMode);
+  // Make the file ourselves so that it has its mode from the start, whatever
+  // the umask; SQLite gives its journal files the same mode.
+  if (missing != MissingStore::ShowEmpty &&
+      MakeFolder(std::filesystem::path(path).parent_path().string(), perUser ? 0700 : 0755, ownFolder)) {
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, fileMode);
     if (fd >= 0) {
+      fchmod(fd, fileMode);
       close(fd);
-    } else if (errno != EEXIST) {
-      canCreate = false;
     }
   }
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    // Nothing to read and no right to create: an empty tree that refuses writes,
+    if (errno != ENOENT) {
+      store->openError_ = kAccessDenied;
+      return store;
+    }
+    // Nothing to read and nothing made: an empty tree that refuses writes,
     // as a machine-wide tree looks to a user without rights on it.
     store->readOnly_ = true;
-    if (sqlite3_open(":memory:", &store->db_) != SQLITE_OK || !Exec(store->db_, kSchema))
-      store->openError_ = kRegistryIoFailed;
+    store->openError_ = store->OpenInMemory(missing);
     return store;
   }
 
@@ -143,58 +157,78 @@ std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser) {
     sqlite3_close(store->db_);
     store->db_ = nullptr;
     result = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READONLY, nullptr);
-    store->readOnly_ = true;
   }
   if (result != SQLITE_OK) {
-    store->openError_ = result == SQLITE_CANTOPEN || result == SQLITE_PERM ? kAccessDenied : kRegistryCorrupt;
+    store->openError_ = store->Translate(result);
     return store;
   }
-  if (sqlite3_db_readonly(store->db_, "main") == 1) store->readOnly_ = true;
+  store->readOnly_ = sqlite3_db_readonly(store->db_, "main") == 1;
   sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
-  store->openError_ = store->Initialise(perUser);
+  store->openError_ = store->Initialise(perUser, missing);
   return store;
 }
 
-Code Store::Initialise(bool perUser) {
+Code Store::Initialise(bool perUser, MissingStore missing) {
   // Never write to a file before it is known to be ours or empty.
   int result = SQLITE_OK;
-  const std::int64_t pages = PragmaInt(db_, "PRAGMA page_count", &result);
-  if (result != SQLITE_OK) return result == SQLITE_BUSY ? kBusy : kRegistryCorrupt;
+  const std::int64_t pages = QueryInt(db_, "PRAGMA page_count", &result);
+  if (result != SQLITE_OK) return Translate(result);
   if (pages > 0) {
-    if (!QuickCheckPasses(db_)) return kRegistryCorrupt;
-    if (PragmaInt(db_, "PRAGMA application_id", &result) != kApplicationId) return kRegistryCorrupt;
+    if (Code layout = CheckLayout()) return layout;
   }
-  if (readOnly_) {
-    if (pages > 0) return kSuccess;
-    // An empty file we may not write: show an empty tree.
-    sqlite3_close(db_);
-    db_ = nullptr;
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, kSchema)) return kRegistryIoFailed;
-    return kSuccess;
-  }
-  if (perUser) {
-    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL"))
-      return Translate(sqlite3_errcode(db_));
-  } else {
-    // Every user reads the machine-wide tree, most without the right to
-    // write its folder, which a WAL file needs even for reading; it is
-    // written seldom. A file left in WAL mode by an older build changes
-    // over once no other process has it open.
-    Exec(db_, "PRAGMA journal_mode=DELETE");
-    if (!Exec(db_, "PRAGMA synchronous=FULL")) return Translate(sqlite3_errcode(db_));
-  }
-  if (pages > 0) return kSuccess;
+  if (readOnly_) return pages > 0 ? kSuccess : OpenInMemory(missing);
 
-  // Another process may be creating the same file: decide inside the lock.
+  SetJournal(perUser);
+  if (pages > 0) return kSuccess;
+  // Another process may be making the same file: decide inside the lock.
   if (!Exec(db_, "BEGIN IMMEDIATE")) return Translate(sqlite3_errcode(db_));
-  const std::int64_t tables =
-      PragmaInt(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'keys'", &result);
-  if (result == SQLITE_OK && tables == 0 && !Exec(db_, kSchema)) result = sqlite3_errcode(db_);
+  const std::int64_t tables = QueryInt(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'keys'", &result);
+  if (result == SQLITE_OK && tables == 0) {
+    if (!Exec(db_, kLayout) || (missing == MissingStore::CreateWithDefaults && !Exec(db_, kDefaults)))
+      result = sqlite3_errcode(db_);
+  }
   if (result != SQLITE_OK) {
     Exec(db_, "ROLLBACK");
     return Translate(result);
   }
   return Exec(db_, "COMMIT") ? kSuccess : Translate(sqlite3_errcode(db_));
+}
+
+Code Store::CheckLayout() {
+  sqlite3_stmt* check = nullptr;
+  int result = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_step(check);
+  const bool intact = result == SQLITE_ROW &&
+                      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+  sqlite3_finalize(check);
+  if (result != SQLITE_ROW && Translate(result) != kSuccess) return Translate(result);
+  if (!intact) return kRegistryCorrupt;
+
+  if (QueryInt(db_, "PRAGMA application_id", &result) != kApplicationId) return kRegistryCorrupt;
+  if (QueryInt(db_, "PRAGMA user_version", &result) != kLayoutVersion) return kRegistryCorrupt;
+  for (const char* probe : kLayoutProbes) {
+    sqlite3_stmt* stmt = nullptr;
+    result = sqlite3_prepare_v2(db_, probe, -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    if (result != SQLITE_OK) return kRegistryCorrupt;
+  }
+  return kSuccess;
+}
+
+Code Store::OpenInMemory(MissingStore missing) {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  readOnly_ = true;
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, kLayout)) return kRegistryIoFailed;
+  if (missing == MissingStore::CreateWithDefaults && !Exec(db_, kDefaults)) return kRegistryIoFailed;
+  return kSuccess;
+}
+
+void Store::SetJournal(bool perUser) {
+  // A write that returned 0 is on the disk.
+  Exec(db_, "PRAGMA synchronous = FULL;");
+  // A busy file keeps its mode until the next open; both modes are safe.
+  Exec(db_, perUser ? kWalPragmas : "PRAGMA journal_mode = DELETE;");
 }
 
 Store::~Store() {
@@ -203,13 +237,16 @@ Store::~Store() {
 }
 
 Statement Store::Prepare(const char* sql) {
-  auto found = statements_.find(sql);
-  if (found == statements_.end()) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    found = statements_.emplace(sql, stmt).first;
+  if (auto found = statements_.find(sql); found != statements_.end()) return Statement(found->second, SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  const int result = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  if (result != SQLITE_OK || !stmt) {
+    // Never cached: the next call tries again.
+    sqlite3_finalize(stmt);
+    return Statement(nullptr, result != SQLITE_OK ? result : SQLITE_ERROR);
   }
-  return Statement(found->second);
+  statements_.emplace(sql, stmt);
+  return Statement(stmt, SQLITE_OK);
 }
 
 Code Store::Translate(int sqliteResult) const {
@@ -228,6 +265,9 @@ Code Store::Translate(int sqliteResult) const {
       return kBusy;
     case SQLITE_FULL:
       return kDiskFull;
+    // Our statements are fixed; one that fails to compile meets another layout.
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       return kRegistryCorrupt;
@@ -238,26 +278,48 @@ Code Store::Translate(int sqliteResult) const {
 
 Code Store::BeginWrite() {
   if (readOnly_) return kAccessDenied;
-  // The outermost level takes the write lock at once; inner levels (single
-  // calls inside a WriteBatch) are savepoints, so a failed call leaves the
-  // batch as it was before that call.
-  const char* sql = writeDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT inner_write";
-  if (!Exec(db_, sql)) return Translate(sqlite3_errcode(db_));
+  if (writeDepth_ > 0) {
+    if (!Exec(db_, "SAVEPOINT nested")) return Translate(sqlite3_errcode(db_));
+    ++writeDepth_;
+    return kSuccess;
+  }
+  if (readDepth_ > 0) Exec(db_, "COMMIT");
+  if (!Exec(db_, "BEGIN IMMEDIATE")) {
+    const Code code = Translate(sqlite3_errcode(db_));
+    if (readDepth_ > 0) Exec(db_, "BEGIN");
+    return code;
+  }
   ++writeDepth_;
   return kSuccess;
 }
 
 Code Store::EndWrite(bool commit) {
-  --writeDepth_;
-  if (writeDepth_ > 0) {
-    if (!commit) Exec(db_, "ROLLBACK TO inner_write");
-    Exec(db_, "RELEASE inner_write");
+  if (--writeDepth_ > 0) {
+    if (!commit) Exec(db_, "ROLLBACK TO nested");
+    Exec(db_, "RELEASE nested");
     return kSuccess;
   }
-  if (commit && Exec(db_, "COMMIT")) return kSuccess;
-  const Code code = commit ? Translate(sqlite3_errcode(db_)) : kSuccess;
-  Exec(db_, "ROLLBACK");
+  Code code = kSuccess;
+  if (commit && !Exec(db_, "COMMIT")) code = Translate(sqlite3_errcode(db_));
+  if (!commit || code) Exec(db_, "ROLLBACK");
+  int result = SQLITE_OK;
+  if (readDepth_ > 0) {
+    Exec(db_, "BEGIN");
+  } else if (commit && !code && QueryInt(db_, "PRAGMA freelist_count", &result) >= kVacuumPages) {
+    // A large delete gives its space back; if the file is busy, a later one will.
+    Exec(db_, "VACUUM");
+  }
   return code;
+}
+
+Code Store::BeginRead() {
+  if (readDepth_ == 0 && writeDepth_ == 0 && !Exec(db_, "BEGIN")) return Translate(sqlite3_errcode(db_));
+  ++readDepth_;
+  return kSuccess;
+}
+
+void Store::EndRead() {
+  if (--readDepth_ == 0 && writeDepth_ == 0 && !Exec(db_, "COMMIT")) Exec(db_, "ROLLBACK");
 }
 
 }  // namespace registry::detail

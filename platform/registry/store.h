@@ -1,4 +1,4 @@
-// One store file of the key tree: the SQLite connection, its schema and the
+// One store file of the key tree: the SQLite connection, its layout and the
 // few statements the registry calls run. Internal to the registry layer.
 #pragma once
 
@@ -16,10 +16,12 @@ namespace registry::detail {
 
 inline constexpr std::int64_t kRootKeyId = 1;
 
-// A prepared statement borrowed from the store's cache; reset on release.
+// A prepared statement borrowed from the store's cache; reset on release. A
+// statement that could not be prepared binds nothing and answers every Step
+// with the preparation's error.
 class Statement {
  public:
-  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  Statement(sqlite3_stmt* stmt, int prepareResult) : stmt_(stmt), prepareResult_(prepareResult) {}
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -36,19 +38,25 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_;
+  int prepareResult_;
 };
 
 class Store {
  public:
-  // Opens or creates the file; never rewrites a file that is not a key tree.
-  static std::unique_ptr<Store> Open(const std::string& path, bool perUser);
+  // Opens the file, or makes it as `missing` says; never writes to a file
+  // that is not a key tree of this layout. The per-user tree keeps a
+  // write-ahead log, so the bar and VeskMove read while the other writes;
+  // the machine-wide one a rollback journal, which every user who may read
+  // the file can read without writing anything beside it.
+  // A folder of our own that is open wider than the file's kind allows is
+  // narrowed; a folder the user named is left as it is.
+  static std::unique_ptr<Store> Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing);
   ~Store();
 
   // Non-zero when the file could not be opened as a key tree; every call on
   // the root then fails with this code.
   Code openError() const { return openError_; }
   bool readOnly() const { return readOnly_; }
-  const std::string& path() const { return path_; }
 
   Statement Prepare(const char* sql);
   std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
@@ -56,19 +64,28 @@ class Store {
   // Turns an SQLite result into the platform's code.
   Code Translate(int sqliteResult) const;
 
-  // Write transactions; nested calls join the outer one (a WriteBatch).
+  // Write transactions take the write lock at once; inner levels are
+  // savepoints, so a failed call in a batch leaves the batch as it was.
   Code BeginWrite();
   Code EndWrite(bool commit);
+  // A read transaction spans the reads until the last read level ends. A
+  // write in it ends it first and begins a new one after, so that a write
+  // that returned 0 is always on the disk.
+  Code BeginRead();
+  void EndRead();
 
  private:
   Store() = default;
-  Code Initialise(bool perUser);
+  Code Initialise(bool perUser, MissingStore missing);
+  Code CheckLayout();
+  Code OpenInMemory(MissingStore missing);
+  void SetJournal(bool perUser);
 
   sqlite3* db_ = nullptr;
-  std::string path_;
   Code openError_ = kSuccess;
   bool readOnly_ = false;
   int writeDepth_ = 0;
+  int readDepth_ = 0;
   std::map<std::string_view, sqlite3_stmt*> statements_;
 };
 

@@ -60,7 +60,11 @@ expect 2 "$REG" set "$PAGE" ButtonNum --dword 4294967296
 expect 2 "$REG" set "$PAGE" ButtonNum --dword 12abc
 expect 2 "$REG" delete HKCU
 expect 2 "$REG" import --codepage no-such-code-page x.reg
+expect 2 "$REG" import --codepage SHIFT_JISX0213 x.reg
+contains "a code page that breaks key paths" "$err" "use 932"
 [[ -z $(ls "$VESK_REGISTRY_DIR") ]] || fail "usage errors created store files"
+expect 0 "$REG" --version
+same "version" "$out" "vesk-reg 2.10"
 
 # --- reading an empty tree creates nothing ------------------------------------
 expect 0 "$REG" export
@@ -72,6 +76,7 @@ expect 1 "$REG" query "$PAGE"
 expect 0 "$REG" set "$PAGE" ButtonNum --dword 10
 expect 0 "$REG" set "$PAGE" Mask --dword 0xFF
 expect 0 "$REG" set "$PAGE" Left --dword -1
+contains "a negative number" "$err" "two's complement, 4294967295 (0xffffffff)"
 expect 0 "$REG" set "$PAGE" Caption --sz 'ページ "1" C:\Vesk'
 expect 0 "$REG" set "$PAGE" "" --sz 'default text'
 expect 0 "$REG" set "HKEY_LOCAL_MACHINE\\Software\\Vesk" Installed --dword 1
@@ -80,7 +85,7 @@ expect 0 "$REG" query "$PAGE"
 same "query key" "$out" "ButtonNum${TAB}REG_DWORD${TAB}10
 Mask${TAB}REG_DWORD${TAB}255
 Left${TAB}REG_DWORD${TAB}4294967295
-Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\Vesk
+Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\\\Vesk
 (Default)${TAB}REG_SZ${TAB}default text"
 expect 0 "$REG" query "hkcu\\software\\brinna's office\\vesk\\define\\page" buttonnum
 same "query value, other case" "$out" "ButtonNum${TAB}REG_DWORD${TAB}10"
@@ -93,6 +98,23 @@ same "missing value stdout" "$out" ""
 contains "missing value message" "$err" "not found"
 expect 1 "$REG" query "HKCU\\Software\\NoSuchKey"
 contains "missing key message" "$err" "not found"
+
+# --- what the store refuses ----------------------------------------------------
+expect 3 "$REG" set "$PAGE" $'bad\xffname' --sz x
+contains "a name that is not UTF-8" "$err" 'refused: the value name "bad\xffname" is not valid UTF-8'
+expect 3 "$REG" set "$PAGE" Text --sz $'bad\xfftext'
+contains "a text that is not UTF-8" "$err" 'refused: the data of value "Text" is not valid UTF-8'
+expect 3 "$REG" set "$PAGE" "$(printf 'n%.0s' $(seq 256))" --dword 1
+contains "a name too long" "$err" "is longer than 255 characters"
+expect 3 "$REG" set "HKCU$(printf '\\k%.0s' $(seq 513))" x --sz y
+contains "a key too deep" "$err" "refused: the key path is deeper than 512 levels"
+expect 1 "$REG" query "$PAGE" $'bad\xffname'
+
+# --- a text on several lines stays on one line of query -----------------------------
+expect 0 "$REG" set "$PAGE\\Memo" Memo --sz $'one\ntwo\tthree'
+expect 0 "$REG" query "$PAGE\\Memo"
+same "escaped text" "$out" "Memo${TAB}REG_SZ${TAB}one\\ntwo\\tthree"
+expect 0 "$REG" delete "$PAGE\\Memo"
 
 expect 0 "$REG" delete "$PAGE" Mask
 expect 1 "$REG" query "$PAGE" Mask
@@ -123,19 +145,40 @@ expect 1 "$REG" export "HKCU\\Software\\NoSuchKey" "$WORK/none.reg"
 [[ ! -e $WORK/none.reg ]] || fail "export of a missing key wrote a file"
 expect 0 "$REG" export "$WORK/all.reg"
 contains "export of both roots" "$(cat "$WORK/all.reg")" $'[HKEY_LOCAL_MACHINE\\Software\\Vesk]\n"Installed"=dword:00000001'
+# The new backup replaces the old one whole: a second name of the old file
+# keeps the old text, so nothing was written into it.
+ln "$WORK/office.reg" "$WORK/office-old.reg"
+expect 0 "$REG" set "$PAGE" ButtonNum --dword 13
+expect 0 "$REG" export "HKCU\\Software\\BRINNA'S OFFICE" "$WORK/office.reg"
+contains "the new backup" "$(cat "$WORK/office.reg")" '"ButtonNum"=dword:0000000d'
+contains "the old backup, untouched" "$(cat "$WORK/office-old.reg")" '"ButtonNum"=dword:0000000c'
+expect 3 "$REG" export "HKCU\\Software\\BRINNA'S OFFICE" "$WORK/no-such-folder/office.reg"
+expect 0 "$REG" set "$PAGE" ButtonNum --dword 12
 
 # --- a malformed file changes nothing ---------------------------------------------
 "$REG" export >"$WORK/before.reg"
 printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
   "[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page]" \
-  '"ButtonNum"=dword:00000063' '"Icon"=hex:01,02,03' '[HKEY_CURRENT_USER\Software\New]' >"$WORK/bad.reg"
+  '"ButtonNum"=dword:00000063' '"Icon"=hex:01,02,' '[HKEY_CURRENT_USER\Software\New]' >"$WORK/bad.reg"
 expect 2 "$REG" import "$WORK/bad.reg"
 contains "malformed file message" "$err" "line 5"
-contains "malformed file reason" "$err" "unsupported value type"
+contains "malformed file reason" "$err" "two hex digits"
 "$REG" export >"$WORK/after.reg"
 cmp -s "$WORK/before.reg" "$WORK/after.reg" || fail "a refused import changed the store"
 
 expect 1 "$REG" import "$WORK/no-such-file.reg"
+head -c 4096 "$REG" >"$WORK/binary.reg"
+expect 2 "$REG" import "$WORK/binary.reg"
+contains "a binary file" "$err" "not a registry file"
+truncate -s 65M "$WORK/huge.reg"
+expect 2 "$REG" import "$WORK/huge.reg"
+contains "a file too large" "$err" "larger than 64 MiB"
+{ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Big]\r\n"v"="'
+  head -c 1048577 /dev/zero | tr '\0' x; printf '"\r\n'; } >"$WORK/big-value.reg"
+expect 3 "$REG" import "$WORK/big-value.reg"
+contains "a value too large" "$err" "larger than 1 MiB"
+"$REG" export >"$WORK/after.reg"
+cmp -s "$WORK/before.reg" "$WORK/after.reg" || fail "a refused import changed the store"
 
 # --- export | import into a fresh store --------------------------------------------
 FRESH="$WORK/fresh"
@@ -145,7 +188,14 @@ same "import from a pipe" "${PIPESTATUS[*]}" "0 0"
 VESK_REGISTRY_DIR="$FRESH" "$REG" export >"$WORK/fresh.reg"
 cmp -s "$WORK/after.reg" "$WORK/fresh.reg" || fail "export | import did not reproduce the tree"
 VESK_REGISTRY_DIR="$FRESH" run "$REG" query "$PAGE" Caption
-same "value in the fresh store" "$out" "Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\Vesk"
+same "value in the fresh store" "$out" "Caption${TAB}REG_SZ${TAB}ページ \"1\" C:\\\\Vesk"
+# A tree without the Software key comes back without it.
+EMPTY="$WORK/empty"
+mkdir -m 700 "$EMPTY"
+VESK_REGISTRY_DIR="$EMPTY" "$REG" import - <<<$'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n"At"="root"\n'
+VESK_REGISTRY_DIR="$EMPTY" run "$REG" export
+same "a tree holding only its root" "$out" $'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n"At"="root"'
+
 
 # --- files a Windows registry editor writes ------------------------------------------
 printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' '[HKEY_CURRENT_USER\Software\Imported]' \
@@ -153,7 +203,7 @@ printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' '[HKEY_CURRENT_USER\So
   iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$WORK/utf16.reg"
 expect 0 "$REG" import "$WORK/utf16.reg"
 expect 0 "$REG" query "HKCU\\Software\\Imported"
-same "UTF-16LE import" "$out" "表示${TAB}REG_SZ${TAB}ユーザー設定 \\ 一覧"
+same "UTF-16LE import" "$out" "表示${TAB}REG_SZ${TAB}ユーザー設定 \\\\ 一覧"
 expect 1 "$REG" query "$PAGE"
 
 printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Old]' '"ソフト"="表示"' |
@@ -164,6 +214,11 @@ contains "REGEDIT4 without a code page, line" "$err" "line 4"
 expect 0 "$REG" import --codepage 932 "$WORK/cp932.reg"
 expect 0 "$REG" query "HKCU\\Software\\Old" "ソフト"
 same "CP932 import" "$out" "ソフト${TAB}REG_SZ${TAB}表示"
+printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Old\表]' '"パス"="C:\\表\\ソ"' |
+  iconv -f UTF-8 -t CP932 >"$WORK/sjis.reg"
+expect 0 "$REG" import --codepage shift_jis "$WORK/sjis.reg"
+expect 0 "$REG" query "HKCU\\Software\\Old\\表" "パス"
+same "Shift_JIS read as 932" "$out" "パス${TAB}REG_SZ${TAB}C:\\\\表\\\\ソ"
 
 # --- a broken store is a store error ---------------------------------------------------
 BROKEN="$WORK/broken"
@@ -173,6 +228,27 @@ VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" query HKCU
 VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" set "HKCU\\Software\\X" a --sz b
 VESK_REGISTRY_DIR="$BROKEN" expect 3 "$REG" import "$WORK/office.reg"
 contains "store error message" "$err" "user.db"
+contains "store error reason" "$err" "not a valid key tree"
+
+# --- another user: the machine-wide tree reads, the writes are refused ----------------
+if [[ $(id -u) == 0 ]]; then
+  chmod 711 "$WORK"
+  SHARED="$WORK/shared"
+  mkdir -m 755 "$SHARED"
+  VESK_REGISTRY_DIR="$SHARED" "$REG" set 'HKLM\Software\Vesk' Version --sz 2.10
+  VESK_REGISTRY_DIR="$SHARED" "$REG" set 'HKCU\Software\Private' Secret --sz mine
+  as_nobody() { VESK_REGISTRY_DIR="$SHARED" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  run as_nobody "$REG" query 'HKLM\Software\Vesk' Version
+  [[ $rc == 0 ]] || fail "another user cannot read the machine-wide tree: $err"
+  same "machine-wide value for another user" "$out" "Version${TAB}REG_SZ${TAB}2.10"
+  run as_nobody "$REG" set 'HKLM\Software\Vesk' Version --sz 9.99
+  same "a refused write exits" "$rc" 3
+  contains "a refused write" "$err" "access denied"
+  run as_nobody "$REG" query 'HKCU\Software\Private'
+  same "an unreadable tree exits" "$rc" 3
+  contains "an unreadable tree" "$err" "permission denied"
+  [[ $err != *"not a valid key tree"* ]] || fail "an unreadable tree was called damaged: $err"
+fi
 
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2

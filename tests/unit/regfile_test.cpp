@@ -10,6 +10,7 @@
 #include "platform/registry/registry.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/vesk-reg/key_path.h"
 #include "tools/vesk-reg/regfile.h"
@@ -54,7 +55,10 @@ std::string Dump(const regfile::File& file) {
         case ValueLine::Kind::Text: out += "|sz|" + value.text; break;
         case ValueLine::Kind::Number: out += "|dword|" + std::to_string(value.number); break;
         case ValueLine::Kind::Remove: out += "|remove"; break;
-        case ValueLine::Kind::Raw: out += "|raw"; break;
+        case ValueLine::Kind::Raw:
+          out += "|hex(" + std::to_string(value.rawType) + ")|";
+          for (const std::uint8_t byte : value.raw) out += std::to_string(byte) + " ";
+          break;
       }
       out += "\n";
     }
@@ -100,6 +104,10 @@ TEST(RegFileParse, AcceptsTheFormatsAndEncodings) {
       {"REGEDIT4 in UTF-8", "REGEDIT4\n\n" + japaneseBody, "", japaneseDump},
       {"REGEDIT4 in code page 932", Iconv("REGEDIT4\r\n\r\n" + sjisBody, "CP932"), "932",
        "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ\n"},
+      {"the names of the Japanese Windows code page", Iconv("REGEDIT4\r\n\r\n" + sjisBody, "CP932"), "Shift_JIS",
+       "HKEY_CURRENT_USER\\Software\\表示\n  ソフト|sz|C:\\表\\ソ\n"},
+      {"hex data, continued over lines", kV5 + "[HKCU\\A]\n\"b\"=hex:01,ff\n\"e\"=hex(2):41,00,\\\n  42,00\n\"n\"=hex(0):\n", "",
+       "HKEY_CURRENT_USER\\A\n  b|hex(3)|1 255 \n  e|hex(2)|65 0 66 0 \n  n|hex(0)|\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +141,10 @@ TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
       {"empty file", "", "", 1, "first line"},
       {"wrong header", "Windows Registry Editor Version 4.00\n", "", 1, "first line"},
       {"value before any key", kV5 + "\"a\"=\"b\"\n", "", 3, "before the first [key]"},
-      {"hex value", kV5 + "[HKCU\\A]\n\"a\"=\"b\"\n\"bin\"=hex:01,02\n", "", 5, "unsupported value type"},
-      {"hex(n) with continuation", kV5 + "[HKCU\\A]\n\"e\"=hex(2):41,00,\\\n  42,00\n", "", 4, "unsupported value type"},
+      {"hex byte of three digits", kV5 + "[HKCU\\A]\n\"a\"=\"b\"\n\"bin\"=hex:01,002\n", "", 5, "two hex digits"},
+      {"hex data ending in a comma", kV5 + "[HKCU\\A]\n\"bin\"=hex:01,\n\"c\"=dword:1\n", "", 4, "two hex digits"},
+      {"hex(n) without a type", kV5 + "[HKCU\\A]\n\"e\"=hex():41\n", "", 4, "hex(N)"},
+      {"text after a continuation", kV5 + "[HKCU\\A]\n\"e\"=hex:41,\\ x\n  42\n", "", 4, "must end its line"},
       {"unknown type", kV5 + "[HKCU\\A]\n\"q\"=qword:1\n", "", 4, "unknown value type"},
       {"key line without ]", kV5 + "[HKCU\\A\n", "", 3, "must end with ]"},
       {"unknown root", kV5 + "[HKEY_CLASSES_ROOT\\x]\n", "", 3, "not a key of"},
@@ -157,7 +167,10 @@ TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
       {"invalid UTF-8 after a BOM", "\xEF\xBB\xBF" + kV5 + "\xFF\n", "", 3, "not valid UTF-8"},
       {"bytes outside code page 932", "REGEDIT4\n\n[HKCU\\A]\n\"a\"=\"\x81\x20\"\n", "932", 4, "code page 932"},
       {"NUL character", kV5 + "[HKCU\\A]\n\"a\"=\"b\0\"\n"s, "", 4, "NUL"},
-      {"UTF-16 without BOM", Iconv(kV5, "UTF-16LE"), "", 1, "NUL"},
+      {"UTF-16 without BOM", Iconv(kV5, "UTF-16LE"), "", 1, "byte order mark"},
+      {"a binary file", "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe"s, "", 1, "not a registry file"},
+      {"a code page that turns \\ into a yen sign", "REGEDIT4\r\n\r\n[HKCU\\A]\r\n", "SHIFT_JISX0213", 0, "for Japanese files use 932"},
+      {"an unknown code page", "REGEDIT4\r\n\r\n[HKCU\\A]\r\n", "no-such-code-page", 0, "unknown code page"},
       {"UTF-16 unpaired surrogate", "\xFF\xFE" + Iconv(kV5 + "[HKCU\\A]\n", "UTF-16LE") + std::string("\x00\xD8\x41\x00", 4),
        "", 4, "surrogate"},
       {"UTF-16 odd length", "\xFF\xFE" + Iconv(kV5, "UTF-16LE") + "x", "", 3, "middle of a character"},
@@ -277,6 +290,9 @@ TEST(RegFileQueryLine, ShowsEachStoredForm) {
       {V{"Short", registry::REG_DWORD, {0x0A, 0}}, "Short\tREG_DWORD\t0a 00"},
       {V{"Bad", registry::REG_SZ, {0xFF, 0}}, "Bad\tREG_SZ\tff 00"},
       {V{"Bin", 3, {0x01, 0xAB}}, "Bin\tREG_BINARY\t01 ab"},
+      // One line per value, whatever the text holds.
+      {V{"Multi\nLine", registry::REG_SZ, {'C', ':', '\\', 'a', '\n', '\t', 'b', '\r', 0x01, 0}},
+       "Multi\\nLine\tREG_SZ\tC:\\\\a\\n\\tb\\r\\x01"},
   };
   for (const auto& [value, expected] : cases) {
     SCOPED_TRACE(expected);
@@ -312,7 +328,7 @@ std::string Shown(registry::Handle root, const char* path, const char* name) {
                            path};
   if (regfile::OpenPath(keyPath, registry::Access::Read, &key) != registry::kSuccess) return "missing key";
   registry::Value value;
-  if (regfile::ReadValue(key.get(), name, &value) != registry::kSuccess) return "missing";
+  if (registry::GetValue(key.get(), name, &value) != registry::kSuccess) return "missing";
   return regfile::QueryLine(value);
 }
 
@@ -325,8 +341,9 @@ bool KeyExists(registry::Handle root, const char* path) {
 
 std::string ExportAll() {
   regfile::File file;
-  EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file), registry::kSuccess);
-  EXPECT_EQ(regfile::ExportKey({regfile::Root::LocalMachine, ""}, &file), registry::kSuccess);
+  regfile::TreeFailure failure;
+  EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file, &failure), registry::kSuccess);
+  EXPECT_EQ(regfile::ExportKey({regfile::Root::LocalMachine, ""}, &file, &failure), registry::kSuccess);
   return regfile::Write(file);
 }
 
@@ -366,8 +383,8 @@ TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
   ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
 
   EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Caption"),
-            "Caption\tREG_SZ\tページ１ \"引用\" C:\\表示\\ソフト");
-  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Memo"), "Memo\tREG_SZ\t一行目\n二行目");
+            "Caption\tREG_SZ\tページ１ \"引用\" C:\\\\表示\\\\ソフト");
+  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Memo"), "Memo\tREG_SZ\t一行目\\n二行目");
   EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Left"), "Left\tREG_DWORD\t4294967176");
   EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前"),
             "名前\tREG_SZ\t値");
@@ -423,14 +440,14 @@ TEST(RegFileTree, ExportUsesTheStoredSpelling) {
   testsupport::PrivateRegistry store;
   SetText(registry::HKEY_CURRENT_USER, kPage, "Caption", "x");
   const regfile::KeyPath typed{regfile::Root::CurrentUser, "software\\brinna's office\\VESK\\define\\page"};
-  EXPECT_EQ(regfile::FullPath(regfile::StoredSpelling(typed)), std::string("HKEY_CURRENT_USER\\") + kPage);
-  const regfile::KeyPath partly{regfile::Root::CurrentUser, "software\\brinna's office\\New\\Sub"};
-  EXPECT_EQ(regfile::FullPath(regfile::StoredSpelling(partly)),
-            "HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\New\\Sub");
+  regfile::File file;
+  regfile::TreeFailure failure;
+  ASSERT_EQ(regfile::ExportKey(typed, &file, &failure), registry::kSuccess);
+  EXPECT_EQ(regfile::Write(file), kV5 + "[HKEY_CURRENT_USER\\" + kPage + "]\n\"Caption\"=\"x\"\n\n");
   regfile::KeyHandle key;
-  ASSERT_EQ(regfile::OpenPath({regfile::Root::CurrentUser, kPage}, registry::Access::Read, &key), registry::kSuccess);
+  ASSERT_EQ(regfile::OpenPath(typed, registry::Access::Read, &key), registry::kSuccess);
   registry::Value value;
-  ASSERT_EQ(regfile::ReadValue(key.get(), "CAPTION", &value), registry::kSuccess);
+  ASSERT_EQ(registry::GetValue(key.get(), "CAPTION", &value), registry::kSuccess);
   EXPECT_EQ(value.name, "Caption");
 }
 
@@ -473,6 +490,88 @@ TEST(RegFileTree, ImportWritesNothingWhenARootCannotBeWritten) {
   EXPECT_NE(regfile::ImportFile(parsed.file, &failure), registry::kSuccess);
   EXPECT_NE(failure.message.find("machine.db"), std::string::npos) << failure.message;
   EXPECT_FALSE(KeyExists(registry::HKEY_CURRENT_USER, "Software\\First"));
+}
+
+// Imports `text` into the current private tree as vesk-reg does.
+registry::Code Import(const std::string& text, regfile::ImportFailure* failure) {
+  registry::SetMissingStore(registry::MissingStore::CreateEmpty);
+  const regfile::ParseResult parsed = regfile::Parse(text);
+  EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+  return regfile::ImportFile(parsed.file, failure);
+}
+
+TEST(RegFileTree, ImportWritesExactlyWhatTheFileHolds) {
+  const std::string files[] = {
+      kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n",
+      kV5 + "[HKEY_CURRENT_USER]\n\"AtRoot\"=dword:00000001\n\n[HKEY_CURRENT_USER\\Other]\n\n[HKEY_LOCAL_MACHINE]\n\n",
+      // Data that only hex carries: other types, a NUL inside a text, a short dword.
+      kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]\n\"Bin\"=hex:00,ff\n\"Multi\"=hex(7):61,00,62,00,00\n"
+            "\"Short\"=hex(4):01,02\n\"None\"=hex(0):\n\n[HKEY_LOCAL_MACHINE]\n\n",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    testsupport::PrivateRegistry fresh;
+    regfile::ImportFailure failure;
+    ASSERT_EQ(Import(file, &failure), registry::kSuccess) << failure.message;
+    EXPECT_EQ(ExportAll(), file);
+  }
+}
+
+TEST(RegFileTree, ImportSaysWhyTheStoreRefusesAValueAndWritesNothing) {
+  std::string deep = "HKEY_CURRENT_USER";
+  for (int i = 0; i < 513; ++i) deep += "\\k";
+  struct Case {
+    std::string file;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kV5 + "[HKCU\\A]\n\"ok\"=\"1\"\n\"big\"=\"" + std::string(registry::kMaxValueSize, 'x') + "\"\n", 5,
+       "the data of value \"big\" is larger than 1 MiB"},
+      {kV5 + "[HKCU\\A]\n\"" + std::string(256, 'n') + "\"=\"1\"\n", 4, "longer than 255 characters"},
+      {kV5 + "[HKCU\\A]\n\"ok\"=\"1\"\n[" + deep + "]\n", 5, "the key path is deeper than 512 levels"},
+      {kV5 + "[HKCU\\A]\n\"t\"=hex(1):61,ff,00\n", 4, "the data of value \"t\" is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    testsupport::PrivateRegistry fresh;
+    regfile::ImportFailure failure;
+    EXPECT_EQ(Import(c.file, &failure), registry::kInvalidParameter);
+    EXPECT_EQ(failure.line, c.line);
+    EXPECT_NE(failure.message.find(c.message), std::string::npos) << failure.message;
+    EXPECT_FALSE(KeyExists(registry::HKEY_CURRENT_USER, "A"));
+  }
+}
+
+TEST(RegFileTree, ExportRefusesWhatAnImportWouldRefuseInsteadOfWritingIt) {
+  // Stored by an older version, before the store checked names and texts.
+  struct Case {
+    const char* sql;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"INSERT INTO vals(key, name, fold, type, data) VALUES (3, CAST(x'6261ff' AS TEXT), 'x', 1, x'6100')",
+       "HKEY_CURRENT_USER\\Software\\Old: the value name \"ba\\xff\" is not valid UTF-8"},
+      {"INSERT INTO vals(key, name, fold, type, data) VALUES (3, 'T', 't', 1, x'61ff00')",
+       "the data of value \"T\" is not valid UTF-8"},
+      {"INSERT INTO keys(parent, name, fold) VALUES (3, CAST(x'ff' AS TEXT), 'y')",
+       "HKEY_CURRENT_USER\\Software\\Old\\\\xff: the key name \"\\xff\" is not valid UTF-8"},
+      {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+       "INSERT INTO keys(id, parent, name, fold) SELECT 100 + i, CASE i WHEN 1 THEN 3 ELSE 99 + i END, 'd', 'd' FROM n",
+       "the key path is deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    testsupport::PrivateRegistry store;
+    SetText(registry::HKEY_CURRENT_USER, "Software\\Old", "Fine", "fine");
+    registry::ResetForTesting();
+    testsupport::RunSql(store.dir() / "user.db", c.sql);
+    regfile::File file;
+    regfile::TreeFailure failure;
+    EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file, &failure), registry::kInvalidParameter);
+    EXPECT_NE(failure.message.find(c.message), std::string::npos) << failure.message;
+    EXPECT_TRUE(file.sections.empty());
+  }
 }
 
 }  // namespace

@@ -9,16 +9,61 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "tests/support/counting_vfs.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace registry;
+using testsupport::FileBytes;
+using testsupport::QuerySql;
+using testsupport::RunSql;
+
+// The layout of the store as every version so far has written it.
+constexpr const char* kLayoutV1 = R"sql(
+CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL,
+                  fold TEXT NOT NULL);
+CREATE UNIQUE INDEX keys_by_name ON keys(parent, fold);
+CREATE TABLE vals(seq INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, name TEXT NOT NULL,
+                  fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL);
+CREATE UNIQUE INDEX vals_by_name ON vals(key, fold);
+INSERT INTO keys(id, parent, name, fold) VALUES (1, 0, '', '');
+INSERT INTO keys(parent, name, fold) VALUES (1, 'Software', 'software');
+PRAGMA application_id = 1447383883;
+PRAGMA user_version = 1;
+)sql";
+
+// A key path of `depth` levels below a root.
+std::string DeepPath(int depth) {
+  std::string path = "k";
+  for (int i = 1; i < depth; ++i) path += "\\k";
+  return path;
+}
+
+// Runs `child` in a forked process as the unprivileged user 65534 and
+// returns its exit status; the child exits with the number of its first
+// failed check.
+int AsOrdinaryUser(const std::function<int()>& child) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    registry::ResetForTesting();
+    _exit(child());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
 
 class RegistryTest : public testing::Test {
  protected:
@@ -160,6 +205,9 @@ TEST_F(RegistryTest, StoreFilesArePrivateToTheUser) {
   Handle key = Create("Software\\Private");
   CloseKey(key);
   const auto folder = store_.dir() / "user-home";
+  // A folder made open by something else is narrowed too.
+  std::filesystem::create_directories(folder / "vesk");
+  std::filesystem::permissions(folder / "vesk", std::filesystem::perms(0755));
   registry::ResetForTesting();
   unsetenv("VESK_REGISTRY_DIR");
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -305,6 +353,337 @@ TEST_F(RegistryTest, AFailedBatchWritesNothing) {
   }
   EXPECT_EQ(QueryValue(key, "A", nullptr, nullptr, &size), kSuccess);
   CloseKey(key);
+}
+
+TEST_F(RegistryTest, FilesWithOurIdButAnotherLayoutAreRefusedAndNeverWritten) {
+  struct Fixture {
+    const char* name;
+    std::string sql;
+  };
+  const std::string v1 = kLayoutV1;
+  const Fixture fixtures[] = {
+      {"no tables", "CREATE TABLE notes(x); PRAGMA application_id = 1447383883; PRAGMA user_version = 1;"},
+      {"another layout version", v1 + "PRAGMA user_version = 2;"},
+      {"no layout version", v1 + "PRAGMA user_version = 0;"},
+      {"no unique index on the values", v1 + "DROP INDEX vals_by_name;"},
+      {"a table without a column", v1 + "DROP TABLE keys; CREATE TABLE keys(id INTEGER PRIMARY KEY, parent, name);"},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    registry::ResetForTesting();
+    std::filesystem::remove(store_.dir() / "user.db");
+    RunSql(store_.dir() / "user.db", fixture.sql);
+    const std::string before = FileBytes(store_.dir() / "user.db");
+    Handle key = kNoHandle;
+    std::uint32_t size = 0;
+    std::string name;
+    EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Vesk", Access::AllAccess, &key), kRegistryCorrupt);
+    EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software", Access::Read, &key), kRegistryCorrupt);
+    EXPECT_EQ(SetNumber(HKEY_CURRENT_USER, "X", 1), kRegistryCorrupt);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "X", nullptr, nullptr, &size), kRegistryCorrupt);
+    EXPECT_EQ(EnumKey(HKEY_CURRENT_USER, 0, &name), kRegistryCorrupt);
+    registry::ResetForTesting();
+    EXPECT_EQ(FileBytes(store_.dir() / "user.db"), before);
+    EXPECT_FALSE(std::filesystem::exists(store_.dir() / "user.db-wal"));
+  }
+}
+
+TEST_F(RegistryTest, AStatementThatFailsToPrepareIsPreparedAgainLater) {
+  Handle key = Create("Software\\Kept");
+  ASSERT_EQ(SetNumber(key, "N", 1), kSuccess);
+  // Another program takes the values away while the store is open...
+  RunSql(store_.dir() / "user.db", "ALTER TABLE vals RENAME TO gone;");
+  EXPECT_EQ(DeleteValue(key, "Other"), kRegistryCorrupt);
+  // ...and gives them back.
+  RunSql(store_.dir() / "user.db", "ALTER TABLE gone RENAME TO vals;");
+  EXPECT_EQ(DeleteValue(key, "Other"), kFileNotFound);
+  EXPECT_EQ(DeleteValue(key, "N"), kSuccess);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, EveryConfirmedWriteIsSyncedAndABatchOnce) {
+  Handle key = Create("Software\\Durable");
+  testsupport::CountingVfs vfs;
+  registry::ResetForTesting();  // reopened through the counting layer
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Durable", Access::AllAccess, &key), kSuccess);
+  vfs.ResetCounts();
+  ASSERT_EQ(SetNumber(key, "One", 1), kSuccess);
+  EXPECT_EQ(vfs.syncs(), 2) << "the first write into a new log syncs its header too";
+
+  vfs.ResetCounts();
+  ASSERT_EQ(SetNumber(key, "Two", 2), kSuccess);
+  EXPECT_EQ(vfs.syncs(), 1);
+
+  vfs.ResetCounts();
+  ASSERT_EQ(SetNumber(key, "One", 1), kSuccess);
+  EXPECT_EQ(vfs.syncs(), 0) << "storing what is there writes nothing";
+
+  vfs.ResetCounts();
+  {
+    WriteBatch batch(key);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(SetNumber(key, "N" + std::to_string(i), i), kSuccess);
+    EXPECT_EQ(vfs.syncs(), 0);
+    EXPECT_EQ(batch.Commit(), kSuccess);
+  }
+  EXPECT_EQ(vfs.syncs(), 1);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, AReadBatchReadsUnderOneLockAndLetsItsOwnWritesLand) {
+  Handle key = Create("Software\\Reads");
+  for (int i = 0; i < 100; ++i) SetNumber(key, "N" + std::to_string(i), i);
+  testsupport::CountingVfs vfs;
+  registry::ResetForTesting();
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Reads", Access::AllAccess, &key), kSuccess);
+  ASSERT_EQ(SetNumber(key, "Warm", 1), kSuccess);  // the log's first write syncs twice
+  std::uint32_t size = 0;
+  vfs.ResetCounts();
+  for (int i = 0; i < 100; ++i) QueryValue(key, "N" + std::to_string(i), nullptr, nullptr, &size);
+  const int locksAlone = vfs.shmLocks();
+  vfs.ResetCounts();
+  {
+    ReadBatch batch(key);
+    ASSERT_EQ(batch.status(), kSuccess);
+    for (int i = 0; i < 100; ++i) QueryValue(key, "N" + std::to_string(i), nullptr, nullptr, &size);
+    EXPECT_LE(vfs.shmLocks(), 4) << "against " << locksAlone << " for the reads one by one";
+    // A write in the middle is on the disk when it returns.
+    vfs.ResetCounts();
+    EXPECT_EQ(SetNumber(key, "Written", 1), kSuccess);
+    EXPECT_EQ(vfs.syncs(), 1);
+    EXPECT_EQ(QueryValue(key, "Written", nullptr, nullptr, &size), kSuccess);
+  }
+  registry::ResetForTesting();
+  EXPECT_EQ(QuerySql(store_.dir() / "user.db", "SELECT count(*) FROM vals WHERE name = 'Written'"), 1);
+}
+
+TEST_F(RegistryTest, ABatchHoldsOtherThreadsOffAndNeverSwallowsTheirWrites) {
+  Handle key = Create("Software\\Threads");
+  std::atomic<bool> written = false;
+  std::thread other;
+  {
+    WriteBatch batch(key);
+    ASSERT_EQ(SetNumber(key, "Mine", 1), kSuccess);
+    other = std::thread([&] {
+      EXPECT_EQ(SetNumber(key, "Theirs", 2), kSuccess);
+      written = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(written) << "the other thread wrote into the open batch";
+  }  // dropped: only this thread's write goes
+  other.join();
+  std::uint32_t size = 0;
+  EXPECT_EQ(QueryValue(key, "Mine", nullptr, nullptr, &size), kFileNotFound);
+  EXPECT_EQ(QueryValue(key, "Theirs", nullptr, nullptr, &size), kSuccess);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, AStoreThatHitAPassingErrorIsOpenedAgainAtTheNextCall) {
+  CloseKey(Create("Software\\Later"));
+  testsupport::CountingVfs vfs;
+  registry::ResetForTesting();
+  vfs.FailReads(1000000);
+  Handle key = kNoHandle;
+  EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Later", Access::Read, &key), kRegistryIoFailed);
+  vfs.FailReads(0);
+  EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Later", Access::Read, &key), kSuccess);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, NamesPathsAndValuesHaveLimits) {
+  std::string japanese255;
+  for (int i = 0; i < 255; ++i) japanese255 += "鍵";
+  const std::string bad = "bad\xff" "name";
+  const std::vector<std::uint8_t> mebibyte(kMaxValueSize, 'x');
+  Handle key = kNoHandle;
+  struct KeyCase {
+    std::string path;
+    Code create;
+    Code open;  // nothing refused was made
+  };
+  for (const KeyCase& c : {KeyCase{DeepPath(512), kSuccess, kSuccess},
+                           KeyCase{DeepPath(513), kInvalidParameter, kInvalidParameter},
+                           KeyCase{"Software\\" + japanese255, kSuccess, kSuccess},
+                           KeyCase{"Software\\" + japanese255 + "x", kInvalidParameter, kFileNotFound},
+                           KeyCase{"Software\\" + bad, kInvalidParameter, kFileNotFound}}) {
+    SCOPED_TRACE(c.path.substr(0, 40));
+    EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, c.path, Access::AllAccess, &key), c.create);
+    CloseKey(key);
+    EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, c.path, Access::Read, &key), c.open);
+    CloseKey(key);
+  }
+  // The depth counts from the root, whichever handle a path starts at.
+  Handle deep = kNoHandle;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, DeepPath(500), Access::AllAccess, &deep), kSuccess);
+  EXPECT_EQ(CreateKey(deep, DeepPath(12), Access::AllAccess, &key), kSuccess);
+  CloseKey(key);
+  EXPECT_EQ(CreateKey(deep, DeepPath(13), Access::AllAccess, &key), kInvalidParameter);
+  CloseKey(deep);
+
+  Handle values = Create("Software\\Values");
+  struct ValueCase {
+    const char* what;
+    std::string name;
+    std::uint32_t type;
+    std::vector<std::uint8_t> data;
+    Code code;
+  };
+  const std::vector<std::uint8_t> textWithNuls = {'a', 0, 0xE3, 0x81, 0x82, 0};
+  const std::vector<std::uint8_t> mebibytePlus(kMaxValueSize + 1, 'x');
+  for (const ValueCase& c : {ValueCase{"a name of 255 characters", std::string(255, 'n'), REG_DWORD, {1, 0, 0, 0}, kSuccess},
+                             ValueCase{"a name of 256", std::string(256, 'n'), REG_DWORD, {1, 0, 0, 0}, kInvalidParameter},
+                             ValueCase{"a name not UTF-8", bad, REG_DWORD, {1, 0, 0, 0}, kInvalidParameter},
+                             ValueCase{"a text not UTF-8", "T", REG_SZ, {'a', 0xFF, 0}, kInvalidParameter},
+                             ValueCase{"a text holding NULs", "T", REG_SZ, textWithNuls, kSuccess},
+                             ValueCase{"any bytes in a number", "D", REG_DWORD, {0xFF, 0xFE, 0xFD, 0xFC}, kSuccess},
+                             ValueCase{"1 MiB", "Big", 3, mebibyte, kSuccess},
+                             ValueCase{"1 MiB and a byte", "Bigger", 3, mebibytePlus, kInvalidParameter}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SetValue(values, c.name, c.type, c.data.data(), static_cast<std::uint32_t>(c.data.size())), c.code);
+    std::uint32_t size = 0;
+    EXPECT_EQ(QueryValue(values, c.name, nullptr, nullptr, &size), c.code == kSuccess ? kSuccess : kFileNotFound);
+  }
+  CloseKey(values);
+}
+
+TEST_F(RegistryTest, TreesDeeperThanTheLimitFromOlderFilesAreReadWithoutRecursion) {
+  CloseKey(Create("Software"));
+  registry::ResetForTesting();
+  // 50,000 levels, as an older version let a tool make them.
+  RunSql(store_.dir() / "user.db",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+         "INSERT INTO keys(id, parent, name, fold) SELECT 1000 + i, CASE i WHEN 1 THEN 1 ELSE 999 + i END, 'd', 'd' "
+         "FROM n;");
+  Handle top = kNoHandle;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "d", Access::Read, &top), kSuccess);
+  std::vector<TreeKey> keys;
+  ASSERT_EQ(ReadTree(top, 600, &keys), kSuccess);
+  ASSERT_EQ(keys.size(), 601u);
+  EXPECT_EQ(keys.back().depth, 600);
+  EXPECT_EQ(keys.back().name, "d");
+  CloseKey(top);
+  EXPECT_EQ(DeleteKey(HKEY_CURRENT_USER, "d"), kSuccess);
+  EXPECT_EQ(QuerySql(store_.dir() / "user.db", "SELECT count(*) FROM keys"), 2);
+}
+
+TEST_F(RegistryTest, ReadTreeGivesTheSubtreeDepthFirstInTreeOrder) {
+  for (const char* path : {"Software\\T\\Zeta\\Deep", "Software\\T\\Alpha", "Software\\T\\Zeta\\Also"}) {
+    Handle key = Create(path);
+    SetNumber(key, "At", 1);
+    CloseKey(key);
+  }
+  Handle t = Create("Software\\T");
+  SetText(t, "Own", "x");
+  std::vector<TreeKey> keys;
+  ASSERT_EQ(ReadTree(t, kMaxKeyDepth, &keys), kSuccess);
+  std::string shown;
+  for (const TreeKey& key : keys)
+    shown += std::to_string(key.depth) + key.name + "(" + std::to_string(key.values.size()) + ") ";
+  EXPECT_EQ(shown, "0(1) 1Zeta(0) 2Deep(1) 2Also(1) 1Alpha(1) ");
+  ASSERT_EQ(ReadTree(t, 1, &keys), kSuccess);
+  EXPECT_EQ(keys.size(), 3u);
+  CloseKey(t);
+}
+
+TEST_F(RegistryTest, MissingStoreFilesAreMadeOnlyAsAsked) {
+  Handle key = kNoHandle;
+  registry::SetMissingStore(MissingStore::ShowEmpty);
+  EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software", Access::Read, &key), kFileNotFound);
+  EXPECT_EQ(SetNumber(HKEY_LOCAL_MACHINE, "X", 1), kAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_empty(store_.dir()));
+
+  registry::ResetForTesting();
+  registry::SetMissingStore(MissingStore::CreateEmpty);
+  ASSERT_EQ(SetNumber(HKEY_CURRENT_USER, "X", 1), kSuccess);
+  EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software", Access::Read, &key), kFileNotFound);
+
+  registry::ResetForTesting();  // back to the programs' way
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, "Software", Access::Read, &key), kSuccess);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, StoredSpellingsAreReturned) {
+  CloseKey(Create("Software\\MixedCase\\Inner"));
+  Handle key = kNoHandle;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "SOFTWARE\\mixedcase\\INNER", Access::AllAccess, &key), kSuccess);
+  std::string path;
+  ASSERT_EQ(QueryKeyPath(key, &path), kSuccess);
+  EXPECT_EQ(path, "Software\\MixedCase\\Inner");
+  ASSERT_EQ(SetText(key, "ValueName", "v"), kSuccess);
+  Value value;
+  ASSERT_EQ(GetValue(key, "VALUENAME", &value), kSuccess);
+  EXPECT_EQ(value.name, "ValueName");
+  EXPECT_EQ(value.type, REG_SZ);
+  EXPECT_EQ(value.data, (std::vector<std::uint8_t>{'v', 0}));
+  EXPECT_EQ(GetValue(key, "Missing", &value), kFileNotFound);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, FilesOfEarlierVersionsOpenAndLargeDeletesGiveTheSpaceBack) {
+  const auto file = store_.dir() / "user.db";
+  RunSql(file, std::string("PRAGMA journal_mode = WAL;") + kLayoutV1 +
+                   "INSERT INTO keys(parent, name, fold) VALUES (2, 'Old', 'old');"
+                   "INSERT INTO vals(key, name, fold, type, data) VALUES (3, 'Kept', 'kept', 4, x'07000000');");
+  Handle key = kNoHandle;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Old", Access::AllAccess, &key), kSuccess);
+  std::uint8_t number[4] = {};
+  std::uint32_t size = 4;
+  ASSERT_EQ(QueryValue(key, "Kept", nullptr, number, &size), kSuccess);
+  EXPECT_EQ(number[0], 7);
+
+  const std::vector<std::uint8_t> mebibyte(kMaxValueSize, 'x');
+  for (const char* name : {"A", "B", "C"}) ASSERT_EQ(SetValue(key, name, 3, mebibyte.data(), kMaxValueSize), kSuccess);
+  registry::ResetForTesting();
+  EXPECT_GT(std::filesystem::file_size(file), 3u * kMaxValueSize);
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Old", Access::AllAccess, &key), kSuccess);
+  for (const char* name : {"A", "B", "C"}) ASSERT_EQ(DeleteValue(key, name), kSuccess);
+  CloseKey(key);
+  registry::ResetForTesting();
+  EXPECT_LT(std::filesystem::file_size(file), 64u * 1024);
+  EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM vals"), 1);
+}
+
+TEST_F(RegistryTest, TheWriteAheadLogStaysSmall) {
+  Handle key = Create("Software\\Busy");
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(SetText(key, "V" + std::to_string(i % 300), std::string(100 + i % 7, 'v')), kSuccess);
+    if (i % 100 == 0) largest = std::max(largest, std::filesystem::file_size(store_.dir() / "user.db-wal"));
+  }
+  EXPECT_LT(largest, 1024u * 1024);
+  CloseKey(key);
+}
+
+TEST_F(RegistryTest, MachineWideTreeIsReadableByEveryUserAndRefusesTheirWrites) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to make the tree and switch to another user";
+  Handle key = kNoHandle;
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\Vendor", Access::AllAccess, &key), kSuccess);
+  ASSERT_EQ(SetText(key, "Version", "2.10"), kSuccess);
+  CloseKey(key);
+  // A rollback journal leaves nothing beside the file that a reader needs.
+  EXPECT_FALSE(std::filesystem::exists(store_.dir() / "machine.db-wal"));
+  EXPECT_FALSE(std::filesystem::exists(store_.dir() / "machine.db-shm"));
+  registry::ResetForTesting();
+  std::filesystem::permissions(store_.dir(), std::filesystem::perms(0755));
+  const std::string before = FileBytes(store_.dir() / "machine.db");
+
+  const int status = AsOrdinaryUser([] {
+    Handle vendor = kNoHandle, other = kNoHandle;
+    if (OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vendor", Access::Read, &vendor) != kSuccess) return 1;
+    char text[8] = {};
+    std::uint32_t size = sizeof text;
+    if (QueryValue(vendor, "Version", nullptr, reinterpret_cast<std::uint8_t*>(text), &size) != kSuccess ||
+        std::string(text) != "2.10")
+      return 2;
+    if (SetText(vendor, "Version", "9.99") != kAccessDenied) return 3;
+    if (OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vendor", Access::AllAccess, &other) != kAccessDenied) return 4;
+    if (CreateKey(HKEY_LOCAL_MACHINE, "Software\\Vendor\\New", Access::AllAccess, &other) != kAccessDenied) return 5;
+    if (SetNumber(HKEY_LOCAL_MACHINE, "X", 1) != kAccessDenied) return 6;
+    if (DeleteKey(HKEY_LOCAL_MACHINE, "Software\\Vendor") != kAccessDenied) return 7;
+    return 0;
+  });
+  std::filesystem::permissions(store_.dir(), std::filesystem::perms(0700));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FileBytes(store_.dir() / "machine.db"), before);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/support/counting_vfs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -391,6 +394,44 @@ TEST_F(SettingsTest, ATreeThatOpensOnlyPartlyLeavesDefaults) {
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   SetupSources sources = DistinctSources();
   EXPECT_EQ(SaveAllSettings(sources), registry::kInvalidHandle);
+}
+
+TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
+  CloseRegistryTree();
+  testsupport::CountingVfs vfs;
+  registry::ResetForTesting();  // reopened through the counting layer
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  ASSERT_EQ(SaveResumeState(), registry::kSuccess);  // the log's first write syncs its header too
+  SetupSources sources = DistinctSources();
+  struct Action {
+    const char* name;
+    std::function<void()> run;
+    int syncs;
+  };
+  const Action actions[] = {
+      {"first start", [] { ASSERT_TRUE(InitialiseEntries({}, {})); }, 1},
+      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(sources), registry::kSuccess); }, 1},
+      {"one entry", [] {
+         LauncherEntries[7] = {"Seven", "seven", "/tmp", "", 1};
+         ASSERT_EQ(SaveLauncherEntry(7), registry::kSuccess);
+       }, 1},
+      {"closing", [] {
+         Settings.Resume = {.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"};
+         ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+       }, 1},
+      {"loading", [] { LoadAllSettings({}); }, 0},
+  };
+  for (const Action& action : actions) {
+    SCOPED_TRACE(action.name);
+    vfs.ResetCounts();
+    action.run();
+    EXPECT_EQ(vfs.syncs(), action.syncs);
+  }
+  // The whole load took the shared lock a handful of times, not once a value.
+  EXPECT_LE(vfs.shmLocks(), 6);
+  EXPECT_EQ(LauncherEntries[7].Title, "Seven");
+  EXPECT_EQ(Settings.Resume.AlarmTime, "06:00");
+  EXPECT_LT(std::filesystem::file_size(store_.dir() / "user.db-wal"), 256u * 1024);
 }
 
 class EntryStoreTest : public SettingsTest {

@@ -1,5 +1,8 @@
 // vesk-reg: inspect, change, back up and restore the key tree from a shell.
+#include <glib.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -21,16 +24,21 @@ constexpr int kExitNotFound = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStore = 3;
 
+// Far more than any key tree holds: 1 MiB values written as hex take 3 MiB.
+constexpr std::size_t kMaxImportBytes = 64 << 20;
+
 constexpr std::string_view kHelp = R"(Usage: vesk-reg COMMAND ARGUMENTS
 Shows and changes Vesk's key tree: per-user settings under HKEY_CURRENT_USER
 (HKCU), machine-wide ones under HKEY_LOCAL_MACHINE (HKLM).
 
   query KEY [VALUE]
-      Prints one line per value: name, type, data (numbers in decimal).
+      Prints one line per value: name, type, data (numbers in decimal; in
+      texts \ \n \r \t stand for a backslash, line break, return and tab).
       vesk-reg query "HKCU\Software\BRINNA'S OFFICE\Vesk\Define\Page"
 
   set KEY VALUE (--sz TEXT | --dword N)
-      Creates the key if needed and sets a text or a number (N decimal or 0x hex).
+      Creates the key if needed and sets a text or a number (N decimal or 0x
+      hex; a negative N is stored as its 32-bit two's complement).
       vesk-reg set "HKCU\Software\BRINNA'S OFFICE\Vesk\Define\Page" ButtonNum --dword 10
 
   delete KEY [VALUE]
@@ -39,7 +47,8 @@ Shows and changes Vesk's key tree: per-user settings under HKEY_CURRENT_USER
 
   export [KEY] [FILE]
       Writes the key and everything under it (without KEY: both roots) as a
-      registry-editor file in UTF-8, to FILE or to standard output.
+      registry-editor file in UTF-8, to FILE or to standard output. FILE is
+      replaced only once the whole export is written.
       vesk-reg export "HKCU\Software\BRINNA'S OFFICE" backup.reg
 
   import [--codepage CP] FILE
@@ -48,7 +57,8 @@ Shows and changes Vesk's key tree: per-user settings under HKEY_CURRENT_USER
       A file with an error is refused as a whole. FILE - reads standard input.
       vesk-reg import --codepage 932 old-settings.reg
 
-VALUE "" names a key's default value.
+VALUE "" names a key's default value. Names are UTF-8 of at most 255
+characters, keys at most 512 levels deep, values at most 1 MiB.
 Exit status: 0 success, 1 not found, 2 usage or malformed file, 3 store or file error.
 )";
 
@@ -58,6 +68,7 @@ struct Arguments {
   std::optional<std::string> dword;
   std::optional<std::string> codepage;
   bool help = false;
+  bool version = false;
 };
 
 int Usage(std::string_view message) {
@@ -73,19 +84,22 @@ int Fail(int exitCode, std::string_view message) {
 int ExitFor(registry::Code code) {
   if (code == registry::kSuccess) return kExitSuccess;
   if (code == registry::kFileNotFound) return kExitNotFound;
-  if (code == registry::kInvalidParameter) return kExitUsage;
   return kExitStore;
 }
 
-int StoreFailure(registry::Code code, const regfile::KeyPath& key, std::string_view what) {
-  std::string message = regfile::FullPath(key);
+int StoreFailure(registry::Code code, const regfile::KeyPath& key, std::string_view what, bool writing) {
+  std::string message = regfile::Printable(regfile::FullPath(key));
   if (code == registry::kFileNotFound) {
     message += ": " + std::string(what) + " not found";
   } else {
-    message += ": " + regfile::DescribeCode(code);
+    message += ": " + regfile::DescribeCode(code, writing);
     if (ExitFor(code) == kExitStore) message += " (" + registry::StorePath(regfile::RootHandle(key.root)) + ")";
   }
   return Fail(ExitFor(code), message);
+}
+
+int Refused(const regfile::KeyPath& key, const std::string& problem) {
+  return Fail(kExitStore, regfile::Printable(regfile::FullPath(key)) + ": refused: " + problem);
 }
 
 // Returns an error message, or nothing when the arguments parse.
@@ -103,6 +117,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments* args
     }
     if (arg == "--help" || arg == "-h") {
       args->help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      args->version = true;
       continue;
     }
     std::string_view name = arg;
@@ -130,33 +148,13 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments* args
 
 // Decimal (negative numbers as their 32-bit two's complement) or 0x hex.
 std::optional<std::uint32_t> ParseDword(std::string_view text) {
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-      std::uint32_t digit = 0;
-      if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-      else return std::nullopt;
-      value = value << 4 | digit;
-    }
-    return value;
-  }
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (negative) {
-    if (value > 0x80000000ULL) return std::nullopt;
-    return static_cast<std::uint32_t>(0x100000000ULL - value);
-  }
-  if (value > 0xFFFFFFFFULL) return std::nullopt;
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  if (hex) text.remove_prefix(2);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || (hex && text.front() == '-'))
+    return std::nullopt;
+  if (value < INT32_MIN || value > UINT32_MAX) return std::nullopt;
   return static_cast<std::uint32_t>(value);
 }
 
@@ -169,29 +167,21 @@ int Query(const Arguments& args) {
   if (args.positional.size() < 2 || args.positional.size() > 3) return Usage("query needs KEY [VALUE]");
   const auto key = regfile::ParseKeyPath(args.positional[1]);
   if (!key) return BadKey(args.positional[1]);
-  const bool oneValue = args.positional.size() == 3;
-  if (!regfile::StoreExists(key->root)) {
-    if (key->subKey.empty() && !oneValue) return kExitSuccess;
-    return StoreFailure(registry::kFileNotFound, *key, key->subKey.empty() ? "value" : "key");
-  }
   regfile::KeyHandle handle;
   registry::Code code = regfile::OpenPath(*key, registry::Access::Read, &handle);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key");
+  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", false);
 
-  if (oneValue) {
+  if (args.positional.size() == 3) {
     registry::Value value;
-    code = regfile::ReadValue(handle.get(), args.positional[2], &value);
-    if (code != registry::kSuccess) return StoreFailure(code, *key, "value " + args.positional[2]);
+    code = registry::GetValue(handle.get(), args.positional[2], &value);
+    if (code != registry::kSuccess) return StoreFailure(code, *key, "value " + args.positional[2], false);
     std::cout << regfile::QueryLine(value) << '\n';
     return kExitSuccess;
   }
-  for (std::uint32_t index = 0;; ++index) {
-    registry::Value value;
-    code = registry::EnumValue(handle.get(), index, &value);
-    if (code == registry::kNoMoreItems) break;
-    if (code != registry::kSuccess) return StoreFailure(code, *key, "key");
-    std::cout << regfile::QueryLine(value) << '\n';
-  }
+  std::vector<registry::TreeKey> keys;
+  code = registry::ReadTree(handle.get(), 0, &keys);
+  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", false);
+  for (const registry::Value& value : keys.front().values) std::cout << regfile::QueryLine(value) << '\n';
   return kExitSuccess;
 }
 
@@ -207,11 +197,25 @@ int Set(const Arguments& args) {
   }
   regfile::KeyHandle handle;
   registry::Code code = regfile::CreatePath(*key, &handle);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key");
+  if (code == registry::kInvalidParameter)
+    return Refused(*key, "the key path is " + regfile::DescribeRefusal(registry::CheckKeyPath(key->subKey)));
+  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
   const std::string& name = args.positional[2];
   code = number ? registry::SetNumber(handle.get(), name, static_cast<std::int32_t>(*number))
                 : registry::SetText(handle.get(), name, *args.sz);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key");
+  if (code == registry::kInvalidParameter && args.sz) {
+    const std::string text = *args.sz + '\0';
+    if (auto problem = regfile::ValueProblem(name, registry::REG_SZ,
+                                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+      return Refused(*key, *problem);
+  }
+  if (code == registry::kInvalidParameter) {
+    if (auto problem = regfile::ValueProblem(name, registry::REG_DWORD, nullptr, 0)) return Refused(*key, *problem);
+  }
+  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
+  if (number && args.dword->starts_with('-'))
+    std::cerr << "vesk-reg: note: " << *args.dword << " is stored as its 32-bit two's complement, "
+              << *number << " (0x" << std::hex << *number << std::dec << ")\n";
   return kExitSuccess;
 }
 
@@ -221,19 +225,17 @@ int Delete(const Arguments& args) {
   if (!key) return BadKey(args.positional[1]);
   const bool oneValue = args.positional.size() == 3;
   if (!oneValue && key->subKey.empty()) return Usage("a whole root cannot be deleted");
-  if (!regfile::StoreExists(key->root))
-    return StoreFailure(registry::kFileNotFound, *key, oneValue ? "value" : "key");
 
   if (!oneValue) {
     const registry::Code code = registry::DeleteKey(regfile::RootHandle(key->root), key->subKey);
-    return code == registry::kSuccess ? kExitSuccess : StoreFailure(code, *key, "key");
+    return code == registry::kSuccess ? kExitSuccess : StoreFailure(code, *key, "key", true);
   }
   regfile::KeyHandle handle;
   registry::Code code = regfile::OpenPath(*key, registry::Access::AllAccess, &handle);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key");
+  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
   code = registry::DeleteValue(handle.get(), args.positional[2]);
   return code == registry::kSuccess ? kExitSuccess
-                                    : StoreFailure(code, *key, "value " + args.positional[2]);
+                                    : StoreFailure(code, *key, "value " + args.positional[2], true);
 }
 
 bool WriteAll(std::FILE* file, std::string_view text) {
@@ -260,59 +262,70 @@ int Export(const Arguments& args) {
           : std::vector{regfile::Root::CurrentUser, regfile::Root::LocalMachine};
   for (const regfile::Root root : roots) {
     const regfile::KeyPath start = key ? *key : regfile::KeyPath{root, {}};
-    if (!regfile::StoreExists(root)) {
-      if (!start.subKey.empty()) return StoreFailure(registry::kFileNotFound, start, "key");
-      file.sections.push_back(regfile::Section{start, false, {}, 0});
-      continue;
-    }
-    const registry::Code code = regfile::ExportKey(regfile::StoredSpelling(start), &file);
-    if (code != registry::kSuccess) return StoreFailure(code, start, "key");
+    regfile::TreeFailure failure;
+    const registry::Code code = regfile::ExportKey(start, &file, &failure);
+    if (code == registry::kInvalidParameter && !failure.message.empty())
+      return Fail(kExitStore, failure.message +
+                                  "; an import could not take it back, so nothing was written "
+                                  "(delete or change it with vesk-reg and export again)");
+    if (code != registry::kSuccess) return StoreFailure(code, start, "key", false);
   }
-
-  int raw = 0;
-  for (const auto& section : file.sections)
-    for (const auto& value : section.values) raw += value.kind == regfile::ValueLine::Kind::Raw;
   const std::string text = regfile::Write(file);
 
   if (fileName == "-") {
     if (!WriteAll(stdout, text) || std::fflush(stdout) != 0)
       return Fail(kExitStore, std::string("cannot write the output: ") + std::strerror(errno));
-  } else {
-    std::FILE* out = std::fopen(fileName.c_str(), "wb");
-    if (!out) return Fail(kExitStore, "cannot write " + fileName + ": " + std::strerror(errno));
-    const bool written = WriteAll(out, text);
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) return Fail(kExitStore, "cannot write " + fileName + ": " + std::strerror(errno));
+    return kExitSuccess;
   }
-  if (raw > 0)
-    std::cerr << "vesk-reg: warning: " << raw
-              << " value(s) of types other than text and dword were written as hex data, "
-                 "which import refuses\n";
+  // Written beside the file, synced and renamed over it: a failed export
+  // leaves the previous backup whole.
+  GError* error = nullptr;
+  if (!g_file_set_contents(fileName.c_str(), text.data(), static_cast<gssize>(text.size()), &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    return Fail(kExitStore, "cannot write " + fileName + ": " + message);
+  }
   return kExitSuccess;
 }
 
-// Reads the whole file, or standard input for "-"; returns errno on failure.
-int ReadAll(const std::string& fileName, std::string* bytes) {
+struct ReadResult {
+  int error = 0;  // errno
+  bool tooLarge = false;
+};
+
+// Reads the whole file, or standard input for "-", up to kMaxImportBytes.
+ReadResult ReadAll(const std::string& fileName, std::string* bytes) {
   std::FILE* in = fileName == "-" ? stdin : std::fopen(fileName.c_str(), "rb");
-  if (!in) return errno;
+  if (!in) return {errno, false};
   char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes->append(buffer, got);
-  const int error = std::ferror(in) ? (errno ? errno : EIO) : 0;
+  ReadResult result;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    bytes->append(buffer, got);
+    if (bytes->size() > kMaxImportBytes) {
+      result.tooLarge = true;
+      break;
+    }
+  }
+  if (!result.tooLarge && std::ferror(in)) result.error = errno ? errno : EIO;
   if (in != stdin) std::fclose(in);
-  return error;
+  return result;
 }
 
 int Import(const Arguments& args) {
   if (args.positional.size() != 2) return Usage("import needs FILE");
-  if (args.codepage && !regfile::CharsetKnown(*args.codepage))
-    return Usage("unknown code page " + *args.codepage);
+  if (args.codepage) {
+    if (auto problem = regfile::CodepageProblem(*args.codepage)) return Usage(*problem);
+  }
   const std::string& fileName = args.positional[1];
   const std::string shownName = fileName == "-" ? "standard input" : fileName;
   std::string bytes;
-  if (const int error = ReadAll(fileName, &bytes); error != 0)
-    return Fail(error == ENOENT ? kExitNotFound : kExitStore,
-                "cannot read " + shownName + ": " + std::strerror(error));
+  const ReadResult read = ReadAll(fileName, &bytes);
+  if (read.error != 0)
+    return Fail(read.error == ENOENT ? kExitNotFound : kExitStore,
+                "cannot read " + shownName + ": " + std::strerror(read.error));
+  if (read.tooLarge)
+    return Fail(kExitUsage, shownName + " is larger than 64 MiB, far more than a key tree holds; nothing was imported");
 
   regfile::ParseOptions options;
   if (args.codepage) options.codepage = *args.codepage;
@@ -328,8 +341,7 @@ int Import(const Arguments& args) {
   if (code != registry::kSuccess) {
     std::string where = shownName;
     if (failure.line > 0) where += ": line " + std::to_string(failure.line);
-    const int exitCode = ExitFor(code) == kExitNotFound ? kExitStore : ExitFor(code);
-    return Fail(exitCode, where + ": " + failure.message);
+    return Fail(kExitStore, where + ": " + failure.message + "; nothing was imported");
   }
   return kExitSuccess;
 }
@@ -343,11 +355,20 @@ int main(int argc, char** argv) {
     std::cout << kHelp;
     return kExitSuccess;
   }
+  if (args.version) {
+    std::cout << "vesk-reg " VESK_VERSION "\n";
+    return kExitSuccess;
+  }
   if (args.positional.empty()) return Usage("a command is needed: query, set, delete, export or import");
 
   const std::string& command = args.positional[0];
   if ((args.sz || args.dword) && command != "set") return Usage("--sz and --dword belong to set");
   if (args.codepage && command != "import") return Usage("--codepage belongs to import");
+  // Only set and import make a missing store file; a restore holds just
+  // what its file holds.
+  registry::SetMissingStore(command == "set"      ? registry::MissingStore::CreateWithDefaults
+                            : command == "import" ? registry::MissingStore::CreateEmpty
+                                                  : registry::MissingStore::ShowEmpty);
   if (command == "query") return Query(args);
   if (command == "set") return Set(args);
   if (command == "delete") return Delete(args);

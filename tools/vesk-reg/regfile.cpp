@@ -1,5 +1,6 @@
 #include "tools/vesk-reg/regfile.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "tools/vesk-reg/text_encoding.h"
@@ -10,16 +11,6 @@ namespace {
 constexpr std::uint32_t kBinaryType = 3;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::uint32_t HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint32_t>(c - 'a' + 10);
-  return static_cast<std::uint32_t>(c - 'A' + 10);
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -126,18 +117,54 @@ std::optional<ParseError> ReadSection(Cursor& c, File* file) {
   return std::nullopt;
 }
 
+// A hex number of 1 to `maxDigits` digits at the cursor.
+template <typename Number>
+bool ReadHex(Cursor& c, std::size_t maxDigits, Number* number) {
+  const char* begin = c.text.data() + c.pos;
+  const auto [end, error] = std::from_chars(begin, c.text.data() + c.text.size(), *number, 16);
+  const auto digits = static_cast<std::size_t>(end - begin);
+  if (error != std::errc() || digits > maxDigits) return false;
+  c.pos += digits;
+  return true;
+}
+
 std::optional<ParseError> ReadDword(Cursor& c, int line, std::uint32_t* number) {
   c.pos += 6;  // "dword:"
-  std::size_t digits = 0;
-  std::uint32_t value = 0;
-  while (!c.AtEnd() && IsHexDigit(c.text[c.pos])) {
-    if (++digits > 8) break;
-    value = (value << 4) | HexDigitValue(c.text[c.pos]);
+  if (!ReadHex(c, 8, number)) return Fail(line, "a dword value needs 1 to 8 hex digits");
+  return std::nullopt;
+}
+
+// hex:01,02 or hex(N):01,02, where a line may end in "\" after a comma and
+// go on in the next one.
+std::optional<ParseError> ReadHexData(Cursor& c, ValueLine* value) {
+  c.pos += 3;  // "hex"
+  value->rawType = kBinaryType;
+  if (c.Peek() == '(') {
+    ++c.pos;
+    if (!ReadHex(c, 8, &value->rawType) || c.Peek() != ')')
+      return Fail(c.line, "hex(N): needs the value type N as 1 to 8 hex digits");
     ++c.pos;
   }
-  if (digits == 0 || digits > 8) return Fail(line, "a dword value needs 1 to 8 hex digits");
-  *number = value;
-  return std::nullopt;
+  if (c.Peek() != ':') return Fail(c.line, "expected : after hex");
+  ++c.pos;
+  c.SkipBlanks();
+  if (c.AtLineEnd()) return std::nullopt;
+  for (;;) {
+    std::uint8_t byte = 0;
+    if (!ReadHex(c, 2, &byte)) return Fail(c.line, "hex data must be bytes of two hex digits between commas");
+    value->raw.push_back(byte);
+    c.SkipBlanks();
+    if (c.Peek() != ',') return std::nullopt;
+    ++c.pos;
+    c.SkipBlanks();
+    if (c.Peek() == '\\') {
+      ++c.pos;
+      c.SkipBlanks();
+      if (!c.AtLineEnd()) return Fail(c.line, "a \\ in hex data must end its line");
+      c.NextLine();
+      c.SkipBlanks();
+    }
+  }
 }
 
 std::optional<ParseError> ReadValue(Cursor& c, File* file) {
@@ -169,7 +196,8 @@ std::optional<ParseError> ReadValue(Cursor& c, File* file) {
     value.kind = ValueLine::Kind::Number;
     if (auto error = ReadDword(c, line, &value.number)) return error;
   } else if (StartsWithNoCase(rest, "hex:") || StartsWithNoCase(rest, "hex(")) {
-    return Fail(line, "unsupported value type (hex data): only text and dword values can be imported");
+    value.kind = ValueLine::Kind::Raw;
+    if (auto error = ReadHexData(c, &value)) return error;
   } else {
     return Fail(line, "unknown value type: " + std::string(TrimEnd(rest)));
   }
@@ -186,6 +214,20 @@ std::optional<ParseError> ReadValue(Cursor& c, File* file) {
   return std::nullopt;
 }
 
+bool StartsWithHeader(std::string_view bytes) {
+  for (std::string_view header : {kHeaderVersion5, kHeaderRegedit4}) {
+    if (!bytes.starts_with(header)) continue;
+    const std::string_view rest = bytes.substr(header.size());
+    if (rest.empty() || rest.front() == '\r' || rest.front() == '\n' || IsBlank(rest.front())) return true;
+  }
+  return false;
+}
+
+std::optional<ParseError> NotARegistryFile() {
+  return Fail(1, "not a registry file: the first line must be \"" + std::string(kHeaderVersion5) + "\" or \"" +
+                     std::string(kHeaderRegedit4) + "\"");
+}
+
 // The file's bytes as UTF-8 text, decided by its byte order mark.
 std::optional<ParseError> Decode(std::string_view bytes, const ParseOptions& options,
                                  std::string* text) {
@@ -193,36 +235,42 @@ std::optional<ParseError> Decode(std::string_view bytes, const ParseOptions& opt
     Decoded decoded = Utf16LeToUtf8(bytes.substr(2));
     if (decoded.error) return Fail(decoded.error->line, decoded.error->message);
     *text = std::move(decoded.text);
-  } else if (bytes.starts_with("\xFE\xFF")) {
+    return std::nullopt;
+  }
+  if (bytes.starts_with("\xFE\xFF"))
     return Fail(1, "UTF-16 big-endian files are not supported; save the file as UTF-16LE or UTF-8");
-  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-    *text = bytes.substr(3);
-    const std::size_t bad = FindInvalidUtf8(*text);
-    if (bad != std::string_view::npos) return Fail(LineAt(*text, bad), "the text is not valid UTF-8");
-  } else if (!options.codepage.empty()) {
+  const bool utf8Mark = bytes.starts_with("\xEF\xBB\xBF");
+  if (utf8Mark) bytes.remove_prefix(3);
+  // The header is ASCII in every encoding but UTF-16, so any other file
+  // (a binary one, say) is told apart before its encoding is looked at.
+  if (!StartsWithHeader(bytes)) {
+    if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0')
+      return Fail(1, "the file looks like UTF-16 without its byte order mark; save it with one");
+    return NotARegistryFile();
+  }
+  if (!utf8Mark && !options.codepage.empty()) {
     Decoded decoded = CodepageToUtf8(bytes, options.codepage);
     if (decoded.error) return Fail(decoded.error->line, decoded.error->message);
     *text = std::move(decoded.text);
   } else {
     *text = bytes;
-    const std::size_t bad = FindInvalidUtf8(*text);
-    if (bad != std::string_view::npos)
-      return Fail(LineAt(*text, bad),
-                  "the text is not valid UTF-8; name the file's code page, "
-                  "for example --codepage 932 for a Japanese system");
   }
   const std::size_t nul = text->find('\0');
-  if (nul != std::string::npos)
-    return Fail(LineAt(*text, nul), "a NUL character in the text (UTF-16 files need their byte order mark)");
-  return std::nullopt;
+  if (nul != std::string::npos) return Fail(LineAt(*text, nul), "a NUL character in the text");
+  const std::size_t bad = FindInvalidUtf8(*text);
+  if (bad == std::string_view::npos) return std::nullopt;
+  // Only REGEDIT4 files were written in the system's code page.
+  const bool regedit4 = bytes.starts_with(kHeaderRegedit4);
+  return Fail(LineAt(*text, bad), !utf8Mark && regedit4
+                                      ? "the text is not valid UTF-8; name the file's code page, "
+                                        "for example --codepage 932 for a Japanese system"
+                                      : "the text is not valid UTF-8");
 }
 
 std::optional<ParseError> ParseText(std::string_view text, File* file) {
   Cursor c{text};
   const std::string_view header = TrimEnd(c.RestOfLine());
-  if (header != kHeaderVersion5 && header != kHeaderRegedit4)
-    return Fail(1, "not a registry file: the first line must be \"" + std::string(kHeaderVersion5) +
-                       "\" or \"" + std::string(kHeaderRegedit4) + "\"");
+  if (header != kHeaderVersion5 && header != kHeaderRegedit4) return NotARegistryFile();
   c.NextLine();
   while (!c.AtEnd()) {
     c.SkipBlanks();

@@ -20,7 +20,7 @@ struct ValueLine {
     Text,    // "name"="text"
     Number,  // "name"=dword:0000000a
     Remove,  // "name"=-
-    Raw,     // any other stored type; written as hex, never read back
+    Raw,     // any other type, or data the two forms above cannot carry: hex:01,02 or hex(N):01,02
   };
   std::string name;  // empty for the default value, written @
   Kind kind = Kind::Text;
@@ -60,7 +60,7 @@ struct ParseResult {
 
 // Accepts "Version 5.00" files in UTF-16LE with a BOM or in UTF-8 with or
 // without a BOM, and "REGEDIT4" files in UTF-8 or options.codepage; lines
-// end in LF or CR LF.
+// end in LF or CR LF. Linear in the size of `bytes`.
 ParseResult Parse(std::string_view bytes, const ParseOptions& options = {});
 
 // "Version 5.00" text in UTF-8 with LF line ends.

@@ -1,8 +1,11 @@
 #include "tools/vesk-reg/regtree.h"
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "tools/vesk-reg/text_encoding.h"
 
@@ -13,31 +16,37 @@ bool IsRoot(registry::Handle handle) {
   return handle == registry::HKEY_CURRENT_USER || handle == registry::HKEY_LOCAL_MACHINE;
 }
 
-registry::Code ExportInto(registry::Handle handle, const KeyPath& key, File* out) {
-  Section section;
-  section.key = key;
-  for (std::uint32_t index = 0;; ++index) {
-    registry::Value value;
-    const registry::Code code = registry::EnumValue(handle, index, &value);
-    if (code == registry::kNoMoreItems) break;
-    if (code != registry::kSuccess) return code;
-    section.values.push_back(FromStored(value));
-  }
-  out->sections.push_back(std::move(section));
+std::string HexByte(unsigned char byte) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "\\x%02x", byte);
+  return buffer;
+}
 
-  for (std::uint32_t index = 0;; ++index) {
-    std::string name;
-    registry::Code code = registry::EnumKey(handle, index, &name);
-    if (code == registry::kNoMoreItems) break;
-    if (code != registry::kSuccess) return code;
-    registry::Handle child = registry::kNoHandle;
-    code = registry::OpenKey(handle, name, registry::Access::Read, &child);
-    if (code != registry::kSuccess) return code;
-    KeyHandle owned(child);
-    code = ExportInto(owned.get(), Child(key, name), out);
-    if (code != registry::kSuccess) return code;
+std::string Quoted(std::string_view name) { return "\"" + Printable(name) + "\""; }
+
+// Why the store refuses a value line, as it will get it, or nothing.
+std::optional<std::string> LineProblem(const ValueLine& value) {
+  switch (value.kind) {
+    case ValueLine::Kind::Text:
+      return ValueProblem(value.name, registry::REG_SZ, reinterpret_cast<const std::uint8_t*>(value.text.c_str()),
+                          value.text.size() + 1);
+    case ValueLine::Kind::Raw:
+      return ValueProblem(value.name, value.rawType, value.raw.data(), value.raw.size());
+    default:
+      return ValueProblem(value.name, registry::REG_DWORD, nullptr, 0);
   }
-  return registry::kSuccess;
+}
+
+// What stops a stored key or value from being exported so that an import
+// takes it back, or nothing.
+std::optional<std::string> ExportProblem(const registry::TreeKey& key, int depth) {
+  if (depth > 0) {
+    if (const registry::Refusal name = registry::CheckName(key.name); name != registry::Refusal::None)
+      return "the key name " + Quoted(key.name) + " is " + DescribeRefusal(name);
+  }
+  for (const registry::Value& value : key.values)
+    if (auto problem = ValueProblem(value.name, value.type, value.data.data(), value.data.size())) return problem;
+  return std::nullopt;
 }
 
 registry::Code ApplyValue(registry::Handle key, const ValueLine& value) {
@@ -57,25 +66,78 @@ registry::Code ApplyValue(registry::Handle key, const ValueLine& value) {
   return registry::kInvalidParameter;
 }
 
-registry::Code ApplySection(const Section& section, int* failedLine) {
-  *failedLine = section.line;
+registry::Code ApplySection(const Section& section, ImportFailure* failure) {
+  failure->line = section.line;
   const registry::Handle root = RootHandle(section.key.root);
+  registry::Code code = registry::kSuccess;
   if (section.remove) {
-    const registry::Code code = registry::DeleteKey(root, section.key.subKey);
-    return code == registry::kFileNotFound ? registry::kSuccess : code;
+    code = registry::DeleteKey(root, section.key.subKey);
+    if (code == registry::kFileNotFound) return registry::kSuccess;
+  } else {
+    KeyHandle key;
+    code = CreatePath(section.key, &key);
+    for (std::size_t i = 0; code == registry::kSuccess && i < section.values.size(); ++i) {
+      const ValueLine& value = section.values[i];
+      failure->line = value.line;
+      code = ApplyValue(key.get(), value);
+      if (code == registry::kInvalidParameter) {
+        if (auto problem = LineProblem(value)) {
+          failure->message = "refused: " + *problem;
+          return code;
+        }
+      }
+    }
   }
-  KeyHandle key;
-  registry::Code code = CreatePath(section.key, &key);
-  if (code != registry::kSuccess) return code;
-  for (const ValueLine& value : section.values) {
-    *failedLine = value.line;
-    code = ApplyValue(key.get(), value);
-    if (code != registry::kSuccess) return code;
+  if (code == registry::kInvalidParameter && registry::CheckKeyPath(section.key.subKey) != registry::Refusal::None) {
+    failure->message = "refused: the key path is " + DescribeRefusal(registry::CheckKeyPath(section.key.subKey));
+  } else if (code != registry::kSuccess) {
+    failure->message = DescribeCode(code, true);
   }
-  return registry::kSuccess;
+  return code;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+          out += HexByte(static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
 }
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t bad = FindInvalidUtf8(text);
+    out += text.substr(0, bad);
+    if (bad == std::string_view::npos) break;
+    out += HexByte(static_cast<unsigned char>(text[bad]));
+    text.remove_prefix(bad + 1);
+  }
+  return out;
+}
+
+std::optional<std::string> ValueProblem(std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                                        std::size_t size) {
+  if (const registry::Refusal refusal = registry::CheckName(name); refusal != registry::Refusal::None)
+    return "the value name " + Quoted(name) + " is " + DescribeRefusal(refusal);
+  if (const registry::Refusal refusal = registry::CheckValue(type, data, static_cast<std::uint32_t>(size));
+      refusal != registry::Refusal::None)
+    return "the data of value " + Quoted(name) + " is " + DescribeRefusal(refusal);
+  return std::nullopt;
+}
 
 KeyHandle::~KeyHandle() {
   if (handle_ != registry::kNoHandle && !IsRoot(handle_)) registry::CloseKey(handle_);
@@ -88,11 +150,6 @@ KeyHandle& KeyHandle::operator=(KeyHandle&& other) noexcept {
     other.handle_ = registry::kNoHandle;
   }
   return *this;
-}
-
-bool StoreExists(Root root) {
-  std::error_code ignored;
-  return std::filesystem::exists(registry::StorePath(RootHandle(root)), ignored);
 }
 
 registry::Code OpenPath(const KeyPath& key, registry::Access access, KeyHandle* result) {
@@ -124,7 +181,7 @@ ValueLine FromStored(const registry::Value& value) {
   if (value.type == registry::REG_SZ) {
     std::string text(value.data.begin(), value.data.end());
     while (!text.empty() && text.back() == '\0') text.pop_back();
-    if (text.find('\0') == std::string::npos && FindInvalidUtf8(text) == std::string::npos) {
+    if (FindInvalidUtf8(text) == std::string::npos) {
       line.kind = ValueLine::Kind::Text;
       line.text = std::move(text);
       return line;
@@ -141,69 +198,44 @@ ValueLine FromStored(const registry::Value& value) {
   return line;
 }
 
-registry::Code ReadValue(registry::Handle key, std::string_view name, registry::Value* value) {
-  value->name = std::string(name);
-  // The value may grow between the two calls; then ask again.
-  for (;;) {
-    std::uint32_t size = 0;
-    registry::Code code = registry::QueryValue(key, name, &value->type, nullptr, &size);
-    if (code != registry::kSuccess) return code;
-    value->data.assign(size, 0);
-    code = registry::QueryValue(key, name, &value->type, value->data.data(), &size);
-    if (code == registry::kMoreData) continue;
-    if (code != registry::kSuccess) return code;
-    value->data.resize(size);
-    break;
-  }
-  const std::string folded = registry::FoldName(name);
-  registry::Value stored;
-  for (std::uint32_t index = 0; registry::EnumValue(key, index, &stored) == registry::kSuccess; ++index) {
-    if (registry::FoldName(stored.name) == folded) {
-      value->name = stored.name;
-      break;
-    }
-  }
-  return registry::kSuccess;
-}
-
-KeyPath StoredSpelling(const KeyPath& key) {
-  KeyPath spelled{key.root, {}};
-  KeyHandle parent(RootHandle(key.root));
-  std::string_view rest = key.subKey;
-  while (!rest.empty()) {
-    const std::size_t separator = rest.find('\\');
-    const std::string_view typed = rest.substr(0, separator);
-    rest = separator == std::string_view::npos ? std::string_view{} : rest.substr(separator + 1);
-
-    std::string stored(typed);
-    const std::string folded = registry::FoldName(typed);
-    for (std::uint32_t index = 0;; ++index) {
-      std::string name;
-      if (registry::EnumKey(parent.get(), index, &name) != registry::kSuccess) break;
-      if (registry::FoldName(name) == folded) {
-        stored = name;
-        break;
-      }
-    }
-    registry::Handle child = registry::kNoHandle;
-    const bool opened =
-        registry::OpenKey(parent.get(), stored, registry::Access::Read, &child) == registry::kSuccess;
-    spelled = Child(spelled, stored);
-    if (!opened) {
-      // Past the stored tree: keep the rest as typed.
-      if (!rest.empty()) spelled = Child(spelled, rest);
-      break;
-    }
-    parent = KeyHandle(child);
-  }
-  return spelled;
-}
-
-registry::Code ExportKey(const KeyPath& key, File* out) {
+registry::Code ExportKey(const KeyPath& key, File* out, TreeFailure* failure) {
   KeyHandle handle;
-  const registry::Code code = OpenPath(key, registry::Access::Read, &handle);
+  registry::Code code = OpenPath(key, registry::Access::Read, &handle);
   if (code != registry::kSuccess) return code;
-  return ExportInto(handle.get(), key, out);
+  KeyPath stored{key.root, {}};
+  code = registry::QueryKeyPath(handle.get(), &stored.subKey);
+  if (code != registry::kSuccess) return code;
+  const int startDepth =
+      stored.subKey.empty() ? 0 : 1 + static_cast<int>(std::count(stored.subKey.begin(), stored.subKey.end(), '\\'));
+
+  // One level more than the store allows, so that a deeper tree is seen.
+  std::vector<registry::TreeKey> keys;
+  code = registry::ReadTree(handle.get(), std::max(0, registry::kMaxKeyDepth - startDepth + 1), &keys);
+  if (code != registry::kSuccess) return code;
+
+  std::vector<Section> sections;
+  std::vector<KeyPath> ancestors;  // the path of the latest key at each depth
+  for (registry::TreeKey& treeKey : keys) {
+    if (startDepth + treeKey.depth > registry::kMaxKeyDepth) {
+      failure->message = Printable(FullPath(stored)) + ": a key under it is " +
+                         std::to_string(startDepth + treeKey.depth) + " levels below the root: the key path is " +
+                         DescribeRefusal(registry::Refusal::TooDeep);
+      return registry::kInvalidParameter;
+    }
+    ancestors.resize(static_cast<std::size_t>(treeKey.depth));
+    KeyPath path = treeKey.depth == 0 ? stored : Child(ancestors.back(), treeKey.name);
+    if (auto problem = ExportProblem(treeKey, startDepth + treeKey.depth)) {
+      failure->message = Printable(FullPath(path)) + ": " + *problem;
+      return registry::kInvalidParameter;
+    }
+    Section section;
+    section.key = path;
+    for (const registry::Value& value : treeKey.values) section.values.push_back(FromStored(value));
+    sections.push_back(std::move(section));
+    ancestors.push_back(std::move(path));
+  }
+  std::move(sections.begin(), sections.end(), std::back_inserter(out->sections));
+  return registry::kSuccess;
 }
 
 registry::Code ImportFile(const File& file, ImportFailure* failure) {
@@ -215,17 +247,13 @@ registry::Code ImportFile(const File& file, ImportFailure* failure) {
     batch = std::make_unique<registry::WriteBatch>(RootHandle(section.key.root));
     if (batch->status() != registry::kSuccess) {
       *failure = {section.line, "cannot write " + registry::StorePath(RootHandle(section.key.root)) +
-                                    ": " + DescribeCode(batch->status())};
+                                    ": " + DescribeCode(batch->status(), true)};
       return batch->status();
     }
   }
   for (const Section& section : file.sections) {
-    int line = 0;
-    const registry::Code code = ApplySection(section, &line);
-    if (code != registry::kSuccess) {
-      *failure = {line, DescribeCode(code)};
-      return code;
-    }
+    const registry::Code code = ApplySection(section, failure);
+    if (code != registry::kSuccess) return code;
   }
   for (std::size_t root = 0; root < batches.size(); ++root) {
     if (!batches[root]) continue;
@@ -233,7 +261,7 @@ registry::Code ImportFile(const File& file, ImportFailure* failure) {
     if (code != registry::kSuccess) {
       const Root which = static_cast<Root>(root);
       std::string message = "cannot write " + registry::StorePath(RootHandle(which)) + ": " +
-                            DescribeCode(code);
+                            DescribeCode(code, true);
       if (root > 0 && batches[0]) message += " (" + std::string(RootName(Root::CurrentUser)) + " was written)";
       *failure = {0, message};
       return code;
@@ -244,10 +272,10 @@ registry::Code ImportFile(const File& file, ImportFailure* failure) {
 
 std::string QueryLine(const registry::Value& value) {
   const ValueLine line = FromStored(value);
-  std::string out = value.name.empty() ? "(Default)" : value.name;
+  std::string out = value.name.empty() ? "(Default)" : Escaped(value.name);
   switch (line.kind) {
     case ValueLine::Kind::Text:
-      return out + "\tREG_SZ\t" + line.text;
+      return out + "\tREG_SZ\t" + Escaped(line.text);
     case ValueLine::Kind::Number:
       return out + "\tREG_DWORD\t" + std::to_string(line.number);
     default:
@@ -272,19 +300,37 @@ std::string QueryLine(const registry::Value& value) {
   return out;
 }
 
-std::string DescribeCode(registry::Code code) {
+std::string DescribeCode(registry::Code code, bool writing) {
   switch (code) {
     case registry::kSuccess: return "success";
     case registry::kFileNotFound: return "not found";
-    case registry::kAccessDenied: return "access denied";
+    case registry::kAccessDenied:
+      return writing ? "access denied: no permission to change the store file"
+                     : "permission denied: no permission to read the store file";
     case registry::kInvalidHandle: return "invalid handle";
     case registry::kInvalidParameter: return "invalid name or parameter";
     case registry::kMoreData: return "more data";
     case registry::kInvalidData: return "invalid data";
+    case registry::kDiskFull: return "the disk is full";
+    case registry::kBusy: return "the store is busy: another program held it too long; try again";
     case registry::kKeyDeleted: return "the key was deleted";
-    case registry::kRegistryCorrupt: return "the store file is not a valid key tree or cannot be opened";
+    case registry::kRegistryIoFailed: return "the store file could not be read or written (input/output error)";
+    case registry::kRegistryCorrupt:
+      return "the store file is not a valid key tree (damaged, or another program's file)";
     default: return "error " + std::to_string(code);
   }
+}
+
+std::string DescribeRefusal(registry::Refusal refusal) {
+  switch (refusal) {
+    case registry::Refusal::None: return "accepted";
+    case registry::Refusal::NotUtf8: return "not valid UTF-8";
+    case registry::Refusal::NameTooLong:
+      return "longer than " + std::to_string(registry::kMaxNameLength) + " characters";
+    case registry::Refusal::TooDeep: return "deeper than " + std::to_string(registry::kMaxKeyDepth) + " levels";
+    case registry::Refusal::ValueTooLarge: return "larger than 1 MiB";
+  }
+  return "refused";
 }
 
 }  // namespace regfile

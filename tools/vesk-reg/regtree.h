@@ -1,8 +1,9 @@
 // The key tree and the text format meet here: export a key with everything
-// under it, import a parsed file in one transaction per root, and read one
-// value the way the tool shows it.
+// under it, import a parsed file in one transaction per root, and show one
+// value the way the tool prints it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,26 +29,22 @@ class KeyHandle {
   registry::Handle handle_ = registry::kNoHandle;
 };
 
-// Whether the root's store file exists. Reading commands treat a missing
-// file as an empty tree rather than creating it.
-bool StoreExists(Root root);
-
 registry::Code OpenPath(const KeyPath& key, registry::Access access, KeyHandle* result);
 registry::Code CreatePath(const KeyPath& key, KeyHandle* result);
 
 // The stored value as the text format models it: texts without their NUL,
 // four-byte dwords as numbers, anything else as raw bytes.
 ValueLine FromStored(const registry::Value& value);
-// Reads one value by name, with its stored spelling; kFileNotFound when
-// there is none.
-registry::Code ReadValue(registry::Handle key, std::string_view name, registry::Value* value);
 
-// The key's path with the stored spelling of each name, so an export shows
-// the tree as it is and not as the user typed it.
-KeyPath StoredSpelling(const KeyPath& key);
+struct TreeFailure {
+  std::string message;  // what went wrong, for the tool's message
+};
 
-// Appends the key, then each subkey depth-first, in the store's order.
-registry::Code ExportKey(const KeyPath& key, File* out);
+// Appends the key, then each subkey depth-first, in the store's order, with
+// every name spelled as stored. Refuses with kInvalidParameter, appending
+// nothing, a tree holding what an import would refuse (names or texts
+// stored before the store checked them).
+registry::Code ExportKey(const KeyPath& key, File* out, TreeFailure* failure);
 
 struct ImportFailure {
   int line = 0;  // the file line being applied, 0 when committing
@@ -59,11 +56,22 @@ struct ImportFailure {
 // no errors.
 registry::Code ImportFile(const File& file, ImportFailure* failure);
 
-// One line of `query` output: name (or "(Default)"), type, data; texts as
-// stored, dwords in decimal, other types as hex bytes.
+// One line of `query` output: name (or "(Default)"), type, data; texts with
+// "\", line breaks, tabs and other control characters escaped so that each
+// value stays on its line, dwords in decimal, other data as hex bytes.
 std::string QueryLine(const registry::Value& value);
 
-// An English phrase for a return code, for messages.
-std::string DescribeCode(registry::Code code);
+// A stored name or path for a message: bytes that are not UTF-8 as \xNN.
+std::string Printable(std::string_view text);
+
+// Why the store refuses a value of this name and data, or nothing.
+std::optional<std::string> ValueProblem(std::string_view name, std::uint32_t type, const std::uint8_t* data,
+                                        std::size_t size);
+
+// An English phrase for a return code, for messages; `writing` tells a
+// refused change from a refused read.
+std::string DescribeCode(registry::Code code, bool writing = false);
+// Why the store refuses a name, path or value, as a phrase.
+std::string DescribeRefusal(registry::Refusal refusal);
 
 }  // namespace regfile

@@ -19,17 +19,19 @@ struct Decoded {
 };
 
 // Offset of the first byte that does not start a well-formed UTF-8 sequence
-// (overlong forms, surrogates and values past U+10FFFF included), or npos.
+// (NULs, overlong forms, surrogates and values past U+10FFFF included), or
+// npos.
 std::size_t FindInvalidUtf8(std::string_view text);
 
-// UTF-16LE without its byte order mark; unpaired surrogates and a dangling
-// odd byte are errors.
+// UTF-16LE without its byte order mark; unpaired surrogates, NULs and a
+// dangling odd byte are errors.
 Decoded Utf16LeToUtf8(std::string_view bytes);
 
-// iconv's name for a code page given as a number ("932" gives "CP932") or
-// as a name iconv knows ("SHIFT_JIS").
-std::string CharsetName(std::string_view codepage);
-bool CharsetKnown(std::string_view codepage);
+// Why a code page given as a number ("932") or a name cannot be used for a
+// file, or nothing when it can. Every usual name of the Japanese Windows code
+// page means 932; other code pages must keep ASCII as it is, since key paths
+// are made of "\" and brackets.
+std::optional<std::string> CodepageProblem(std::string_view codepage);
 Decoded CodepageToUtf8(std::string_view bytes, std::string_view codepage);
 
 // The 1-based line that the byte at `offset` lies on.
