@@ -41,6 +41,11 @@ for entry in \
   "lrwxrwxrwx root/root ./usr/bin/vesk-reg -> ../lib/vesk/vesk-reg" \
   "-rwxr-xr-x root/root ./usr/lib/vesk/Vesk" \
   "-rwxr-xr-x root/root ./usr/lib/vesk/vesk-reg" \
+  "-rw-r--r-- root/root ./usr/lib/vesk/libsysmeter32.so" \
+  "-rw-r--r-- root/root ./usr/lib/vesk/libsysmeter16.so" \
+  "-rw-r--r-- root/root ./usr/lib/vesk/ALARM.WAV" \
+  "-rw-r--r-- root/root ./usr/lib/vesk/TIME.WAV" \
+  "-rw-r--r-- root/root ./usr/lib/vesk/Vesk.qch" \
   "-rw-r--r-- root/root ./usr/share/applications/vesk.desktop" \
   "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/vesk.svg" \
   "-rw-r--r-- root/root ./usr/share/man/man1/vesk-reg.1.gz" \
@@ -71,7 +76,14 @@ ROOT="$WORK/root"
 mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates" "$ROOT/var/lib/dpkg/triggers"
 touch "$ROOT/var/lib/dpkg/status" "$ROOT/var/lib/dpkg/available"
 # Its dependencies are this machine's packages, which the empty root does not list.
-dpkg --root="$ROOT" --log=/dev/null --force-not-root --force-depends -i "$DEB" >"$WORK/dpkg.log" 2>&1 ||
+# The empty root has no shell to run the maintainer scripts in, so they run
+# outside it; ldconfig, all they call, is a stand-in that leaves this
+# machine's library cache alone.
+mkdir -p "$WORK/stand-ins"
+printf '#!/bin/sh\nexit 0\n' >"$WORK/stand-ins/ldconfig"
+chmod +x "$WORK/stand-ins/ldconfig"
+PATH="$WORK/stand-ins:$PATH" dpkg --root="$ROOT" --log=/dev/null --force-not-root --force-depends \
+  --force-script-chrootless -i "$DEB" >"$WORK/dpkg.log" 2>&1 ||
   { cat "$WORK/dpkg.log" >&2; fail "dpkg could not install the package"; exit 1; }
 BIN="$ROOT/usr/bin"
 TREE="$ROOT/var/lib/vesk/registry.db"
@@ -193,6 +205,8 @@ DEST="$WORK/dest"
 DESTDIR="$DEST" "$CMAKE" --install "$BUILD" --prefix /usr/local >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 for path in usr/local/lib/vesk/Vesk usr/local/lib/vesk/vesk-reg usr/local/bin/Vesk usr/local/bin/vesk-reg \
+            usr/local/lib/vesk/libsysmeter32.so usr/local/lib/vesk/libsysmeter16.so \
+            usr/local/lib/vesk/ALARM.WAV usr/local/lib/vesk/TIME.WAV usr/local/lib/vesk/Vesk.qch \
             usr/local/share/applications/vesk.desktop usr/local/share/icons/hicolor/scalable/apps/vesk.svg \
             usr/local/share/man/man1/vesk-reg.1.gz usr/local/var/lib/vesk/registry.db; do
   [[ -e "$DEST/$path" ]] || fail "cmake --install --prefix /usr/local made no $path"
