@@ -28,6 +28,6 @@ start_display 1280x1024
 "$vesk" "$@" &
 bar=$!
 window=$(bar_window_of "$bar") || { echo "The bar showed no window." >&2; exit 1; }
-sleep 0.5  # let the first paint finish
+sleep 1.5  # past the first tick of the panels, so they show their figures
 import -window "$window" "$shot"
 echo "Screenshot of the bar: $shot"
