@@ -13,6 +13,7 @@
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/setup/pending_values.h"
+#include "bar/setup/tab_controls.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -76,14 +77,6 @@ class TabControl : public QTabWidget {
   }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, double left) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setGeometry(TwipsToPixelRect(left, 4200, 1335, 375));
-  // Enter presses no button, whichever has the focus.
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 frmSetup::frmSetup(frmVesk& owner)
@@ -122,9 +115,10 @@ frmSetup::frmSetup(frmVesk& owner)
   BuildAlarmTab(alarm);
   BuildExitTab(exit);
 
-  cmdOk = MakeButton(this, "OK", 2400);
-  cmdCancel = MakeButton(this, "ｷｬﾝｾﾙ", 3840);
-  cmdRenewal = MakeButton(this, "更新(&A)", 5280);
+  // Enter presses no button, whichever has the focus.
+  cmdOk = MakeButton(this, "OK", TwipsToPixelRect(2400, 4200, 1335, 375));
+  cmdCancel = MakeButton(this, "ｷｬﾝｾﾙ", TwipsToPixelRect(3840, 4200, 1335, 375));
+  cmdRenewal = MakeButton(this, "更新(&A)", TwipsToPixelRect(5280, 4200, 1335, 375));
   connect(cmdOk, &QPushButton::clicked, this, &frmSetup::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmSetup::cmdCancel_Click);
   connect(cmdRenewal, &QPushButton::clicked, this, &frmSetup::cmdRenewal_Click);
@@ -139,8 +133,12 @@ void frmSetup::ShowModal(frmVesk& owner) {
   dialog.exec();
 }
 
+QRect frmSetup::TabRect(double left, double top, double width, double height) const {
+  return TwipsToPixelRect(left, top, width, height).translated(-pageOrigin_);
+}
+
 void frmSetup::PlaceOnTab(QWidget* control, double left, double top, double width, double height) const {
-  control->setGeometry(TwipsToPixelRect(left, top, width, height).translated(-pageOrigin_));
+  control->setGeometry(TabRect(left, top, width, height));
 }
 
 void frmSetup::showEvent(QShowEvent* event) {

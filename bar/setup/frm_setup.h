@@ -48,7 +48,8 @@ class frmSetup : public QDialog {
   void Form_Load();
   // What the savers store: every tab's controls and the pending values.
   SetupSources Sources() const;
-  // Places a control of a tab page at its design position.
+  // Where a control of a tab page goes, from its design position.
+  QRect TabRect(double left, double top, double width, double height) const;
   void PlaceOnTab(QWidget* control, double left, double top, double width, double height) const;
 
   frmVesk& owner_;
