@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
@@ -113,14 +114,24 @@ inline void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
+// Typed into a box as an input method commits it, the way Japanese text
+// arrives, over what the box held.
+inline void Type(QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(box, &commit);
+}
+
 // A left click on a line of a list box.
 inline void ClickLine(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
 }
 
 // Runs `open`, which enters a modal loop, and `answer` with the modal window
-// once it is up; `answer` must close it. A window left open after five
-// seconds is closed so that a failing test cannot hang.
+// once it is up; `answer` must close it. Windows left open after five
+// seconds are closed, one by one, so that a failing test cannot hang.
 inline void AnswerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
   QTimer poll;
   poll.setInterval(10);
@@ -131,10 +142,10 @@ inline void AnswerModal(const std::function<void()>& open, const std::function<v
     }
   });
   QTimer failsafe;
-  failsafe.setSingleShot(true);
-  QObject::connect(&failsafe, &QTimer::timeout, [] {
+  QObject::connect(&failsafe, &QTimer::timeout, [&failsafe] {
     ADD_FAILURE() << "modal window left open";
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    failsafe.setInterval(100);
   });
   poll.start();
   failsafe.start(5000);
