@@ -48,6 +48,14 @@ done
 height_before=$(xdotool getwindowgeometry --shell "$BAR_WINDOW" | sed -n 's/^HEIGHT=//p')
 sleep 0.3
 
+# Its client area as designed, and owned by the bar (so it has no task bar
+# entry of its own).
+width=$(xwininfo -id "$DIALOG" | sed -n 's/.*Width: *//p')
+height=$(xwininfo -id "$DIALOG" | sed -n 's/.*Height: *//p')
+((width == 449 && height == 319)) || fail "the dialog is ${width}x${height}"
+xprop -id "$DIALOG" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$BAR_WINDOW")" ||
+  fail "the dialog is not owned by the bar: $(xprop -id "$DIALOG" WM_TRANSIENT_FOR)"
+
 # Tab "ｱｲｺﾝ": the option "3D" and "常に前面に表示する", then Esc.
 keys ctrl+Tab
 read -r x y < <(on_tab $((240 + 360 + 90)) $((480 + 720 + 127)))
