@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QStringList>
@@ -150,6 +151,22 @@ inline void AnswerModal(const std::function<void()>& open, const std::function<v
   poll.start();
   failsafe.start(5000);
   open();
+}
+
+// Clicks `button`, which opens the colour chooser, picks `color` in it and
+// closes it with OK or, with `ok` false, with cancel.
+inline void ChooseColorWith(QAbstractButton* button, const QColor& color, bool ok = true) {
+  AnswerModal([&] { Click(button); },
+              [&](QWidget* modal) {
+                auto* chooser = qobject_cast<QColorDialog*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                chooser->setCurrentColor(color);
+                if (ok) {
+                  chooser->accept();
+                } else {
+                  chooser->reject();
+                }
+              });
 }
 
 // Records the message of every loading screen that comes up.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -141,15 +140,7 @@ TEST_F(SetupTest, CancellingTheChoosersChangesNothing) {
   auto dialog = Open();
   const QColor font = SwatchColor(dialog->lblFontColor[1]);
   const QColor back = SwatchColor(dialog->lblBackColor[1]);
-  for (QPushButton* button : {dialog->cmdFontColor, dialog->cmdBackColor}) {
-    AnswerModal([&] { Click(button); },
-                [](QWidget* modal) {
-                  auto* chooser = qobject_cast<QColorDialog*>(modal);
-                  ASSERT_NE(chooser, nullptr);
-                  chooser->setCurrentColor(Qt::green);
-                  chooser->reject();
-                });
-  }
+  for (QPushButton* button : {dialog->cmdFontColor, dialog->cmdBackColor}) ChooseColorWith(button, Qt::green, false);
   AnswerModal([&] { Click(dialog->cmdChange); },
               [](QWidget* modal) {
                 auto* chooser = qobject_cast<FontChooser*>(modal);

@@ -2,7 +2,6 @@
 // its frame (tabs, buttons, Esc, update, OK, cancel) and every setting
 // going through the controls into the key tree and back.
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -203,27 +202,9 @@ std::vector<RoundTrip> GeneralRows(const std::string& picture) {
         {"General", "FontItalic", 1}}},
       {"General.Font3D", [](frmSetup& d) { Click(d.chk3D); }, [](const frmSetup& d) { return Checked(d.chk3D); },
        {{"General", "Font3D", 1}}},
-      {"General.FontColor",
-       [](frmSetup& d) {
-         AnswerModal([&] { Click(d.cmdFontColor); },
-                     [](QWidget* modal) {
-                       auto* dialog = qobject_cast<QColorDialog*>(modal);
-                       ASSERT_NE(dialog, nullptr);
-                       dialog->setCurrentColor(QColor(255, 0, 0));
-                       dialog->accept();
-                     });
-       },
+      {"General.FontColor", [](frmSetup& d) { ChooseColorWith(d.cmdFontColor, QColor(255, 0, 0)); },
        [](const frmSetup& d) { return SwatchColor(d.lblFontColor[1]); }, {{"General", "FontColor", 0x0000FF}}},
-      {"General.BackColor",
-       [](frmSetup& d) {
-         AnswerModal([&] { Click(d.cmdBackColor); },
-                     [](QWidget* modal) {
-                       auto* dialog = qobject_cast<QColorDialog*>(modal);
-                       ASSERT_NE(dialog, nullptr);
-                       dialog->setCurrentColor(QColor(0, 128, 255));
-                       dialog->accept();
-                     });
-       },
+      {"General.BackColor", [](frmSetup& d) { ChooseColorWith(d.cmdBackColor, QColor(0, 128, 255)); },
        [](const frmSetup& d) { return SwatchColor(d.lblBackColor[1]); }, {{"General", "BackColor", 0xFF8000}}},
       {"General.BackImage", [picture](frmSetup& d) { Type(d.txtBackImage, QString::fromStdString(" " + picture + " ")); },
        [](const frmSetup& d) { return d.txtBackImage->text().trimmed(); }, {{"General", "BackImage", picture}}},
