@@ -138,6 +138,7 @@ class frmVesk : public QWidget {
   using MenuCommand = void (frmVesk::*)();
   void MakePopUpMenu();
   static MenuCommand PopUpItemCommand(int index);
+  void ShowSetupDialog();
   void ShowHelpIndex();
   void ShowAboutBox();
   void CloseBar();

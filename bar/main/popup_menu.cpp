@@ -5,6 +5,7 @@
 
 #include "bar/dialogs/frm_about.h"
 #include "bar/main/frm_vesk.h"
+#include "bar/setup/frm_setup.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 
@@ -28,6 +29,8 @@ void frmVesk::MakePopUpMenu() {
 
 frmVesk::MenuCommand frmVesk::PopUpItemCommand(int index) {
   switch (index) {
+    case 0:
+      return &frmVesk::ShowSetupDialog;
     case 2:
       return &frmVesk::ShowHelpIndex;
     case 3:
@@ -35,7 +38,7 @@ frmVesk::MenuCommand frmVesk::PopUpItemCommand(int index) {
     case 4:
       return &frmVesk::CloseBar;
     default:
-      return nullptr;  // 0 the settings dialog and 1 the move utility, not there yet
+      return nullptr;  // 1 the move utility, not there yet
   }
 }
 
@@ -44,6 +47,8 @@ void frmVesk::cm3Option_Click() { mnuPopUp->popup(QCursor::pos()); }
 void frmVesk::mnuPopUpItem_Click(int index) {
   if (const MenuCommand command = PopUpItemCommand(index)) (this->*command)();
 }
+
+void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(*this); }
 
 void frmVesk::ShowHelpIndex() { help::ShowKeywordIndex(HelpFileName, QString()); }
 

@@ -20,6 +20,7 @@
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "tests/gui/modal.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -71,10 +72,9 @@ TEST_F(PopUpMenuTest, FiveItemsWithTheirCaptionsAndF1OnTheHelpItem) {
     EXPECT_EQ(bar_->mnuPopUpItem[i]->text(), QString::fromUtf8(captions[i])) << i;
     EXPECT_EQ(bar_->mnuPopUpItem[i]->shortcut(), i == 2 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << i;
   }
-  // The settings dialog and the move utility are not there yet.
-  EXPECT_FALSE(bar_->mnuPopUpItem[0]->isEnabled());
+  // The move utility is not there yet.
   EXPECT_FALSE(bar_->mnuPopUpItem[1]->isEnabled());
-  for (int i = 2; i < 5; ++i) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
+  for (int i : {0, 2, 3, 4}) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
 }
 
 TEST_F(PopUpMenuTest, TheOptionButtonOpensTheMenuAtThePointer) {
@@ -135,6 +135,16 @@ TEST_F(PopUpMenuTest, TheVersionItemOpensTheAboutBoxModally) {
   bar_->mnuPopUpItem[3]->trigger();
   EXPECT_EQ(opened, "Vesk");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PopUpMenuTest, TheSettingsItemOpensTheSettingsDialogModally) {
+  QString opened;
+  testsupport::WithModal([&] { bar_->mnuPopUpItem[0]->trigger(); },
+                         [&](QWidget* modal) {
+                           opened = modal->windowTitle();
+                           modal->close();
+                         });
+  EXPECT_EQ(opened, QString::fromUtf8("ﾕｰｻﾞｰ設定"));
 }
 
 TEST_F(PopUpMenuTest, TheExitItemRunsTheShutdownOnce) {
