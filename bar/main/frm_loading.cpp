@@ -75,4 +75,23 @@ void frmLoading::SetProgress(int value) { prgLoading->setValue(value); }
 
 void frmLoading::ProcessEvents() { QApplication::processEvents(); }
 
+void RunInitialiseEntries(QWidget* parent) {
+  frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
+                  [](frmLoading& screen) {
+                    if (!InitialiseEntries([&](int p) { screen.SetProgress(p); }, frmLoading::ProcessEvents))
+                      ShowRegistryFailure();
+                  });
+}
+
+void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks) {
+  frmLoading::Run(parent, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
+                  [&hooks](frmLoading& screen) {
+                    hooks.setProgress = [&](int p) { screen.SetProgress(p); };
+                    hooks.processEvents = frmLoading::ProcessEvents;
+                    LoadAllSettings(hooks);
+                  });
+}
+
+void ShowRegistryFailure() { platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
+
 }  // namespace vesk

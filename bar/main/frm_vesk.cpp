@@ -32,7 +32,6 @@ namespace {
 using platform::TwipsToPixelRect;
 using platform::TwipsToPixels;
 
-const char* const kRegistryFailure = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
 constexpr int kLeftColumnTops[5] = {20, 670, 1320, 1970, 2620};
 
 template <typename Control>
@@ -141,33 +140,19 @@ void frmVesk::Form_Load() {
   QDir::setCurrent(QString::fromStdString(AppFolder));
   CurrentPage = 1;
 
-  if (StampVersion() != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
   const registry::Code opened = OpenRegistryTree(&firstStart);
   // The loading screens get no parent: a parent would make the bar's native
   // window before it is placed, and Qt would then misplace it by its frame.
   if (firstStart) {
-    frmLoading::Run(nullptr, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
-                    [](frmLoading& screen) {
-                      const bool written = InitialiseEntries([&](int p) { screen.SetProgress(p); },
-                                                             frmLoading::ProcessEvents);
-                      if (!written) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
-                    });
+    RunInitialiseEntries(nullptr);
     if (unloaded_) return;
   }
-  if (opened != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  if (opened != registry::kSuccess) ShowRegistryFailure();
 
   picIcon.setDevicePixelRatio(devicePixelRatioF());
-  frmLoading::Run(nullptr, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
-                  [this](frmLoading& screen) {
-                    LoadAllSettings({
-                        .setProgress = [&](int p) { screen.SetProgress(p); },
-                        .setCanvasToBackColor =
-                            [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); },
-                        .loadEntryIcon = [this](int n) { LoadEntryIcon(n); },
-                        .processEvents = frmLoading::ProcessEvents,
-                    });
-                  });
+  LoadAllSettingsBehindScreen();
   if (unloaded_) return;
 
   // Around the icons the button face shows through the canvas colour.
@@ -184,6 +169,13 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
   loaded_ = true;
+}
+
+void frmVesk::LoadAllSettingsBehindScreen() {
+  EntryLoadHooks hooks;
+  hooks.setCanvasToBackColor = [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); };
+  hooks.loadEntryIcon = [this](int n) { LoadEntryIcon(n); };
+  RunLoadAllSettings(nullptr, std::move(hooks));
 }
 
 void frmVesk::PlaceAtStoredPosition() {

@@ -43,6 +43,9 @@ class frmVesk : public QWidget {
   void ShowPageFromList(int page);
   // Renders entry n's icon into imlIconList at position n.
   void LoadEntryIcon(int entry);
+  // LoadAllSettings behind the loading screen, with the bar's icon canvas and
+  // list: at start-up and for every reload.
+  void LoadAllSettingsBehindScreen();
 
   void rbnPage_Click(int index, bool value);
   void rbnIcon_Click(int index, bool value);
