@@ -125,6 +125,7 @@ frmVesk::frmVesk(QWidget* parent)
   cm3Alarm[1]->setAccessibleName("Alarm on/off");
   cm3Exit = makeCommand("&Exit", 0, 1335);
   cm3Option = makeCommand("&Option", 0, 1335);
+  MakeLinkLabel();
 
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);

@@ -12,6 +12,10 @@
 
 #include "bar/launcher/icon_canvas.h"
 
+namespace ddelink {
+class LinkLabel;
+}
+
 namespace controls {
 class Command3D;
 class Panel3D;
@@ -50,6 +54,11 @@ class frmVesk : public QWidget {
   void rbnPage_Click(int index, bool value);
   void rbnIcon_Click(int index, bool value);
   void rbnIcon_MouseDown(int index, int button, int shift, int x, int y);
+  // Menu item 1: starts the move utility and links to it (move_link.cpp).
+  void StartMoveUtility();
+  // The utility changed entries: everything is read again and the current
+  // page redrawn; appearance, layout and timers stay as they are.
+  void lblLink_LinkNotify();
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -62,6 +71,7 @@ class frmVesk : public QWidget {
   std::array<controls::Command3D*, 2> cm3Alarm{};
   controls::Command3D* cm3Exit;
   controls::Command3D* cm3Option;
+  ddelink::LinkLabel* lblLink;  // the link to the move utility, never shown
 
   std::array<QPixmap, 2> imgRibet;  // (0) other page, (1) current page
   std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
@@ -83,9 +93,13 @@ class frmVesk : public QWidget {
   // Starts the entry's program or opens its document (launch_entry.cpp).
   void LaunchEntry(int entry);
   void Form_KeyDown(int keyCode, int shift);
+  void MakeLinkLabel();
 
   bool loaded_ = false;
   bool unloaded_ = false;
+  bool reloading_ = false;
+  bool reloadAgain_ = false;
+  bool toldNoLink_ = false;
 };
 
 // A timer interval as the form sets it: 0 stops the timer.

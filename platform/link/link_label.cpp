@@ -2,30 +2,34 @@
 
 namespace ddelink {
 
-LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) { MakeClient(QDBusConnection::sessionBus()); }
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {}
 
 void LinkLabel::setBus(const QDBusConnection& bus) {
   setLinkMode(kLinkNone);
   delete client_;
-  MakeClient(bus);
+  client_ = nullptr;
+  bus_ = bus;
 }
 
-void LinkLabel::MakeClient(const QDBusConnection& bus) {
-  client_ = new Client(bus, this);
-  connect(client_, &Client::Notify, this, &LinkLabel::LinkNotify);
-  connect(client_, &Client::Closed, this, [this] {
-    linkMode_ = kLinkNone;
-    emit LinkClose();
-  });
+Client& LinkLabel::client() {
+  if (!client_) {
+    client_ = new Client(bus_ ? *bus_ : QDBusConnection::sessionBus(), this);
+    connect(client_, &Client::Notify, this, &LinkLabel::LinkNotify);
+    connect(client_, &Client::Closed, this, [this] {
+      linkMode_ = kLinkNone;
+      emit LinkClose();
+    });
+  }
+  return *client_;
 }
 
 bool LinkLabel::setLinkMode(int mode) {
-  client_->Close();
+  if (mode == linkMode_) return true;
+  if (client_) client_->Close();
   linkMode_ = kLinkNone;
   if (mode != kLinkNotify) return mode == kLinkNone;
   const qsizetype bar = linkTopic_.indexOf('|');
-  if (bar < 0) return false;
-  if (!client_->OpenNotify(linkTopic_.left(bar), linkTopic_.mid(bar + 1), linkItem_)) return false;
+  if (bar < 0 || !client().OpenNotify(linkTopic_.left(bar), linkTopic_.mid(bar + 1), linkItem_)) return false;
   linkMode_ = kLinkNotify;
   return true;
 }

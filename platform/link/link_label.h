@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QLabel>
+#include <optional>
 
 #include "platform/link/client.h"
 
@@ -25,12 +26,14 @@ class LinkLabel : public QLabel {
   void setLinkItem(const QString& item) { linkItem_ = item; }
 
   int linkMode() const { return linkMode_; }
-  // kLinkNotify (re)opens the link and kLinkNone closes it. False, with the
-  // mode left at kLinkNone, when the link cannot be opened: no session bus,
-  // or a topic or item that is no name. Other modes are not offered.
+  // kLinkNotify opens the link (keeping one that is open), kLinkNone closes
+  // it. False, with the mode left at kLinkNone, when the link cannot be
+  // opened: no session bus, or a topic or item that is no name. Other modes
+  // are not offered.
   bool setLinkMode(int mode);
 
-  // The bus the link uses (the session bus unless a test says otherwise).
+  // The bus the link uses: the session bus unless a test says otherwise,
+  // reached only once a link is opened.
   void setBus(const QDBusConnection& bus);
 
  signals:
@@ -40,8 +43,9 @@ class LinkLabel : public QLabel {
   void LinkClose();
 
  private:
-  void MakeClient(const QDBusConnection& bus);
+  Client& client();
 
+  std::optional<QDBusConnection> bus_;
   QString linkTopic_;
   QString linkItem_;
   int linkMode_ = kLinkNone;
