@@ -20,6 +20,8 @@ struct LauncherEntry {
   std::string Path;
   std::string IconFileName;
   std::int16_t IconIndex = 0;
+
+  bool operator==(const LauncherEntry&) const = default;
 };
 
 // Indexed by entry number 1..150; [0] is unused.
