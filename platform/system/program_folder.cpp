@@ -1,0 +1,14 @@
+#include "platform/system/program_folder.h"
+
+#include <filesystem>
+
+namespace platform {
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return exe.parent_path().string();
+  return std::filesystem::current_path(error).string();
+}
+
+}  // namespace platform

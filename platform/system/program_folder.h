@@ -1,0 +1,14 @@
+// The folder of the running program file, for the bar's AppFolder and the
+// registry's installation state folder. Qt-free, so the registry layer and
+// vesk-reg can use it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of /proc/self/exe with links resolved; the current folder when
+// the kernel does not tell.
+std::string ProgramFolder();
+
+}  // namespace platform
