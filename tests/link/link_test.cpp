@@ -161,6 +161,32 @@ TEST(LinkTest, ItemsCannotBeWrittenAndUnknownItemsAreErrors) {
   EXPECT_EQ(source.Item("lblLink"), "0");
 }
 
+TEST(LinkTest, MalformedRequestsGetErrorsAndTheSourceKeepsServing) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  QDBusConnection peer = NewConnection();
+  auto call = [&](const QString& interface, const QString& member, const QList<QVariant>& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"), interface, member);
+    message.setArguments(arguments);
+    return peer.call(message, QDBus::BlockWithGui);
+  };
+  const QString properties = "org.freedesktop.DBus.Properties";
+  for (const auto& [member, arguments] : std::vector<std::pair<QString, QList<QVariant>>>{
+           {"Get", {}},
+           {"Get", {QString(ddelink::kTopicInterface)}},
+           {"Get", {42, QString("lblLink")}},
+           {"Get", {QString("other.Interface"), QString("lblLink")}},
+           {"GetAll", {QString("other.Interface")}},
+           {"Frobnicate", {QString(ddelink::kTopicInterface)}},
+       }) {
+    EXPECT_EQ(call(properties, member, arguments).type(), QDBusMessage::ErrorMessage) << member.toStdString();
+  }
+  EXPECT_EQ(call("vesk.link.Topic", "lblLink", {}).type(), QDBusMessage::ErrorMessage);
+  const QDBusMessage reply = GetItem(peer, "VeskMove", "lblLink");
+  EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(), "0");
+}
+
 TEST(LinkTest, WithoutABusNothingLinksAndTheSourceStillKeepsItsItems) {
   const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus");
   ASSERT_FALSE(none.isConnected());

@@ -91,7 +91,22 @@ click_selector() {
   xdotool mousemove --window "$UTILITY_WINDOW" $((left + columns[(p - 1) % 3] + 14)) $((228 + 16 * ((p - 1) / 3) + 8)) click 1
 }
 click_utility() { xdotool mousemove --window "$UTILITY_WINDOW" "$1" "$2" click 1; }
-PAGE_MODE="274 64"; MOVE_BUTTON="292 116"; EXCHANGE_BUTTON="292 180"; CLOSE_BUTTON="292 292"
+PAGE_MODE="274 64"; MOVE_BUTTON="292 116"; EXCHANGE_BUTTON="292 180"; CLEAR_BUTTON="292 212"
+CLOSE_BUTTON="292 292"
+# question_box: the utility's question, waiting for it.
+question_box() {
+  local w
+  for _ in $(seq 200); do
+    for w in $(xdotool search --onlyvisible --pid "$UTILITY" 2>/dev/null); do
+      [[ $w != "$UTILITY_WINDOW" && $(xdotool getwindowname "$w") == VeskMove ]] && { echo "$w"; return 0; }
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+# Its version line needs no display.
+[[ $(env -u DISPLAY "$MOVE" --version) == "VeskMove Ver2.10" ]] || fail "VeskMove --version printed $(env -u DISPLAY "$MOVE" --version)"
 
 # The first start makes the key tree; entry 12 (page 2, cell 2) is red and
 # entry 27 (page 3, cell 7) green.
@@ -162,12 +177,33 @@ click_utility $CLOSE_BUTTON
 wait_until_gone "$UTILITY" || fail "the second utility did not end when closed"
 sleep 2
 [[ $(pixel "$BAR_WINDOW" "$BX" "$BY") == "srgb(255,0,0)" ]] || fail "closing without operations reloaded the bar"
+
+# Clearing the right page asks first: Escape cancels, Return clears.
+choose_move_item
+wait_for_utility || fail "item 1 showed no utility window the third time"
+click_selector R 4
+click_utility $PAGE_MODE
+for key in Escape Return; do
+  click_utility $CLEAR_BUTTON
+  if BOX=$(question_box); then
+    shot "$BOX" move-clear-question
+    xdotool windowactivate --sync "$BOX" key "$key"
+  else
+    fail "clearing a page asked nothing"
+  fi
+  sleep 0.3
+  expected=$([[ $key == Escape ]] && echo Green || echo "")
+  [[ $(title_of 037) == "$expected" ]] || fail "after $key entry 37 is \"$(title_of 037)\""
+done
+click_utility $CLOSE_BUTTON
+wait_until_gone "$UTILITY" || fail "the third utility did not end when closed"
 close_bar
 
 # A wrong argument, or none, is told in a box titled VeskMove.
-for arguments in dde "" "DDE x"; do
-  # shellcheck disable=SC2086
-  "$MOVE" $arguments >"$WORK/wrong.log" 2>&1 &
+for arguments in dde "" "DDE x" "DDE "; do
+  words=()
+  [[ -n $arguments ]] && words=("$arguments")
+  "$MOVE" "${words[@]}" >"$WORK/wrong.log" 2>&1 &
   WRONG=$!
   PIDS+=("$WRONG")
   if BOX=$(window_of "$WRONG"); then
