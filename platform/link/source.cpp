@@ -99,10 +99,12 @@ void Source::Close() {
   if (!serving_) return;
   serving_ = false;
   // A round trip to the bus: what was sent before it has then been delivered
-  // to the bus, before the name goes.
-  bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("/org/freedesktop/DBus"),
-                                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+  // to the bus, before the name goes. A bus that does not answer holds the
+  // closing program up for two seconds at most.
+  bus_.call(
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+      QDBus::Block, 2000);
   bus_.unregisterService(busName_);
   bus_.unregisterObject(path_);
 }

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "bar/launcher/launcher_state.h"
@@ -143,6 +144,31 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   EXPECT_TRUE(bar->tmrAlarm.isActive());
   EXPECT_TRUE(bar->tmrMain.isActive());
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
+  auto bar = StartBar();
+  int screens = 0;
+  int nested = 0;
+  QObject* seen = nullptr;
+  QTimer watcher;
+  watcher.setInterval(5);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    const auto all = QApplication::topLevelWidgets();
+    nested = std::max<int>(nested, std::count_if(all.begin(), all.end(), [](QWidget* w) {
+                             return qobject_cast<frmLoading*>(w) && w->isVisible();
+                           }));
+    auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget());
+    if (!screen || screen == seen) return;
+    seen = screen;
+    QObject::connect(screen, &QObject::destroyed, [&] { seen = nullptr; });
+    // The first screen is up: the utility's notice comes again.
+    if (++screens == 1) emit bar->lblLink->LinkNotify();
+  });
+  watcher.start();
+  emit bar->lblLink->LinkNotify();
+  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(nested, 1);
 }
 
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {

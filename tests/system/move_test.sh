@@ -7,9 +7,8 @@
 # tree holds the result. A second choice opens no second window, a run
 # closed without operations causes no reload, and a wrong argument is told.
 # Usage: move_test.sh PATH-TO-BAR PATH-TO-VeskMove PATH-TO-vesk-reg
-# (the bar: a build of it whose Option button chooses item 1, until the
-# options menu is part of the bar; then the bar itself, and the click on
-# Option is followed by the item's key "m").
+# (the bar: Vesk itself once its options menu offers item 1; until then a
+# build of it whose Option button chooses item 1).
 set -u
 BAR_PROGRAM=$(readlink -f "${1:?usage: move_test.sh BAR VESKMOVE VESK-REG}")
 MOVE=$(readlink -f "${2:?usage: move_test.sh BAR VESKMOVE VESK-REG}")
@@ -74,7 +73,18 @@ close_bar() {
   wait "$BAR" 2>/dev/null
 }
 # The bar's pixels (default layout, 9 pages): Option, page button P, button I.
-choose_move_item() { xdotool mousemove --window "$BAR_WINDOW" 44 378 click 1; }
+# Item 1: a click on Option, then the item's key "m" once the menu is open
+# (the bar built for this test chooses the item on the click itself).
+choose_move_item() {
+  local w
+  xdotool mousemove --window "$BAR_WINDOW" 44 378 click 1
+  for _ in $(seq 20); do
+    for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
+      [[ $w != "$BAR_WINDOW" ]] && { xdotool key m; return 0; }
+    done
+    sleep 0.05
+  done
+}
 click_bar_page() { xdotool mousemove --window "$BAR_WINDOW" $((29 * (($1 - 1) % 3) + 14)) $((219 + 16 * (($1 - 1) / 3) + 7)) click 1; }
 bar_button_centre() {  # I: the middle of launcher button I
   local tops=(1 45 88 131 175)
