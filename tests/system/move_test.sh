@@ -33,6 +33,7 @@ PIDS+=("$DBUS_PID")
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+step() { echo "-- $*" >&2; }  # where a run that times out stopped
 shot() { [[ -n ${VESK_SCREENSHOTS:-} ]] && import -window "$1" "$VESK_SCREENSHOTS/$2.png" 2>/dev/null; }
 APP='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define\App'
 set_entry() { "$REG" set "$APP\\$1" "$2" --sz "$3"; }
@@ -68,20 +69,30 @@ start_bar() {
   sleep 0.3
 }
 close_bar() {
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  wait_until_gone "$BAR"
-  wait "$BAR" 2>/dev/null
+  timeout 10 xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
+  if wait_until_gone "$BAR"; then wait "$BAR" 2>/dev/null; else fail "the bar did not end when closed"; fi
 }
 # The bar's pixels (default layout, 9 pages): Option, page button P, button I.
-# Item 1: a click on Option, then the item's key "m" once the menu is open
-# (the bar built for this test chooses the item on the click itself).
+# Item 1: a click on Option, then the item's key "m" once the menu is open,
+# again while it stays open (the bar built for this test chooses the item on
+# the click itself, so a new utility window may come instead).
 choose_move_item() {
-  local w
+  local before w menu typed=0
+  before=$(utility_windows | wc -l)
   xdotool mousemove --window "$BAR_WINDOW" 44 378 click 1
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
+    menu=""
     for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
-      [[ $w != "$BAR_WINDOW" ]] && { xdotool key m; return 0; }
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && menu=$w  # a pop-up
     done
+    if [[ -n $menu ]]; then
+      sleep 0.2
+      xdotool key m
+      typed=1
+    elif ((typed)); then
+      return 0
+    fi
+    (($(utility_windows | wc -l) > before)) && return 0
     sleep 0.05
   done
 }
@@ -134,6 +145,7 @@ read -r BX BY < <(bar_button_centre 6)  # entry 47
 [[ $(pixel "$BAR_WINDOW" "$BX" "$BY") != "srgb(255,0,0)" ]] || fail "page 5 showed entry 47 red before anything moved"
 
 # Item 1 starts the utility, activated.
+step "item 1"
 choose_move_item
 wait_for_utility || { fail "item 1 showed no utility window"; exit 1; }
 [[ $(xdotool getactivewindow 2>/dev/null) == "$UTILITY_WINDOW" ]] || fail "the utility's window is not the active one"
@@ -144,12 +156,16 @@ sleep 1.5
 (($(utility_windows | wc -l) == 1)) || fail "a second choice of item 1 showed $(utility_windows | wc -l) utility windows"
 "$MOVE" DDE >"$WORK/second.log" 2>&1 &
 SECOND=$!
-wait_until_gone "$SECOND" || fail "a second utility did not end"
-wait "$SECOND"; [[ $? == 0 ]] || fail "a second utility ended with an error"
+if wait_until_gone "$SECOND"; then
+  wait "$SECOND" || fail "a second utility ended with an error"
+else
+  fail "a second utility did not end"
+fi
 xdotool search --onlyvisible --pid "$SECOND" >/dev/null 2>&1 && fail "a second utility showed a window"
 kill -0 "$UTILITY" 2>/dev/null || fail "the first utility did not keep running"
 
 # Icon mode: page 2 cell 2 moves to page 5 cell 7.
+step "move and exchange"
 click_selector L 2
 click_cell L 2
 click_selector R 5
@@ -166,6 +182,7 @@ click_utility $CLOSE_BUTTON
 wait_until_gone "$UTILITY" || fail "the utility did not end when closed"
 
 # The bar, still the same process, reloads and shows entry 47 on page 5.
+step "reload"
 shown=""
 for _ in $(seq 100); do
   shown=$(pixel "$BAR_WINDOW" "$BX" "$BY")
@@ -180,6 +197,7 @@ shot "$BAR_WINDOW" move-bar-reloaded
 
 # A second run closed without operations: no reload, so an entry changed by
 # hand meanwhile does not show.
+step "a run without operations"
 choose_move_item
 wait_for_utility || fail "item 1 showed no utility window the second time"
 set_entry 047 IconFileName "$WORK/blue.png"
@@ -189,6 +207,7 @@ sleep 2
 [[ $(pixel "$BAR_WINDOW" "$BX" "$BY") == "srgb(255,0,0)" ]] || fail "closing without operations reloaded the bar"
 
 # Clearing the right page asks first: Escape cancels, Return clears.
+step "clear a page"
 choose_move_item
 wait_for_utility || fail "item 1 showed no utility window the third time"
 click_selector R 4
@@ -197,7 +216,7 @@ for key in Escape Return; do
   click_utility $CLEAR_BUTTON
   if BOX=$(question_box); then
     shot "$BOX" move-clear-question
-    xdotool windowactivate --sync "$BOX" key "$key"
+    timeout 10 xdotool windowactivate --sync "$BOX" key "$key"
   else
     fail "clearing a page asked nothing"
   fi
@@ -210,6 +229,7 @@ wait_until_gone "$UTILITY" || fail "the third utility did not end when closed"
 close_bar
 
 # A wrong argument, or none, is told in a box titled VeskMove.
+step "wrong arguments"
 for arguments in dde "" "DDE x" "DDE "; do
   words=()
   [[ -n $arguments ]] && words=("$arguments")
@@ -219,7 +239,7 @@ for arguments in dde "" "DDE x" "DDE "; do
   if BOX=$(window_of "$WRONG"); then
     [[ $(xdotool getwindowname "$BOX") == VeskMove ]] || fail "\"$arguments\": the box is titled $(xdotool getwindowname "$BOX")"
     shot "$BOX" move-wrong-argument
-    xdotool windowactivate --sync "$BOX" key Return
+    timeout 10 xdotool windowactivate --sync "$BOX" key Return
     wait_until_gone "$WRONG" || fail "\"$arguments\": the utility did not end after the box"
   else
     fail "\"$arguments\": no message"
