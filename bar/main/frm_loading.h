@@ -49,7 +49,7 @@ class frmLoading : public QDialog {
   Step step_;
 };
 
-// How both programs use the screen at start-up (the bar also for a reload):
+// The two uses of the screen, in both programs' start-up and the bar's reload.
 // The first-start initialisation: the 150 empty entries are written while
 // the screen says "初期設定をしています...", and one error box follows when
 // any write failed.

@@ -18,8 +18,7 @@ void frmVesk::MakeLinkLabel() {
   lblLink->setText("Link");
   lblLink->hide();
   lblLink->setLinkTopic("VeskMove|frmMove");
-  lblLink->setLinkItem("lblLink");
-  lblLink->setLinkMode(ddelink::kLinkNone);
+  lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until item 1 is chosen
   connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &frmVesk::lblLink_LinkNotify);
 }
 
