@@ -8,7 +8,11 @@
 namespace entry_icon {
 namespace {
 
-constexpr char kErrorLine[] = "GetFileIconError";
+bool logFailures = true;
+
+void LogFailure() {
+  if (logFailures) debug_log::AppendLine("GetFileIconError");
+}
 
 }  // namespace
 
@@ -21,18 +25,20 @@ QPoint SlotPosition(std::int16_t slot) {
 void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
   const icons::ExtractResult extracted = icons::ExtractIcon(file, iconIndex);
   if (extracted.outcome != icons::Outcome::Found) return;
-  if (!icons::DrawIcon(target, SlotPosition(slot), extracted.icon)) debug_log::AppendLine(kErrorLine);
+  if (!icons::DrawIcon(target, SlotPosition(slot), extracted.icon)) LogFailure();
 }
 
 void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
   const icons::ExtractResult extracted = icons::ExtractIcon(file, iconIndex);
   if (extracted.outcome != icons::Outcome::Found) return;
   if (!painter.isActive()) {
-    debug_log::AppendLine(kErrorLine);
+    LogFailure();
     return;
   }
   icons::DrawIcon(painter, SlotPosition(slot), extracted.icon);
 }
+
+void SetFailureLogging(bool on) { logFailures = on; }
 
 std::int16_t CountIcons(const std::string& file) {
   const int count = icons::ConsecutiveIconCount(file, kMostIcons);

@@ -26,6 +26,10 @@ void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t i
 // The same with a painter that is already active on its target.
 void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot);
 
+// Whether a drawing that cannot be made goes to the debug log: on in the bar,
+// off in the move utility, which never shows its log.
+void SetFailureLogging(bool on);
+
 // -1 when icon 0 of the file cannot be extracted, else the number of
 // consecutive icons from 0, at most kMostIcons.
 std::int16_t CountIcons(const std::string& file);

@@ -7,6 +7,7 @@
 
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
+#include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/version.h"
 
@@ -74,5 +75,24 @@ void frmLoading::RunStep(QTimer& timer) {
 void frmLoading::SetProgress(int value) { prgLoading->setValue(value); }
 
 void frmLoading::ProcessEvents() { QApplication::processEvents(); }
+
+void RunInitialiseEntries(QWidget* parent) {
+  frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
+                  [](frmLoading& screen) {
+                    if (!InitialiseEntries([&](int p) { screen.SetProgress(p); }, frmLoading::ProcessEvents))
+                      ShowRegistryFailure();
+                  });
+}
+
+void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks) {
+  frmLoading::Run(parent, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
+                  [&hooks](frmLoading& screen) {
+                    hooks.setProgress = [&](int p) { screen.SetProgress(p); };
+                    hooks.processEvents = frmLoading::ProcessEvents;
+                    LoadAllSettings(hooks);
+                  });
+}
+
+void ShowRegistryFailure() { platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
 
 }  // namespace vesk

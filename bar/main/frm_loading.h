@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "settings/launcher_entries.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -48,5 +50,17 @@ class frmLoading : public QDialog {
 
   Step step_;
 };
+
+// The two uses of the screen, in both programs' start-up and the bar's reload.
+// The first-start initialisation: the 150 empty entries are written while
+// the screen says "初期設定をしています...", and one error box follows when
+// any write failed.
+void RunInitialiseEntries(QWidget* parent);
+// The loading step behind "ﾛｰﾃﾞｨﾝｸﾞしています...", the entry loader moving
+// the screen's progress bar; the other hooks are the caller's.
+void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks);
+
+// The error box of a failed registry access.
+void ShowRegistryFailure();
 
 }  // namespace vesk

@@ -138,6 +138,8 @@ frmVesk::frmVesk(QWidget* parent)
 
   connect(&tmrToolTips, &QTimer::timeout, this, &frmVesk::tmrToolTips_Timer);
 
+  MakeLinkLabel();
+
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);
@@ -158,21 +160,16 @@ void frmVesk::Form_Load() {
   DropPending = 0;
   CurrentPage = 1;
 
-  if (StampVersion() != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
   const registry::Code opened = OpenRegistryTree(&firstStart);
   // The loading screens get no parent: a parent would make the bar's native
   // window before it is placed, and Qt would then misplace it by its frame.
   if (firstStart) {
-    frmLoading::Run(nullptr, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
-                    [](frmLoading& screen) {
-                      const bool written = InitialiseEntries([&](int p) { screen.SetProgress(p); },
-                                                             frmLoading::ProcessEvents);
-                      if (!written) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
-                    });
+    RunInitialiseEntries(nullptr);
     if (unloaded_) return;
   }
-  if (opened != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  if (opened != registry::kSuccess) ShowRegistryFailure();
 
   picIcon.setDevicePixelRatio(devicePixelRatioF());
   ShowLoadingScreen();
@@ -198,16 +195,10 @@ void frmVesk::Form_Load() {
 }
 
 void frmVesk::ShowLoadingScreen() {
-  frmLoading::Run(nullptr, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
-                  [this](frmLoading& screen) {
-                    LoadAllSettings({
-                        .setProgress = [&](int p) { screen.SetProgress(p); },
-                        .setCanvasToBackColor =
-                            [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); },
-                        .loadEntryIcon = [this](int n) { LoadEntryIcon(n); },
-                        .processEvents = frmLoading::ProcessEvents,
-                    });
-                  });
+  EntryLoadHooks hooks;
+  hooks.setCanvasToBackColor = [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); };
+  hooks.loadEntryIcon = [this](int n) { LoadEntryIcon(n); };
+  RunLoadAllSettings(nullptr, std::move(hooks));
 }
 
 void frmVesk::PlaceAtStoredPosition() {

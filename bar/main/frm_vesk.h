@@ -17,6 +17,9 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+namespace ddelink {
+class LinkLabel;
+}
 
 namespace controls {
 class Command3D;
@@ -80,6 +83,11 @@ class frmVesk : public QWidget {
   void cm3Alarm_Click(int index);
   void cm3Option_Click();
   void mnuPopUpItem_Click(int index);
+  // Menu item 1: starts the move utility and links to it (move_link.cpp).
+  void StartMoveUtility();
+  // The utility changed entries: everything is read again and the current
+  // page redrawn; appearance, layout and timers stay as they are.
+  void lblLink_LinkNotify();
 
   controls::Panel3D* pnlBack;
   std::array<controls::RibbonButton*, 10> rbnIcon{};
@@ -95,6 +103,7 @@ class frmVesk : public QWidget {
   controls::Command3D* cm3Option;
   QMenu* mnuPopUp;
   std::array<QAction*, 5> mnuPopUpItem{};
+  ddelink::LinkLabel* lblLink;  // the link to the move utility, never shown
 
   std::array<QPixmap, 2> imgRibet;  // (0) other page, (1) current page
   std::array<QPixmap, 2> imgAlarm;  // (0) alarm off, (1) alarm on
@@ -142,12 +151,16 @@ class frmVesk : public QWidget {
   void ShowHelpIndex();
   void ShowAboutBox();
   void CloseBar();
+  void MakeLinkLabel();
 
   QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
   bool tipFailureShown_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool tickFailureShown_ = false;  // one failure box of the main tick at a time
+  bool reloading_ = false;
+  bool reloadAgain_ = false;
+  bool toldNoLink_ = false;
 };
 
 // A timer interval as the form sets it: 0 stops the timer.

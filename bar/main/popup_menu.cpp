@@ -31,6 +31,8 @@ frmVesk::MenuCommand frmVesk::PopUpItemCommand(int index) {
   switch (index) {
     case 0:
       return &frmVesk::ShowSetupDialog;
+    case 1:
+      return &frmVesk::StartMoveUtility;
     case 2:
       return &frmVesk::ShowHelpIndex;
     case 3:
@@ -38,7 +40,7 @@ frmVesk::MenuCommand frmVesk::PopUpItemCommand(int index) {
     case 4:
       return &frmVesk::CloseBar;
     default:
-      return nullptr;  // 1 the move utility, not there yet
+      return nullptr;
   }
 }
 

@@ -12,6 +12,11 @@ MessageBoxHandler& Handler() {
   return handler;
 }
 
+QuestionHandler& Questions() {
+  static QuestionHandler handler;
+  return handler;
+}
+
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
@@ -38,5 +43,16 @@ void ShowMessage(QWidget* parent, const QString& text, const QString& title, Mes
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+
+bool AskOkCancel(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
+  if (const QuestionHandler& handler = Questions()) return handler(text, title, icon);
+  // Owned by Qt for the same reason as above.
+  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box->exec() == QMessageBox::Ok;
+}
+
+void SetQuestionHandler(QuestionHandler handler) { Questions() = std::move(handler); }
 
 }  // namespace platform

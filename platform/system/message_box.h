@@ -19,4 +19,13 @@ void ShowMessage(QWidget* parent, const QString& text, const QString& title, Mes
 // Replaces the modal box with the handler; an empty handler brings the box back.
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+// A modal box with the text, the icon, OK and Cancel; true for OK. Closing
+// it otherwise counts as Cancel.
+bool AskOkCancel(QWidget* parent, const QString& text, const QString& title, MessageIcon icon);
+
+// Replaces the question box with the handler, whose result is the answer; an
+// empty handler brings the box back.
+using QuestionHandler = std::function<bool(const QString& text, const QString& title, MessageIcon icon)>;
+void SetQuestionHandler(QuestionHandler handler);
+
 }  // namespace platform

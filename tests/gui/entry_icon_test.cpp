@@ -110,6 +110,17 @@ TEST_F(EntryIconTest, ADrawingThatCannotBeMadeIsLoggedAndSkipped) {
   EXPECT_EQ(target.pixelColor(16, 16), QColor(255, 0, 0));
 }
 
+TEST_F(EntryIconTest, TheMoveUtilityLogsNoDrawingThatCannotBeMade) {
+  const fs::path ico = RedIco();
+  entry_icon::SetFailureLogging(false);
+  QImage null;
+  entry_icon::DrawEntryIcon(null, ico.string(), 0, 3);
+  QPainter inactive;
+  entry_icon::DrawEntryIcon(inactive, ico.string(), 0, 3);
+  entry_icon::SetFailureLogging(true);
+  EXPECT_EQ(debug_log::Text(), "");
+}
+
 TEST_F(EntryIconTest, CountIconsCountsConsecutiveIconsUpTo1001) {
   const fs::path ico = RedIco();
   const fs::path tiny = MakeIco(files_ / "tiny.ico", {{MakePicture(files_ / "t.png", 16, 16, "xc:#00ff00"), 1}});

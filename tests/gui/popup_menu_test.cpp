@@ -72,9 +72,7 @@ TEST_F(PopUpMenuTest, FiveItemsWithTheirCaptionsAndF1OnTheHelpItem) {
     EXPECT_EQ(bar_->mnuPopUpItem[i]->text(), QString::fromUtf8(captions[i])) << i;
     EXPECT_EQ(bar_->mnuPopUpItem[i]->shortcut(), i == 2 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << i;
   }
-  // The move utility is not there yet.
-  EXPECT_FALSE(bar_->mnuPopUpItem[1]->isEnabled());
-  for (int i : {0, 2, 3, 4}) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
 }
 
 TEST_F(PopUpMenuTest, TheOptionButtonOpensTheMenuAtThePointer) {

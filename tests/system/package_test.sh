@@ -39,6 +39,8 @@ dpkg-deb -c "$DEB" | awk '{line = $1 " " $2 " " $6; if ($7 != "") line = line " 
 for entry in \
   "lrwxrwxrwx root/root ./usr/bin/Vesk -> ../lib/vesk/Vesk" \
   "lrwxrwxrwx root/root ./usr/bin/vesk-reg -> ../lib/vesk/vesk-reg" \
+  "lrwxrwxrwx root/root ./usr/bin/VeskMove -> ../lib/vesk/VeskMove" \
+  "-rwxr-xr-x root/root ./usr/lib/vesk/VeskMove" \
   "-rwxr-xr-x root/root ./usr/lib/vesk/Vesk" \
   "-rwxr-xr-x root/root ./usr/lib/vesk/vesk-reg" \
   "-rw-r--r-- root/root ./usr/lib/vesk/libsysmeter32.so" \
@@ -205,6 +207,7 @@ DEST="$WORK/dest"
 DESTDIR="$DEST" "$CMAKE" --install "$BUILD" --prefix /usr/local >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 for path in usr/local/lib/vesk/Vesk usr/local/lib/vesk/vesk-reg usr/local/bin/Vesk usr/local/bin/vesk-reg \
+            usr/local/lib/vesk/VeskMove usr/local/bin/VeskMove \
             usr/local/lib/vesk/libsysmeter32.so usr/local/lib/vesk/libsysmeter16.so \
             usr/local/lib/vesk/ALARM.WAV usr/local/lib/vesk/TIME.WAV usr/local/lib/vesk/Vesk.qch \
             usr/local/share/applications/vesk.desktop usr/local/share/icons/hicolor/scalable/apps/vesk.svg \

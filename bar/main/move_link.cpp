@@ -1,0 +1,60 @@
+// The move utility as the bar sees it: menu item 1 starts it and links to it,
+// and its change notice reloads the settings and entries.
+#include <QString>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/link/link_label.h"
+#include "platform/shell/shell.h"
+#include "platform/system/message_box.h"
+#include "platform/system/twips.h"
+#include "settings/settings.h"
+
+namespace vesk {
+
+void frmVesk::MakeLinkLabel() {
+  lblLink = new ddelink::LinkLabel(this);
+  lblLink->setGeometry(platform::TwipsToPixelRect(2040, 2640, 615, 375));
+  lblLink->setText("Link");
+  lblLink->hide();
+  lblLink->setLinkTopic("VeskMove|frmMove");
+  lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until item 1 is chosen
+  connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &frmVesk::lblLink_LinkNotify);
+}
+
+void frmVesk::StartMoveUtility() {
+  auto tell = [this](const char* text) {
+    platform::ShowMessage(this, QString::fromUtf8(text), "Vesk", platform::MessageIcon::None);
+  };
+  // Linked first, by name, so that no notice can come before the link.
+  const bool linked = lblLink->setLinkMode(ddelink::kLinkNotify);
+  if (shell::StartProgram("VeskMove DDE") < shell::kFirstSuccess) {
+    tell("プログラムが起動できません。");
+    return;
+  }
+  if (!linked && !toldNoLink_) {
+    toldNoLink_ = true;
+    tell("ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。");
+  }
+}
+
+void frmVesk::lblLink_LinkNotify() {
+  if (!loaded_ || unloaded_) return;
+  // A notice during a reload (whose loading screen lets events run) asks
+  // for one more, not for a reload inside the reload.
+  if (reloading_) {
+    reloadAgain_ = true;
+    return;
+  }
+  reloading_ = true;
+  do {
+    reloadAgain_ = false;
+    if (Settings.Page.PageChangeAccelerate == 1) imlIconList.clear();
+    ShowLoadingScreen();
+    if (unloaded_) return;
+    ShowPage(CurrentPage);
+  } while (reloadAgain_);
+  reloading_ = false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,160 @@
+#include "move/frm_move.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "bar/main/appearance.h"
+#include "bar/main/frm_loading.h"
+#include "move/move_pictures.h"
+#include "platform/controls/panel3d.h"
+#include "platform/controls/picture_box.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/twips.h"
+#include "platform/system/window_utils.h"
+#include "settings/paths.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+
+namespace vesk {
+namespace {
+
+using platform::TwipsToPixelRect;
+
+// The outer size 5220 × 4725 less a fixed single border of 3 pixels on each
+// side; the window manager puts its own frame and title around it.
+constexpr double kClientWidth = 5220 - 2 * 45;
+constexpr double kClientHeight = 4725 - 2 * 45;
+
+void Place(QWidget* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelRect(left, top, width, height));
+}
+
+}  // namespace
+
+frmMove::frmMove(QDBusConnection bus, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      link_("VeskMove", "frmMove", std::move(bus)) {
+  setWindowTitle(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
+  setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
+  QPalette silver = palette();
+  silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(silver);
+  setAutoFillBackground(true);
+  QFont font(QString::fromUtf8(kDesignFont));
+  font.setPointSize(9);
+  setFont(font);
+
+  const QImage viewBackground = ViewBackground();
+  const QImage highlightBackground = HighlightBackground();
+  auto makeView = [&](double left, controls::PictureBox** highlight, const char* name) {
+    auto* view = new controls::PictureBox(this);
+    view->setBackground(viewBackground);
+    view->move(TwipsToPixelRect(left, 120, 1320, 3300).topLeft());
+    view->setAccessibleName(QString::fromUtf8(name));
+    *highlight = new controls::PictureBox(view);
+    (*highlight)->setBackground(highlightBackground);
+    (*highlight)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+  };
+  picFrom = makeView(120, &picOneFrom, "picFrom");
+  picTo = makeView(2160, &picOneTo, "picTo");
+  connect(picFrom, &controls::PictureBox::MouseDown, this, &frmMove::picFrom_MouseDown);
+  connect(picTo, &controls::PictureBox::MouseDown, this, &frmMove::picTo_MouseDown);
+
+  imgArrow = new QLabel(this);
+  Place(imgArrow, 1560, 1920, 555, 675);
+  imgArrow->setPixmap(QPixmap::fromImage(ArrowPicture()));
+  imgArrow->setAlignment(Qt::AlignCenter);
+
+  auto makeSelector = [&](double left, std::array<controls::RibbonButton*, 16>& buttons,
+                          void (frmMove::*handler)(int, bool)) {
+    auto* panel = new controls::Panel3D(this);
+    Place(panel, left, 3420, 1320, 1215);
+    panel->setBevelOuter(controls::Bevel::None);
+    for (int p = 1; p <= kPageCount; ++p) {
+      auto* button = buttons[p] = new controls::RibbonButton(panel);
+      const TwipsPlace place = PageSelectorPlace(p);
+      Place(button, place.left, place.top, place.width, place.height);
+      button->setIndex(p);
+      button->setAccessibleName(QString::number(p));
+      connect(button, &controls::RibbonButton::Click, this, handler);
+    }
+    return panel;
+  };
+  pnlPageFrom = makeSelector(120, rbnPageFrom, &frmMove::rbnPageFrom_Click);
+  pnlPageTo = makeSelector(2160, rbnPageTo, &frmMove::rbnPageTo_Click);
+
+  fraMode = new QGroupBox(QString::fromUtf8("対象"), this);
+  Place(fraMode, 3720, 120, 1335, 1215);
+  const char* const modes[] = {"ｱｲｺﾝ", "ﾍﾟｰｼﾞ"};
+  for (int i = 0; i < 2; ++i) {
+    optMode[i] = new QRadioButton(QString::fromUtf8(modes[i]), fraMode);
+    Place(optMode[i], 240, 360 + 360 * i, 975, 255);
+    connect(optMode[i], &QRadioButton::clicked, this, [this, i] { optMode_Click(i); });
+  }
+
+  auto makeCommand = [&](const char* caption, double top, void (frmMove::*handler)()) {
+    auto* command = new QPushButton(QString::fromUtf8(caption), this);
+    Place(command, 3720, top, 1335, 375);
+    command->setAutoDefault(false);
+    connect(command, &QPushButton::clicked, this, handler);
+    return command;
+  };
+  cmdMove = makeCommand("移動(&M)", 1560, &frmMove::cmdMove_Click);
+  cmdCopy = makeCommand("ｺﾋﾟｰ(&C)", 2040, &frmMove::cmdCopy_Click);
+  cmdExchange = makeCommand("入替(&E)", 2520, &frmMove::cmdExchange_Click);
+  cmdClear = makeCommand("ｸﾘｱ(&R)", 3000, &frmMove::cmdClear_Click);
+  cmdClose = makeCommand("閉じる", 4200, &frmMove::cmdClose_Click);
+
+  lblLink = new QLabel(this);
+  Place(lblLink, 3960, 3840, 495, 255);
+  lblLink->hide();
+  SetLinkValue("0");
+}
+
+frmMove::~frmMove() = default;
+
+void frmMove::Form_Load() {
+  MoveState = {};
+  if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
+  bool firstStart = false;
+  const registry::Code opened = OpenRegistryTree(&firstStart);
+  if (firstStart) RunInitialiseEntries(nullptr);
+  if (opened != registry::kSuccess) ShowRegistryFailure();
+  RunLoadAllSettings(nullptr, {});
+
+  rbnPageFrom[1]->setValue(true);
+  rbnPageTo[2]->setValue(true);
+  for (int p = kPageCount; p > Settings.Page.ButtonNum && p >= 1; --p) {
+    for (controls::RibbonButton* button : {rbnPageFrom[p], rbnPageTo[p]}) {
+      button->setEnabled(false);
+      button->setBackColor(QColor(0x80, 0x80, 0x80));
+    }
+  }
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  optMode[0]->setChecked(true);
+  optMode_Click(0);
+}
+
+void frmMove::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  platform::CenterForm(this);
+}
+
+void frmMove::closeEvent(QCloseEvent* event) {
+  // The bar's link is served before the window and the program go.
+  if (!closed_ && MoveState.EntriesChanged == 1) SetLinkValue(QString::number(lblLink->text().toInt() + 1));
+  closed_ = true;
+  link_.Close();
+  event->accept();
+}
+
+void frmMove::SetLinkValue(const QString& value) {
+  lblLink->setText(value);
+  link_.SetItem("lblLink", value);
+}
+
+}  // namespace vesk

@@ -1,0 +1,108 @@
+// The move utility's window: two page views side by side with their page
+// selectors, the mode and the four operations. It is the link's source for
+// the bar from the moment it exists: service VeskMove, topic frmMove, item
+// lblLink.
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "move/move_logic.h"
+#include "platform/link/source.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace controls {
+class Panel3D;
+class PictureBox;
+class RibbonButton;
+}  // namespace controls
+
+namespace vesk {
+
+class frmMove : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmMove(QDBusConnection bus = QDBusConnection::sessionBus(), QWidget* parent = nullptr);
+  ~frmMove() override;
+
+  // Start-up once the program may run (one copy, the right argument): the
+  // key tree, the loading screen, the first two pages. Shown by the caller.
+  void Form_Load();
+
+  // The page views and selection (frm_move_views.cpp).
+  void DrawPageView(controls::PictureBox* view, int page);
+  void picFrom_MouseDown(int button, int shift, int x, int y);
+  void picTo_MouseDown(int button, int shift, int x, int y);
+  void rbnPageFrom_Click(int index, bool value);
+  void rbnPageTo_Click(int index, bool value);
+  void optMode_Click(int index);
+
+  // The operations (frm_move_operations.cpp).
+  void cmdMove_Click();
+  void cmdCopy_Click();
+  void cmdExchange_Click();
+  void cmdClear_Click();
+  void cmdClose_Click();
+
+  controls::PictureBox* picFrom;
+  controls::PictureBox* picOneFrom;
+  QLabel* imgArrow;
+  controls::PictureBox* picTo;
+  controls::PictureBox* picOneTo;
+  controls::Panel3D* pnlPageFrom;
+  controls::Panel3D* pnlPageTo;
+  std::array<controls::RibbonButton*, 16> rbnPageFrom{};  // [1..15]
+  std::array<controls::RibbonButton*, 16> rbnPageTo{};
+  QGroupBox* fraMode;
+  std::array<QRadioButton*, 2> optMode{};
+  QPushButton* cmdMove;
+  QPushButton* cmdCopy;
+  QPushButton* cmdExchange;
+  QPushButton* cmdClear;
+  QPushButton* cmdClose;
+  QLabel* lblLink;  // the link value, never shown
+  QString HelpFileName;
+
+  // What the bar's link reads.
+  const ddelink::Source& linkSource() const { return link_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // Closing, by cmdClose or the close box, signals the bar after a change.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // One side of the window: its view, highlight and part of MoveState.
+  struct Side {
+    controls::PictureBox* view;
+    controls::PictureBox* highlight;
+    std::int16_t& page;
+    std::int16_t& slot;
+    std::int16_t& index;
+  };
+  Side FromSide();
+  Side ToSide();
+  void SelectCell(const Side& side, int x, int y);
+  void ShowPageOn(const Side& side, int page);
+  void PressPageButton(std::array<controls::RibbonButton*, 16>& selector, const Side& side, int index, bool value);
+  void PlaceHighlight(const Side& side);
+  void DrawHighlight(const Side& side);
+
+  OperationMode Mode() const;
+  // Runs one operation on the entry table and the key tree, then the
+  // common refresh.
+  void Operate(void (*operation)(const Operands&, const EntryWriter&));
+  void SetLinkValue(const QString& value);
+
+  ddelink::Source link_;
+  bool closed_ = false;
+};
+
+}  // namespace vesk

@@ -1,0 +1,35 @@
+// Move, copy, exchange and clear, on the selected entries in icon mode and
+// on the two pages shown in page mode. Every changed entry is stored at
+// once; the results of the writes are not looked at.
+#include "move/frm_move.h"
+#include "platform/system/message_box.h"
+#include "settings/launcher_entries.h"
+
+namespace vesk {
+
+void frmMove::Operate(void (*operation)(const Operands&, const EntryWriter&)) {
+  operation(OperandsFor(Mode(), MoveState), SaveLauncherEntry);
+  DrawPageView(picFrom, MoveState.FromPage);
+  DrawPageView(picTo, MoveState.ToPage);
+  DrawHighlight(FromSide());
+  DrawHighlight(ToSide());
+  MoveState.EntriesChanged = 1;
+}
+
+void frmMove::cmdMove_Click() { Operate(MoveEntries); }
+
+void frmMove::cmdCopy_Click() { Operate(CopyEntries); }
+
+void frmMove::cmdExchange_Click() { Operate(ExchangeEntries); }
+
+void frmMove::cmdClear_Click() {
+  if (Mode() == OperationMode::Page &&
+      !platform::AskOkCancel(this, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"),
+                             "VeskMove", platform::MessageIcon::None))
+    return;
+  Operate(ClearEntries);
+}
+
+void frmMove::cmdClose_Click() { close(); }
+
+}  // namespace vesk

@@ -1,0 +1,4 @@
+// VeskMove, the move utility of the bar's launcher entries.
+#include "move/program.h"
+
+int main(int argc, char** argv) { return vesk::RunMove(argc, argv); }

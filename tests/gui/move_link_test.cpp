@@ -1,0 +1,222 @@
+// The bar's side of the move utility: menu item 1 starts "VeskMove DDE" from
+// the bar's folder, and the utility's change notice reloads the settings and
+// entries behind the loading screen and redraws the current page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_loading.h"
+#include "bar/main/frm_vesk.h"
+#include "platform/controls/panel3d.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/link/link_label.h"
+#include "platform/registry/registry.h"
+#include "platform/system/message_box.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "tests/support/recorder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vesk;
+
+class MoveLinkTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<QString> messages_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = store_.dir().string();
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+  }
+  void TearDown() override {
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  std::unique_ptr<frmVesk> StartBar() {
+    auto bar = std::make_unique<frmVesk>();
+    bar->EndProcess = [] {};
+    bar->Form_Load();
+    bar->show();
+    return bar;
+  }
+
+  std::string IconFile(const std::string& name, QColor color) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    const std::string path = (store_.dir() / name).string();
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+
+  // Writes entry n straight into the key tree, as the utility's process
+  // does: the bar's own table does not change.
+  static void WriteAsTheUtility(int n, const LauncherEntry& entry) {
+    registry::Handle key = registry::kNoHandle;
+    ASSERT_EQ(registry::CreateKey(AppKey, EntryKeyName(n), registry::Access::AllAccess, &key), registry::kSuccess);
+    registry::SetText(key, "Title", entry.Title);
+    registry::SetText(key, "Command", entry.Command);
+    registry::SetText(key, "Path", entry.Path);
+    registry::SetText(key, "IconFileName", entry.IconFileName);
+    registry::SetNumber(key, "IconIndex", entry.IconIndex);
+    registry::CloseKey(key);
+  }
+
+  static void SetPageValue(const char* name, std::int32_t value) {
+    registry::Handle key = registry::kNoHandle;
+    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &key);
+    registry::SetNumber(key, name, value);
+    registry::CloseKey(key);
+  }
+
+  // The reload, telling which messages the loading screen showed meanwhile.
+  static QStringList ReloadWatchingTheScreen(frmVesk& bar) {
+    QStringList shown;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget()))
+        if (shown.isEmpty() || shown.back() != screen->lblMsg->text()) shown << screen->lblMsg->text();
+    });
+    watcher.start();
+    emit bar.lblLink->LinkNotify();
+    return shown;
+  }
+};
+
+QRgb CentrePixel(const QPixmap& picture) {
+  const QImage image = picture.toImage();
+  return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
+  auto bar = StartBar();
+  EXPECT_EQ(bar->lblLink->linkTopic(), "VeskMove|frmMove");
+  EXPECT_EQ(bar->lblLink->linkItem(), "lblLink");
+  EXPECT_EQ(bar->lblLink->linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(bar->lblLink->text(), "Link");
+  EXPECT_FALSE(bar->lblLink->isVisible());
+}
+
+TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
+  const std::string red = IconFile("red.png", Qt::red);
+  auto bar = StartBar();
+  bar->rbnPage[5]->click();
+  const QImage currentMarker = bar->rbnPage[5]->picture().toImage();
+  const QColor back = bar->pnlBack->backColor();
+  // Switched on since the last save, with its timer running.
+  Settings.Resume.AlarmEnabled = 1;
+  bar->tmrAlarm.start(1000);
+
+  // The utility moved entry 12 (page 2) to entry 45 (page 5, button 4) and
+  // the bar's colour was changed by hand meanwhile.
+  WriteAsTheUtility(12, {});
+  WriteAsTheUtility(45, {"Moved", "", "", red, 0});
+  registry::Handle general = registry::kNoHandle;
+  registry::CreateKey(DefineKey, "General", registry::Access::AllAccess, &general);
+  registry::SetNumber(general, "BackColor", 0x00FF00);
+  registry::CloseKey(general);
+
+  EXPECT_EQ(ReloadWatchingTheScreen(*bar), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
+  EXPECT_EQ(CurrentPage, 5);
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[4]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar->rbnIcon[4]->accessibleName(), "Moved");
+  EXPECT_EQ(bar->rbnPage[5]->picture().toImage(), currentMarker);
+  EXPECT_EQ(LauncherEntries[45].Title, "Moved");
+  // Every section is read again, the stored alarm state too; the appearance
+  // and the timers stay as they were.
+  EXPECT_EQ(Settings.General.BackColor, 0x00FF00);
+  EXPECT_EQ(bar->pnlBack->backColor(), back);
+  EXPECT_EQ(Settings.Resume.AlarmEnabled, 0);
+  EXPECT_TRUE(bar->tmrAlarm.isActive());
+  EXPECT_TRUE(bar->tmrMain.isActive());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
+  auto bar = StartBar();
+  int screens = 0;
+  int nested = 0;
+  QObject* seen = nullptr;
+  QTimer watcher;
+  watcher.setInterval(5);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    const auto all = QApplication::topLevelWidgets();
+    nested = std::max<int>(nested, std::count_if(all.begin(), all.end(), [](QWidget* w) {
+                             return qobject_cast<frmLoading*>(w) && w->isVisible();
+                           }));
+    auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget());
+    if (!screen || screen == seen) return;
+    seen = screen;
+    QObject::connect(screen, &QObject::destroyed, [&] { seen = nullptr; });
+    // The first screen is up: the utility's notice comes again.
+    if (++screens == 1) emit bar->lblLink->LinkNotify();
+  });
+  watcher.start();
+  emit bar->lblLink->LinkNotify();
+  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(nested, 1);
+}
+
+TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
+  const std::string green = IconFile("green.png", Qt::green);
+  bool firstStart = false;
+  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+  InitialiseEntries({}, {});
+  SetPageValue("PageChangeAccelerate", 1);
+  CloseRegistryTree();
+  auto bar = StartBar();
+  ASSERT_EQ(bar->imlIconList.size(), 150u);
+
+  for (int reload = 0; reload < 3; ++reload) emit bar->lblLink->LinkNotify();
+  WriteAsTheUtility(150, {"Last", "", "", green, 0});
+  emit bar->lblLink->LinkNotify();
+  EXPECT_EQ(bar->imlIconList.size(), 150u);
+  bar->rbnPage[15]->click();
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[9]->picture()), QColor(Qt::green).rgb());
+}
+
+TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCannotLink) {
+  const fs::path utility = store_.dir() / "VeskMove";
+  testsupport::WriteRecorder(utility);
+  const fs::path out = store_.dir() / "recording";
+  setenv("REC_OUT", out.c_str(), 1);
+  auto bar = StartBar();
+  bar->lblLink->setBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-session-bus"));
+
+  bar->StartMoveUtility();
+  const auto recorded = testsupport::WaitForRecording(out);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->program, utility.string());
+  EXPECT_EQ(recorded->arguments, std::vector<std::string>{"DDE"});
+  fs::remove(out);
+  bar->StartMoveUtility();
+  EXPECT_TRUE(testsupport::WaitForRecording(out));
+  unsetenv("REC_OUT");
+
+  EXPECT_EQ(messages_,
+            std::vector<QString>{QString::fromUtf8(
+                "ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。")});
+  EXPECT_EQ(bar->lblLink->linkMode(), ddelink::kLinkNone);
+}
+
+TEST_F(MoveLinkTest, AUtilityThatCannotStartIsReported) {
+  auto bar = StartBar();  // no VeskMove in the bar's folder, nor on PATH
+  bar->StartMoveUtility();
+  EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("プログラムが起動できません。")});
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// VeskMove's real window offscreen: start-up on a private key tree, the page
+// views and their selection, the operations from its buttons, and the link
+// value at closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "bar/main/frm_loading.h"
+#include "move/frm_move.h"
+#include "platform/controls/picture_box.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/registry/registry.h"
+#include "platform/system/message_box.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk;
+
+struct Question {
+  QString text;
+  QString title;
+  platform::MessageIcon icon;
+};
+
+class MoveTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<QString> messages_;
+  std::vector<Question> questions_;
+  bool answer_ = true;
+  QStringList screens_;  // what the loading screens said
+  QTimer screenWatcher_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    AppFolder = store_.dir().string();
+    debug_log::Clear();
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+    platform::SetQuestionHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+      questions_.push_back({text, title, icon});
+      return answer_;
+    });
+    screenWatcher_.setInterval(5);
+    QObject::connect(&screenWatcher_, &QTimer::timeout, [this] {
+      if (auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget()))
+        if (screens_.isEmpty() || screens_.back() != screen->lblMsg->text()) screens_ << screen->lblMsg->text();
+    });
+    screenWatcher_.start();
+  }
+  void TearDown() override {
+    platform::SetMessageBoxHandler(nullptr);
+    platform::SetQuestionHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  // The window as the program makes it, off the session bus.
+  static std::unique_ptr<frmMove> StartMove() {
+    auto form = std::make_unique<frmMove>(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
+    form->Form_Load();
+    form->show();
+    return form;
+  }
+
+  std::string IconFile(const std::string& name, QColor color) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(color);
+    const std::string path = (store_.dir() / name).string();
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+
+  // Entries stored before the utility starts, as the bar left them.
+  void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, std::int16_t pages = 9) {
+    bool firstStart = false;
+    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+    InitialiseEntries({}, {});
+    for (const auto& [n, entry] : entries) {
+      LauncherEntries[n] = entry;
+      SaveLauncherEntry(n);
+    }
+    registry::Handle page = registry::kNoHandle;
+    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &page);
+    registry::SetNumber(page, "ButtonNum", pages);
+    registry::CloseKey(page);
+    CloseRegistryTree();
+    LauncherEntries = {};
+  }
+
+  static std::string StoredTitle(int n) {
+    registry::Handle key = registry::kNoHandle;
+    registry::OpenKey(AppKey, EntryKeyName(n), registry::Access::Read, &key);
+    std::string title;
+    ReadText(key, "Title", &title);
+    registry::CloseKey(key);
+    return title;
+  }
+};
+
+// The middle of cell k's icon area, in the view's pixels.
+QPoint CellMiddle(int k) {
+  const int column = k <= 5 ? 0 : 1;
+  const int row = (k - 1) % 5;
+  return {44 * column + 22, 44 * row + 22};
+}
+
+QColor PixelAt(controls::PictureBox* picture, QPoint at) { return picture->image().pixelColor(at); }
+
+void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(widget, button, Qt::NoModifier, at);
+}
+
+TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
+  auto form = StartMove();
+  EXPECT_EQ(screens_,
+            (QStringList{QString::fromUtf8("初期設定をしています..."), QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
+  EXPECT_TRUE(messages_.empty());
+  int entryKeys = 0;
+  std::string name;
+  while (registry::EnumKey(AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess) ++entryKeys;
+  EXPECT_EQ(entryKeys, 150);
+  registry::Handle machine = registry::kNoHandle;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
+                              &machine),
+            registry::kSuccess);
+  std::string version;
+  EXPECT_EQ(ReadText(machine, "Version", &version), registry::kSuccess);
+  EXPECT_EQ(version, "2.10");
+  registry::CloseKey(machine);
+
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
+  EXPECT_EQ(form->size(), QSize(342, 309));
+  EXPECT_EQ(form->picFrom->geometry(), QRect(8, 8, 88, 220));
+  EXPECT_EQ(form->picTo->geometry(), QRect(144, 8, 88, 220));
+  EXPECT_EQ(form->cmdClose->geometry(), QRect(248, 280, 89, 25));
+  EXPECT_EQ(form->fraMode->title(), QString::fromUtf8("対象"));
+  EXPECT_EQ(form->cmdExchange->text(), QString::fromUtf8("入替(&E)"));
+  EXPECT_TRUE(form->rbnPageFrom[1]->value());
+  EXPECT_TRUE(form->rbnPageTo[2]->value());
+  EXPECT_TRUE(form->optMode[0]->isChecked());
+  EXPECT_TRUE(form->picOneFrom->isVisible());
+  EXPECT_TRUE(form->picOneTo->isVisible());
+  EXPECT_EQ(form->picOneFrom->pos(), QPoint(0, 0));
+  EXPECT_EQ(MoveState.FromIndex, 1);
+  EXPECT_EQ(MoveState.ToIndex, 11);
+  EXPECT_EQ(MoveState.EntriesChanged, 0);
+  EXPECT_EQ(form->lblLink->text(), "0");
+  EXPECT_FALSE(form->lblLink->isVisible());
+  EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
+  EXPECT_EQ(form->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.hlp");
+}
+
+TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
+  for (const std::int16_t pages : {9, 3, 15}) {
+    SCOPED_TRACE(pages);
+    StoreEntries({}, pages);
+    auto form = StartMove();
+    for (int p = 1; p <= kPageCount; ++p) {
+      for (auto* button : {form->rbnPageFrom[p], form->rbnPageTo[p]}) {
+        EXPECT_EQ(button->isEnabled(), p <= pages) << p;
+        EXPECT_EQ(button->backColor(), p <= pages ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80)) << p;
+      }
+    }
+    form.reset();
+    CloseRegistryTree();
+  }
+}
+
+TEST_F(MoveTest, ViewsShowTheEntriesOfTheirPagesAndEmptyCellsStayBare) {
+  const std::string red = IconFile("red.png", Qt::red);
+  const std::string blue = IconFile("blue.png", Qt::blue);
+  StoreEntries({{3, {"Three", "", "", red, 0}},
+                {4, {"Missing", "", "", (store_.dir() / "gone.png").string(), 0}},
+                {5, {"No such icon", "", "", red, 4}},
+                {18, {"Eighteen", "", "", blue, 0}}});
+  auto form = StartMove();
+  const QColor face(0xC0, 0xC0, 0xC0);
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(3)), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(4)), face);
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(5)), face);
+  EXPECT_EQ(PixelAt(form->picTo, CellMiddle(8)), QColor(Qt::blue));
+  EXPECT_EQ(PixelAt(form->picTo, CellMiddle(1)), face);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(debug_log::Text(), "");
+
+  // The same page on both sides shows the same entries.
+  form->rbnPageTo[1]->click();
+  EXPECT_EQ(form->picTo->image(), form->picFrom->image());
+}
+
+TEST_F(MoveTest, PressesOnACellSelectItWithAnyButton) {
+  const std::string red = IconFile("red.png", Qt::red);
+  StoreEntries({{7, {"Seven", "", "", red, 0}}, {47, {"Forty-seven", "", "", red, 0}}});
+  auto form = StartMove();
+
+  Click(form->picFrom, CellMiddle(7), Qt::RightButton);
+  EXPECT_EQ(MoveState.FromSlot, 7);
+  EXPECT_EQ(MoveState.FromIndex, 7);
+  EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
+  EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), QColor(Qt::red));
+
+  Click(form->picTo, CellMiddle(10), Qt::MiddleButton);
+  EXPECT_EQ(MoveState.ToSlot, 10);
+  EXPECT_EQ(MoveState.ToIndex, 20);
+  EXPECT_EQ(form->picOneTo->pos(), QPoint(44, 176));
+
+  // The rim of a cell and the gap between the columns select nothing.
+  for (const QPoint beside : {QPoint(2, 60), QPoint(44, 22), QPoint(22, 87)}) {
+    Click(form->picFrom, beside);
+    EXPECT_EQ(MoveState.FromSlot, 7);
+    EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
+  }
+
+  // Another page keeps the cell: page 5, cell 7 is entry 47.
+  form->rbnPageFrom[5]->click();
+  EXPECT_EQ(MoveState.FromPage, 5);
+  EXPECT_EQ(MoveState.FromIndex, 47);
+  EXPECT_FALSE(form->rbnPageFrom[1]->value());
+  EXPECT_TRUE(form->rbnPageFrom[5]->value());
+  EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
+  EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(7)), QColor(Qt::red));
+}
+
+TEST_F(MoveTest, PageModeHidesTheHighlightsAndClicksStillSelect) {
+  StoreEntries({});
+  auto form = StartMove();
+  Click(form->optMode[1], {5, 5});
+  EXPECT_TRUE(form->optMode[1]->isChecked());
+  EXPECT_FALSE(form->picOneFrom->isVisible());
+  EXPECT_FALSE(form->picOneTo->isVisible());
+  Click(form->picTo, CellMiddle(4));
+  EXPECT_EQ(MoveState.ToIndex, 14);
+  Click(form->optMode[0], {5, 5});
+  EXPECT_TRUE(form->picOneTo->isVisible());
+  EXPECT_EQ(form->picOneTo->pos(), QPoint(0, 132));
+}
+
+TEST_F(MoveTest, OperationsFromTheButtonsChangeTheViewsAndTheKeyTree) {
+  const std::string red = IconFile("red.png", Qt::red);
+  StoreEntries({{3, {"Three", "cmd3", "", red, 0}}, {21, {"Twenty-one", "", "", red, 0}}});
+  auto form = StartMove();
+  const QColor face(0xC0, 0xC0, 0xC0);
+
+  // Icon mode, page 1 cell 3 to page 2 cell 8.
+  Click(form->picFrom, CellMiddle(3));
+  Click(form->picTo, CellMiddle(8));
+  Click(form->cmdMove, {5, 5});
+  EXPECT_EQ(StoredTitle(18), "Three");
+  EXPECT_EQ(StoredTitle(3), "");
+  EXPECT_EQ(LauncherEntries[18].Command, "cmd3");
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(3)), face);
+  EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), face);
+  EXPECT_EQ(PixelAt(form->picTo, CellMiddle(8)), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(form->picOneTo, {22, 22}), QColor(Qt::red));
+  EXPECT_EQ(MoveState.EntriesChanged, 1);
+  EXPECT_TRUE(questions_.empty());
+
+  // Page mode, Exchange of page 3 (left) and page 2 (right).
+  form->rbnPageFrom[3]->click();
+  Click(form->optMode[1], {5, 5});
+  Click(form->cmdExchange, {5, 5});
+  EXPECT_EQ(StoredTitle(11), "Twenty-one");
+  EXPECT_EQ(StoredTitle(28), "Three");
+  EXPECT_EQ(PixelAt(form->picTo, CellMiddle(1)), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(8)), QColor(Qt::red));
+  EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
+  const std::string red = IconFile("red.png", Qt::red);
+  StoreEntries({{11, {"Eleven", "", "", red, 0}}, {15, {"Fifteen", "", "", red, 0}}});
+  auto form = StartMove();
+  Click(form->optMode[1], {5, 5});
+  answer_ = false;
+  Click(form->cmdClear, {5, 5});
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].text, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"));
+  EXPECT_EQ(questions_[0].title, "VeskMove");
+  EXPECT_EQ(questions_[0].icon, platform::MessageIcon::None);
+  EXPECT_EQ(StoredTitle(11), "Eleven");
+  EXPECT_EQ(MoveState.EntriesChanged, 0);
+
+  answer_ = true;
+  Click(form->cmdClear, {5, 5});
+  EXPECT_EQ(StoredTitle(11), "");
+  EXPECT_EQ(StoredTitle(15), "");
+  EXPECT_EQ(PixelAt(form->picTo, CellMiddle(1)), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(MoveState.EntriesChanged, 1);
+
+  // In icon mode it clears the right selection without asking.
+  LauncherEntries[12] = {"Twelve", "", "", red, 0};
+  Click(form->optMode[0], {5, 5});
+  Click(form->picTo, CellMiddle(2));
+  Click(form->cmdClear, {5, 5});
+  EXPECT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(LauncherEntries[12], LauncherEntry{});
+}
+
+TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
+  StoreEntries({});
+  {
+    auto form = StartMove();
+    form->cmdClose->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->lblLink->text(), "0");
+    EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
+  }
+  CloseRegistryTree();
+  for (const bool byCloseBox : {false, true}) {
+    SCOPED_TRACE(byCloseBox);
+    auto form = StartMove();
+    form->cmdCopy->click();
+    form->cmdExchange->click();
+    if (byCloseBox) {
+      form->close();
+    } else {
+      form->cmdClose->click();
+    }
+    EXPECT_EQ(form->lblLink->text(), "1");
+    EXPECT_EQ(form->linkSource().Item("lblLink"), "1");
+    form.reset();
+    CloseRegistryTree();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The link layer on a private session bus (the binary runs under
+// dbus-run-session): sources and clients on separate bus connections of
+// this process, as two programs would be.
+#include "platform/link/link.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "platform/link/client.h"
+#include "platform/link/link_label.h"
+#include "platform/link/source.h"
+
+namespace {
+
+// A connection of its own, as another process has.
+QDBusConnection NewConnection() {
+  static int count = 0;
+  return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("peer-%1").arg(++count));
+}
+
+// Time for the bus to deliver what is under way, before checking that
+// nothing (more) arrived.
+void Settle() { QTest::qWait(100); }
+
+QDBusMessage GetItem(const QDBusConnection& bus, const QString& service, const QString& item) {
+  QDBusMessage get = QDBusMessage::createMethodCall(ddelink::BusName(service), ddelink::TopicPath("frmMove"),
+                                                    "org.freedesktop.DBus.Properties", "Get");
+  get << QString(ddelink::kTopicInterface) << item;
+  // The source lives on this thread: wait for the answer with events running.
+  return bus.call(get, QDBus::BlockWithGui);
+}
+
+TEST(LinkTest, NamesAreMappedOnlyWhenTheyArePlainWords) {
+  EXPECT_EQ(ddelink::BusName("VeskMove"), "vesk.link.VeskMove");
+  EXPECT_EQ(ddelink::TopicPath("frmMove"), "/vesk/link/frmMove");
+  for (const char* bad : {"", "Vesk.Move", "9lives", "a/b", "with space", "ünï"}) {
+    EXPECT_TRUE(ddelink::BusName(bad).isEmpty()) << bad;
+    EXPECT_TRUE(ddelink::TopicPath(bad).isEmpty()) << bad;
+    EXPECT_FALSE(ddelink::IsValidItem(bad)) << bad;
+  }
+}
+
+TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
+  ddelink::Client client(NewConnection());
+  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  ASSERT_TRUE(source.serving());
+  source.SetItem("lblLink", "0");
+  Settle();
+  const int afterFirstValue = notices.count();
+  source.SetItem("lblLink", "1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == afterFirstValue + 1; }));
+  source.SetItem("lblLink", "1");  // the same value again
+  source.SetItem("other", "x");    // another item
+  Settle();
+  EXPECT_EQ(notices.count(), afterFirstValue + 1);
+  // The notice carries no data; the value is there to be asked for.
+  const QDBusMessage reply = GetItem(NewConnection(), "VeskMove", "lblLink");
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(), "1");
+}
+
+TEST(LinkTest, EveryLinkIsServedAtOnce) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  ddelink::Client first(NewConnection());
+  ddelink::Client second(NewConnection());
+  QSignalSpy firstNotices(&first, &ddelink::Client::Notify);
+  QSignalSpy secondNotices(&second, &ddelink::Client::Notify);
+  ASSERT_TRUE(first.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  ASSERT_TRUE(second.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  Settle();
+  source.SetItem("lblLink", "1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return firstNotices.count() == 1 && secondNotices.count() == 1; }));
+}
+
+TEST(LinkTest, ReopeningALinkDoesNotDoubleItsNotices) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  ddelink::Client client(NewConnection());
+  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  Settle();
+  source.SetItem("lblLink", "1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
+  Settle();
+  EXPECT_EQ(notices.count(), 1);
+}
+
+TEST(LinkTest, AChangeJustBeforeTheSourceClosesArrivesBeforeTheLinkEnds) {
+  ddelink::Client client(NewConnection());
+  QStringList events;
+  QObject::connect(&client, &ddelink::Client::Notify, [&] { events << "notify"; });
+  QObject::connect(&client, &ddelink::Client::Closed, [&] { events << "closed"; });
+  ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  {
+    ddelink::Source source("VeskMove", "frmMove", NewConnection());
+    source.SetItem("lblLink", "0");
+    Settle();
+    events.clear();
+    source.SetItem("lblLink", "1");
+  }  // the source goes at once, as the utility ends
+  EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() == 2; }));
+  EXPECT_EQ(events, (QStringList{"notify", "closed"}));
+  EXPECT_FALSE(client.isOpen());
+
+  // The ended link hears nothing from a later source of the same name.
+  ddelink::Source later("VeskMove", "frmMove", NewConnection());
+  later.SetItem("lblLink", "5");
+  Settle();
+  EXPECT_EQ(events.size(), 2);
+}
+
+TEST(LinkTest, OnlyTheOwnerOfTheNameIsListenedTo) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  ddelink::Client client(NewConnection());
+  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  Settle();
+  // Another program on the bus sends the same notice on the same path.
+  QDBusMessage forged =
+      QDBusMessage::createSignal(ddelink::TopicPath("frmMove"), "org.freedesktop.DBus.Properties", "PropertiesChanged");
+  forged << QString(ddelink::kTopicInterface) << QVariantMap() << QStringList{"lblLink"};
+  QDBusConnection intruder = NewConnection();
+  ASSERT_TRUE(intruder.send(forged));
+  Settle();
+  EXPECT_EQ(notices.count(), 0);
+}
+
+TEST(LinkTest, ASecondSourceForTheSameServiceServesNothing) {
+  ddelink::Source first("VeskMove", "frmMove", NewConnection());
+  ASSERT_TRUE(first.serving());
+  first.SetItem("lblLink", "7");
+  ddelink::Source second("VeskMove", "frmMove", NewConnection());
+  EXPECT_FALSE(second.serving());
+  second.SetItem("lblLink", "8");
+  EXPECT_EQ(second.Item("lblLink"), "8");
+  const QDBusMessage reply = GetItem(NewConnection(), "VeskMove", "lblLink");
+  EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(), "7");
+}
+
+TEST(LinkTest, ItemsCannotBeWrittenAndUnknownItemsAreErrors) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  QDBusConnection peer = NewConnection();
+  EXPECT_EQ(GetItem(peer, "VeskMove", "missing").errorName(), "org.freedesktop.DBus.Error.UnknownProperty");
+  QDBusMessage set = QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"),
+                                                    "org.freedesktop.DBus.Properties", "Set");
+  set << QString(ddelink::kTopicInterface) << QString("lblLink") << QVariant::fromValue(QDBusVariant(QString("9")));
+  EXPECT_EQ(peer.call(set, QDBus::BlockWithGui).errorName(), "org.freedesktop.DBus.Error.PropertyReadOnly");
+  EXPECT_EQ(source.Item("lblLink"), "0");
+}
+
+TEST(LinkTest, MalformedRequestsGetErrorsAndTheSourceKeepsServing) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  QDBusConnection peer = NewConnection();
+  auto call = [&](const QString& interface, const QString& member, const QList<QVariant>& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"), interface, member);
+    message.setArguments(arguments);
+    return peer.call(message, QDBus::BlockWithGui);
+  };
+  const QString properties = "org.freedesktop.DBus.Properties";
+  for (const auto& [member, arguments] : std::vector<std::pair<QString, QList<QVariant>>>{
+           {"Get", {}},
+           {"Get", {QString(ddelink::kTopicInterface)}},
+           {"Get", {42, QString("lblLink")}},
+           {"Get", {QString("other.Interface"), QString("lblLink")}},
+           {"GetAll", {QString("other.Interface")}},
+           {"Frobnicate", {QString(ddelink::kTopicInterface)}},
+       }) {
+    EXPECT_EQ(call(properties, member, arguments).type(), QDBusMessage::ErrorMessage) << member.toStdString();
+  }
+  EXPECT_EQ(call("vesk.link.Topic", "lblLink", {}).type(), QDBusMessage::ErrorMessage);
+  const QDBusMessage reply = GetItem(peer, "VeskMove", "lblLink");
+  EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(), "0");
+}
+
+TEST(LinkTest, WithoutABusNothingLinksAndTheSourceStillKeepsItsItems) {
+  const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus");
+  ASSERT_FALSE(none.isConnected());
+  ddelink::Source source("VeskMove", "frmMove", none);
+  EXPECT_FALSE(source.serving());
+  source.SetItem("lblLink", "1");
+  EXPECT_EQ(source.Item("lblLink"), "1");
+  ddelink::Client client(none);
+  EXPECT_FALSE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+
+  ddelink::LinkLabel label;
+  label.setBus(none);
+  label.setLinkTopic("VeskMove|frmMove");
+  label.setLinkItem("lblLink");
+  EXPECT_FALSE(label.setLinkMode(ddelink::kLinkNotify));
+  EXPECT_EQ(label.linkMode(), ddelink::kLinkNone);
+}
+
+TEST(LinkTest, TheLabelOpensItsLinkFromTopicAndItem) {
+  ddelink::LinkLabel label;
+  label.setBus(NewConnection());
+  QSignalSpy notices(&label, &ddelink::LinkLabel::LinkNotify);
+  QSignalSpy closes(&label, &ddelink::LinkLabel::LinkClose);
+  label.setLinkItem("lblLink");
+  for (const char* bad : {"VeskMove", "VeskMove|", "|frmMove", "Vesk Move|frmMove"}) {
+    label.setLinkTopic(bad);
+    EXPECT_FALSE(label.setLinkMode(ddelink::kLinkNotify)) << bad;
+  }
+  label.setLinkTopic("VeskMove|frmMove");
+  ASSERT_TRUE(label.setLinkMode(ddelink::kLinkNotify));
+  EXPECT_EQ(label.linkMode(), ddelink::kLinkNotify);
+  auto source = std::make_unique<ddelink::Source>("VeskMove", "frmMove", NewConnection());
+  source->SetItem("lblLink", "0");
+  Settle();
+  source->SetItem("lblLink", "1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
+  source.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closes.count() == 1; }));
+  EXPECT_EQ(label.linkMode(), ddelink::kLinkNone);
+}
+
+}  // namespace
