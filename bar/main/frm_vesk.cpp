@@ -175,16 +175,7 @@ void frmVesk::Form_Load() {
   if (opened != registry::kSuccess) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
 
   picIcon.setDevicePixelRatio(devicePixelRatioF());
-  frmLoading::Run(nullptr, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
-                  [this](frmLoading& screen) {
-                    LoadAllSettings({
-                        .setProgress = [&](int p) { screen.SetProgress(p); },
-                        .setCanvasToBackColor =
-                            [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); },
-                        .loadEntryIcon = [this](int n) { LoadEntryIcon(n); },
-                        .processEvents = frmLoading::ProcessEvents,
-                    });
-                  });
+  ShowLoadingScreen();
   if (unloaded_) return;
 
   // Around the icons the button face shows through the canvas colour.
@@ -204,6 +195,19 @@ void frmVesk::Form_Load() {
   SetTimerInterval(tmrToolTips, 1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.qch"));
   loaded_ = true;
+}
+
+void frmVesk::ShowLoadingScreen() {
+  frmLoading::Run(nullptr, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
+                  [this](frmLoading& screen) {
+                    LoadAllSettings({
+                        .setProgress = [&](int p) { screen.SetProgress(p); },
+                        .setCanvasToBackColor =
+                            [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); },
+                        .loadEntryIcon = [this](int n) { LoadEntryIcon(n); },
+                        .processEvents = frmLoading::ProcessEvents,
+                    });
+                  });
 }
 
 void frmVesk::PlaceAtStoredPosition() {

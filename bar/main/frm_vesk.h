@@ -48,6 +48,9 @@ class frmVesk : public QWidget {
 
   void PanelArrange();
   void ApplyAppearance();
+  // Shows the loading screen, which reloads every setting and entry (with
+  // fast page switching, into imlIconList too) and closes itself.
+  void ShowLoadingScreen();
   void ShowPage(int page);
   void ShowPageFromList(int page);
   // Renders entry n's icon into imlIconList at position n.

@@ -1,5 +1,7 @@
-// An up-down control used as a pair of arrow buttons: it holds no value of
-// its own and only says which arrow was clicked. Held down, an arrow repeats.
+// An up-down control without a buddy box: two arrow buttons, one above the
+// other, that report each press (held, they repeat). The form decides what
+// a press changes, so the box beside it can keep rules of its own.
+// With the keyboard focus, the Up and Down keys press the arrows too.
 #pragma once
 
 #include <QWidget>
@@ -22,6 +24,7 @@ class UpDown : public QWidget {
   void DownClick();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -1,0 +1,225 @@
+#include "bar/setup/frm_setup.h"
+
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/appearance.h"
+#include "bar/main/frm_vesk.h"
+#include "bar/setup/pending_values.h"
+#include "bar/setup/tab_controls.h"
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/twips.h"
+#include "platform/system/window_utils.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+
+namespace vesk {
+namespace {
+
+using platform::TwipsToPixelRect;
+
+// The style's padding beside a tab's caption, narrowed so that nine
+// captions fit in one row.
+class NarrowTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 4;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// Nine tabs in one row that spans the tab control: each tab is as wide as
+// its caption plus an equal share of the width left over.
+class OneRowTabBar : public QTabBar {
+ public:
+  explicit OneRowTabBar(int rowWidth) : rowWidth_(rowWidth) {
+    auto* style = new NarrowTabStyle;
+    style->setParent(this);
+    setStyle(style);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+  }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    const QFontMetrics metrics(font());
+    int captions = 0;
+    for (int i = 0; i < count(); ++i) captions += metrics.horizontalAdvance(tabText(i));
+    const int spare = std::max(0, rowWidth_ - captions) / std::max(1, count());
+    return {metrics.horizontalAdvance(tabText(index)) + spare, QTabBar::tabSizeHint(index).height()};
+  }
+
+ private:
+  int rowWidth_;
+};
+
+// A tab control that can tell where its pages lie before it is first laid
+// out, which Qt does only once it is shown.
+class TabControl : public QTabWidget {
+ public:
+  TabControl(QWidget* parent, const QRect& geometry) : QTabWidget(parent) {
+    setGeometry(geometry);
+    setTabBar(new OneRowTabBar(geometry.width()));
+  }
+
+  QPoint PageOrigin() const {
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).topLeft();
+  }
+};
+
+}  // namespace
+
+frmSetup::frmSetup(frmVesk& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
+  setWindowTitle(QString::fromUtf8("ﾕｰｻﾞｰ設定"));
+  setFixedSize(TwipsToPixelRect(0, 0, 6735, 4785).size());
+  QFont font(QString::fromUtf8(kDesignFont));
+  font.setPointSizeF(9.75);
+  setFont(font);
+
+  auto* tabs = new TabControl(this, TwipsToPixelRect(120, 120, 6495, 3975));
+  tabUserSetup = tabs;
+  auto addPage = [this](const char* caption) {
+    auto* page = new QWidget;
+    tabUserSetup->addTab(page, QString::fromUtf8(caption));
+    return page;
+  };
+  QWidget* const general = addPage("全体");
+  QWidget* const icon = addPage("ｱｲｺﾝ");
+  QWidget* const page = addPage("ﾍﾟｰｼﾞ");
+  QWidget* const resource = addPage("ﾘｿｰｽ");
+  QWidget* const memory = addPage("ﾒﾓﾘｰ");
+  QWidget* const date = addPage("日付");
+  QWidget* const time = addPage("時刻");
+  QWidget* const alarm = addPage("ｱﾗｰﾑ");
+  QWidget* const exit = addPage("Windows終了");
+  pageOrigin_ = tabs->PageOrigin();
+  BuildGeneralTab(general);
+  BuildIconTab(icon);
+  BuildPageTab(page);
+  BuildResourceTab(resource);
+  BuildMemoryTab(memory);
+  BuildDateTab(date);
+  BuildTimeTab(time);
+  BuildAlarmTab(alarm);
+  BuildExitTab(exit);
+
+  // Enter presses no button, whichever has the focus.
+  cmdOk = MakeButton(this, "OK", TwipsToPixelRect(2400, 4200, 1335, 375));
+  cmdCancel = MakeButton(this, "ｷｬﾝｾﾙ", TwipsToPixelRect(3840, 4200, 1335, 375));
+  cmdRenewal = MakeButton(this, "更新(&A)", TwipsToPixelRect(5280, 4200, 1335, 375));
+  connect(cmdOk, &QPushButton::clicked, this, &frmSetup::cmdOk_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmSetup::cmdCancel_Click);
+  connect(cmdRenewal, &QPushButton::clicked, this, &frmSetup::cmdRenewal_Click);
+
+  Form_Load();
+}
+
+frmSetup::~frmSetup() = default;
+
+void frmSetup::ShowModal(frmVesk& owner) {
+  frmSetup dialog(owner);
+  dialog.exec();
+}
+
+QRect frmSetup::TabRect(double left, double top, double width, double height) const {
+  return TwipsToPixelRect(left, top, width, height).translated(-pageOrigin_);
+}
+
+void frmSetup::PlaceOnTab(QWidget* control, double left, double top, double width, double height) const {
+  control->setGeometry(TabRect(left, top, width, height));
+}
+
+void frmSetup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred once shown, when the window manager's frame is known.
+  platform::CenterForm(this);
+}
+
+void frmSetup::keyPressEvent(QKeyEvent* event) {
+  // Esc stores and applies, as "更新(&A)" does; Enter presses nothing.
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (event->key() == Qt::Key_Escape && plain) {
+    cmdRenewal->click();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(event);
+}
+
+void frmSetup::Form_Load() {
+  // Each step sets its own controls, so a value one control refuses leaves
+  // only that control as designed.
+  LoadGeneralTab();
+  LoadIconTab();
+  LoadPageTab();
+  LoadResourceTab();
+  LoadMemoryTab();
+  LoadDateTab();
+  LoadTimeTab();
+  LoadAlarmTab();
+  LoadExitTab();
+}
+
+SetupSources frmSetup::Sources() const {
+  SetupSources sources;
+  FillGeneralSources(sources);
+  FillIconSources(sources);
+  FillPageSources(sources);
+  FillResourceSources(sources);
+  FillMemorySources(sources);
+  FillDateSources(sources);
+  FillTimeSources(sources);
+  FillAlarmSources(sources);
+  FillExitSources(sources);
+  sources.PendingPageTitle = PendingPageTitle;
+  sources.PendingResourceMode = PendingResourceMode;
+  sources.PendingMemoryMode = PendingMemoryMode;
+  sources.PendingDateMode = PendingDateMode;
+  sources.PendingTimeMode = PendingTimeMode;
+  sources.PendingAlarmMode = PendingAlarmMode;
+  return sources;
+}
+
+void frmSetup::cmdRenewal_Click() {
+  SetupSources sources = Sources();
+  const bool accelerateSwitchedOn = sources.chkPageChangeAccelerate == 1 && Settings.Page.PageChangeAccelerate == 0;
+  if (SaveAllSettings(sources) != registry::kSuccess) {
+    platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
+    return;
+  }
+  if (accelerateSwitchedOn) {
+    // The loading screen renders every entry's icon into the list. It reads
+    // the whole tree again; the alarm state of this session is not stored
+    // yet and must survive that.
+    const ResumeSettings resume = Settings.Resume;
+    owner_.imlIconList.clear();
+    owner_.ShowLoadingScreen();
+    Settings.Resume = resume;
+  }
+  owner_.ApplyAppearance();
+  owner_.PanelArrange();
+  owner_.rbnPage_Click(CurrentPage, true);
+  for (auto* button : owner_.rbnIcon) button->update();
+}
+
+void frmSetup::cmdOk_Click() {
+  // Closes also when the registry refused the update.
+  cmdRenewal_Click();
+  accept();
+}
+
+void frmSetup::cmdCancel_Click() { reject(); }
+
+}  // namespace vesk
