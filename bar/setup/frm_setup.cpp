@@ -1,7 +1,6 @@
 #include "bar/setup/frm_setup.h"
 
 #include <QKeyEvent>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
@@ -25,24 +24,12 @@ namespace {
 
 using platform::TwipsToPixelRect;
 
-// The style's padding beside a tab's caption, narrowed so that nine
-// captions fit in one row.
-class NarrowTabStyle : public QProxyStyle {
- public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_TabBarTabHSpace) return 4;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
-
 // Nine tabs in one row that spans the tab control: each tab is as wide as
 // its caption plus an equal share of the width left over.
 class OneRowTabBar : public QTabBar {
  public:
   explicit OneRowTabBar(int rowWidth) : rowWidth_(rowWidth) {
-    auto* style = new NarrowTabStyle;
-    style->setParent(this);
-    setStyle(style);
+    setStyle(SetupDialogStyle());
     setElideMode(Qt::ElideNone);
     setExpanding(false);
     setUsesScrollButtons(false);

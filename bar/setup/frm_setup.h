@@ -10,11 +10,19 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <array>
 
 #include "settings/setup_sources.h"
 
-class QTabWidget;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
 
 namespace vesk {
 
@@ -62,16 +70,44 @@ class frmSetup : public QDialog {
   void FillGeneralSources(SetupSources& sources) const;
 
   // --- Tab "ｱｲｺﾝ" (tab_icon.cpp) ------------------------------------------
+ public:
+  QGroupBox* fraLaunchButton;
+  std::array<QRadioButton*, 3> optLaunchButton{};  // flat, 3D, active
+  QGroupBox* fraTransparent;
+  std::array<QRadioButton*, 2> optIconTransparent{};  // no, yes
+  std::array<QCheckBox*, 2> chkTips{};  // (0) on this tab, (1) on tab "ﾍﾟｰｼﾞ"
+  QCheckBox* chkDisplayTop;
+
+  void optIconTransparent_Click(int index);
+
  private:
   void BuildIconTab(QWidget* page);
   void LoadIconTab();
   void FillIconSources(SetupSources& sources) const;
 
   // --- Tab "ﾍﾟｰｼﾞ" (tab_page.cpp) -----------------------------------------
+ public:
+  std::array<QLabel*, 2> lblButtonNum{};  // (0) caption, (1) the count
+  QSlider* sldButtonNum;
+  QLabel* lblTitle;
+  QListWidget* lstTitle;
+  QLineEdit* txtTitle;
+  QPushButton* cmdRegist;
+  QGroupBox* fraPageButton;
+  std::array<QRadioButton*, 3> optPageButton{};
+  QCheckBox* chkPageChangeAccelerate;
+
+  void sldButtonNum_Change();
+  void lblButtonNum_Change();
+  void lstTitle_Click();
+  void cmdRegist_Click();
+
  private:
   void BuildPageTab(QWidget* page);
   void LoadPageTab();
   void FillPageSources(SetupSources& sources) const;
+  // Shows the page count; a new count refills the title list.
+  void SetButtonNumCaption(int count);
 
   // --- Tab "ﾘｿｰｽ" (tab_resource.cpp) --------------------------------------
  private:

@@ -1,10 +1,16 @@
 #include "bar/setup/tab_controls.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace vesk {
 namespace {
@@ -15,10 +21,48 @@ Control* Placed(Control* control, const QRect& place) {
   return control;
 }
 
+class DesignStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 4;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  // An etched frame whose top line runs through the middle of the caption,
+  // which stands a little in from the left edge.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || !box) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const QFontMetrics& metrics = box->fontMetrics;
+    const QRect caption(box->rect.left() + 8, box->rect.top(), metrics.horizontalAdvance(box->text) + 4,
+                        metrics.height());
+    painter->save();
+    QRegion outside(box->rect);
+    if (!box->text.isEmpty()) outside -= caption;
+    painter->setClipRegion(outside);
+    qDrawShadeRect(painter, box->rect.adjusted(0, metrics.height() / 2, 0, 0), box->palette, true, 1, 0);
+    painter->restore();
+    drawItemText(painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, box->palette,
+                 box->state & State_Enabled, box->text, QPalette::WindowText);
+  }
+};
+
 }  // namespace
 
+QStyle* SetupDialogStyle() {
+  // One for the process, gone with the application.
+  static QPointer<DesignStyle> style;
+  if (!style) {
+    style = new DesignStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
 QGroupBox* MakeFrame(QWidget* parent, const char* caption, const QRect& place) {
-  return Placed(new QGroupBox(QString::fromUtf8(caption), parent), place);
+  auto* frame = Placed(new QGroupBox(QString::fromUtf8(caption), parent), place);
+  frame->setStyle(SetupDialogStyle());
+  return frame;
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place) {

@@ -14,9 +14,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStyle;
 class QWidget;
 
 namespace vesk {
+
+// The dialog's look where the toolkit's differs from the design: a frame's
+// caption sits on its top line, and nine tab captions fit in one row.
+QStyle* SetupDialogStyle();
 
 QGroupBox* MakeFrame(QWidget* parent, const char* caption, const QRect& place);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place);

@@ -1,91 +1,28 @@
 // The settings dialog on real widgets over a real bar, on a private key tree:
-// its frame (tabs, buttons, Esc, the pending values, update, OK, cancel).
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// its frame (tabs, buttons, Esc, update, OK, cancel) and every setting
+// going through the controls into the key tree and back.
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
-#include <QTimer>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <functional>
+#include <variant>
 
-#include "bar/launcher/launcher_state.h"
-#include "bar/main/frm_loading.h"
-#include "bar/main/frm_vesk.h"
-#include "bar/setup/frm_setup.h"
-#include "bar/setup/pending_values.h"
-#include "platform/registry/registry.h"
-#include "platform/system/message_box.h"
 #include "platform/system/twips.h"
-#include "settings/launcher_entries.h"
-#include "settings/registry_tree.h"
-#include "settings/settings.h"
-#include "settings/value_io.h"
-#include "tests/support/temp_dir.h"
+#include "tests/gui/setup_fixture.h"
 
 namespace {
 
-using namespace vesk;
+using namespace setuptest;
 using platform::TwipsToPixelRect;
 
 const QString kRegistryFailure = QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。");
-
-class SetupTest : public testing::Test {
- protected:
-  testsupport::PrivateRegistry store_;
-  std::vector<QString> messages_;
-  std::unique_ptr<frmVesk> bar_;
-
-  void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    PendingPageTitle = {};
-    CurrentPage = 1;
-    AppFolder = store_.dir().string();
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
-  }
-  void TearDown() override {
-    bar_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
-  }
-
-  // The dialog as the menu opens it, but without a modal loop of its own.
-  std::unique_ptr<frmSetup> Open() {
-    auto dialog = std::make_unique<frmSetup>(*bar_);
-    dialog->show();
-    return dialog;
-  }
-
-  // A value of Define\<section>, or nothing when it is not stored.
-  static std::optional<std::int32_t> StoredNumber(const char* section, const char* name) {
-    registry::Handle key = registry::kNoHandle;
-    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
-    std::int32_t number = 0;
-    const registry::Code code = ReadNumber(key, name, &number);
-    registry::CloseKey(key);
-    if (code) return std::nullopt;
-    return number;
-  }
-  static std::optional<std::string> StoredText(const char* section, const char* name) {
-    registry::Handle key = registry::kNoHandle;
-    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
-    std::string text;
-    const registry::Code code = ReadText(key, name, &text);
-    registry::CloseKey(key);
-    if (code) return std::nullopt;
-    return text;
-  }
-};
 
 TEST_F(SetupTest, NineTabsInOrderAndThreeButtons) {
   auto dialog = Open();
@@ -188,7 +125,7 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   const int height = bar_->height();
 
   auto dialog = Open();
-  Settings.Page.ButtonNum = 15;  // what a page-count change would store
+  QTest::keyClick(dialog->sldButtonNum, Qt::Key_End);  // 15 pages
   dialog->cmdRenewal->click();
   EXPECT_EQ(messages_, std::vector<QString>{kRegistryFailure});
   EXPECT_TRUE(dialog->isVisible());
@@ -204,6 +141,107 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   EXPECT_EQ(StoredNumber("Launch", "ButtonStyle"), 0);
   EXPECT_FALSE(StoredNumber("Page", "ButtonNum"));
   EXPECT_FALSE(StoredNumber("Exit", "Visible"));
+}
+
+// --- every setting through the dialog and back ------------------------------
+
+// One setting changed through the dialog's controls as a user changes it.
+// `shown` reads what the dialog shows of it; the key tree must then hold
+// `stored` as the value `name` of Define\<section>.
+struct RoundTrip {
+  const char* setting;
+  std::function<void(frmSetup&)> change;
+  std::function<QString(const frmSetup&)> shown;
+  const char* section;
+  const char* name;
+  std::variant<std::int32_t, std::string> stored;
+};
+
+QString Checked(const QCheckBox* box) { return box->isChecked() ? "checked" : "unchecked"; }
+
+template <std::size_t N>
+QString Selected(const std::array<QRadioButton*, N>& options) {
+  QString selected;
+  for (std::size_t i = 0; i < N; ++i)
+    if (options[i]->isChecked()) selected += QString::number(i);
+  return selected;
+}
+
+// Typed as an input method commits it, the way Japanese text arrives.
+void Type(QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(box, &commit);
+}
+
+std::vector<RoundTrip> LauncherAndPageRows() {
+  return {
+      {"Launch.HelpTips", [](frmSetup& d) { Click(d.chkTips[0]); }, [](const frmSetup& d) { return Checked(d.chkTips[0]); },
+       "Launch", "HelpTips", 0},
+      {"Launch.ButtonStyle", [](frmSetup& d) { Click(d.optLaunchButton[2]); },
+       [](const frmSetup& d) { return Selected(d.optLaunchButton); }, "Launch", "ButtonStyle", 2},
+      {"Launch.IconTransparent", [](frmSetup& d) { Click(d.optIconTransparent[0]); },
+       [](const frmSetup& d) { return Selected(d.optIconTransparent); }, "Launch", "IconTransparent", 0},
+      {"General.DisplayTop", [](frmSetup& d) { Click(d.chkDisplayTop); },
+       [](const frmSetup& d) { return Checked(d.chkDisplayTop); }, "General", "DisplayTop", 1},
+      {"Page.ButtonNum", [](frmSetup& d) { QTest::keyClick(d.sldButtonNum, Qt::Key_PageUp); },
+       [](const frmSetup& d) {
+         return QString::number(d.sldButtonNum->value()) + " " + d.lblButtonNum[1]->text() + " " +
+                QString::number(d.lstTitle->count());
+       },
+       "Page", "ButtonNum", 12},
+      {"Page.Title2",
+       [](frmSetup& d) {
+         ClickLine(d.lstTitle, 1);
+         Type(d.txtTitle, QString::fromUtf8("ツール"));
+         Click(d.cmdRegist);
+       },
+       [](const frmSetup& d) { return d.lstTitle->item(1)->text(); }, "Page", "Title2", std::string("ツール")},
+      {"Page.HelpTips", [](frmSetup& d) { Click(d.chkTips[1]); }, [](const frmSetup& d) { return Checked(d.chkTips[1]); },
+       "Page", "HelpTips", 0},
+      {"Page.ButtonStyle", [](frmSetup& d) { Click(d.optPageButton[1]); },
+       [](const frmSetup& d) { return Selected(d.optPageButton); }, "Page", "ButtonStyle", 1},
+      {"Page.PageChangeAccelerate", [](frmSetup& d) { Click(d.chkPageChangeAccelerate); },
+       [](const frmSetup& d) { return Checked(d.chkPageChangeAccelerate); }, "Page", "PageChangeAccelerate", 1},
+  };
+}
+
+// Every tab adds its rows here.
+std::vector<RoundTrip> AllRoundTrips() {
+  std::vector<RoundTrip> rows;
+  for (auto&& tab : {LauncherAndPageRows()}) rows.insert(rows.end(), tab.begin(), tab.end());
+  return rows;
+}
+
+TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
+  const std::vector<RoundTrip> rows = AllRoundTrips();
+  std::vector<QString> changed;
+  {
+    auto dialog = Open();
+    for (const RoundTrip& row : rows) {
+      const QString before = row.shown(*dialog);
+      row.change(*dialog);
+      changed.push_back(row.shown(*dialog));
+      EXPECT_NE(changed.back(), before) << row.setting << " did not change";
+    }
+    dialog->cmdRenewal->click();
+    dialog->cmdCancel->click();
+  }
+  for (const RoundTrip& row : rows) {
+    if (const auto* number = std::get_if<std::int32_t>(&row.stored)) {
+      EXPECT_EQ(StoredNumber(row.section, row.name), *number) << row.setting;
+    } else {
+      EXPECT_EQ(StoredText(row.section, row.name), std::get<std::string>(row.stored)) << row.setting;
+    }
+  }
+  // Shown again by the same bar, and by a bar that read them back at start-up.
+  for (const char* when : {"reopened", "after a restart"}) {
+    if (std::string(when) == "after a restart") StartBar();
+    auto dialog = Open();
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].shown(*dialog), changed[i]) << rows[i].setting << ", " << when;
+  }
 }
 
 }  // namespace

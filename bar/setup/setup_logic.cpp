@@ -1,0 +1,67 @@
+#include "bar/setup/setup_logic.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vesk {
+namespace {
+
+constexpr int kSmallestArrowSize = 3;
+constexpr int kLargestArrowSize = 30;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Halves go to the even neighbour (the rounding mode is never changed here).
+int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace
+
+int SnapToMultipleOfThree(int value) { return RoundHalfToEven(value / 3.0) * 3; }
+
+std::string TitleLine(int page, std::string_view title) {
+  return std::to_string(page) + ":" + (title.empty() ? std::string("(なし)") : std::string(title));
+}
+
+std::string FontStyleCaption(bool bold, bool italic) {
+  if (bold && italic) return "Bold Italic";
+  if (bold) return "Bold";
+  if (italic) return "Italic";
+  return "Regular";
+}
+
+bool CaptionIsBold(std::string_view caption) { return caption.find("Bold") != std::string_view::npos; }
+
+bool CaptionIsItalic(std::string_view caption) { return caption.find("Italic") != std::string_view::npos; }
+
+std::optional<double> FontSizeNumber(std::string_view text) {
+  const std::string_view number = Trimmed(text);
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::optional<int> WholeFontSize(std::string_view text) {
+  const auto number = FontSizeNumber(text);
+  // Far beyond any font size, so the conversion to int cannot overflow.
+  if (!number || *number <= 0 || *number > 10000) return std::nullopt;
+  const int whole = RoundHalfToEven(*number);
+  if (whole <= 0) return std::nullopt;
+  return whole;
+}
+
+std::optional<std::string> FontSizeAfterArrow(std::string_view text, bool up) {
+  const auto number = FontSizeNumber(text);
+  if (!number || std::abs(*number) > 10000) return std::nullopt;
+  const int size = RoundHalfToEven(*number);
+  if (up && size < kLargestArrowSize) return std::to_string(size + 1);
+  if (!up && size > kSmallestArrowSize) return std::to_string(size - 1);
+  return std::nullopt;
+}
+
+}  // namespace vesk

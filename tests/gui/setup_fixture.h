@@ -1,0 +1,166 @@
+// A real bar on a private key tree with the settings dialog over it, and the
+// helpers the dialog's tests share: reading the key tree, clicking a control
+// as the mouse does, answering the choosers the dialog opens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bar/launcher/launcher_state.h"
+#include "bar/main/frm_loading.h"
+#include "bar/main/frm_vesk.h"
+#include "bar/setup/frm_setup.h"
+#include "bar/setup/pending_values.h"
+#include "platform/registry/registry.h"
+#include "platform/system/message_box.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
+
+namespace setuptest {
+
+using namespace vesk;
+
+class SetupTest : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+  std::vector<QString> messages_;  // every message box, in order
+  std::unique_ptr<frmVesk> bar_;
+
+  void SetUp() override {
+    Settings = {};
+    LauncherEntries = {};
+    PendingPageTitle = {};
+    CurrentPage = 1;
+    AppFolder = store_.dir().string();
+    platform::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+    StartBar();
+  }
+  void TearDown() override {
+    bar_.reset();
+    platform::SetMessageBoxHandler(nullptr);
+    CloseRegistryTree();
+  }
+
+  // Starts the bar on what the key tree holds (a first start on an empty one).
+  void StartBar() {
+    bar_.reset();
+    CloseRegistryTree();
+    bar_ = std::make_unique<frmVesk>();
+    bar_->EndProcess = [] {};
+    bar_->Form_Load();
+    bar_->show();
+  }
+
+  // The dialog as the menu opens it, but without a modal loop of its own.
+  std::unique_ptr<frmSetup> Open() {
+    auto dialog = std::make_unique<frmSetup>(*bar_);
+    dialog->show();
+    return dialog;
+  }
+
+  // A value of Define\<section>, or nothing when it is not stored.
+  static std::optional<std::int32_t> StoredNumber(const char* section, const char* name) {
+    registry::Handle key = registry::kNoHandle;
+    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
+    std::int32_t number = 0;
+    const registry::Code code = ReadNumber(key, name, &number);
+    registry::CloseKey(key);
+    if (code) return std::nullopt;
+    return number;
+  }
+  static std::optional<std::string> StoredText(const char* section, const char* name) {
+    registry::Handle key = registry::kNoHandle;
+    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
+    std::string text;
+    const registry::Code code = ReadText(key, name, &text);
+    registry::CloseKey(key);
+    if (code) return std::nullopt;
+    return text;
+  }
+  // Writes values into Define\<section> before the bar starts.
+  static void StoreNumber(const char* section, const char* name, std::int32_t number) {
+    registry::Handle key = registry::kNoHandle;
+    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
+    EXPECT_EQ(registry::SetNumber(key, name, number), registry::kSuccess);
+    registry::CloseKey(key);
+  }
+  static void StoreText(const char* section, const char* name, const std::string& text) {
+    registry::Handle key = registry::kNoHandle;
+    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
+    EXPECT_EQ(registry::SetText(key, name, text), registry::kSuccess);
+    registry::CloseKey(key);
+  }
+};
+
+// A left click where a mouse user clicks a check box or option: on its
+// indicator, near the left edge (the middle of a wide one is not clickable).
+inline void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+// A left click on a line of a list box.
+inline void ClickLine(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+}
+
+// Runs `open`, which enters a modal loop, and `answer` with the modal window
+// once it is up; `answer` must close it. A window left open after five
+// seconds is closed so that a failing test cannot hang.
+inline void AnswerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll.stop();
+      answer(modal);
+    }
+  });
+  QTimer failsafe;
+  failsafe.setSingleShot(true);
+  QObject::connect(&failsafe, &QTimer::timeout, [] {
+    ADD_FAILURE() << "modal window left open";
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  poll.start();
+  failsafe.start(5000);
+  open();
+}
+
+// Records the message of every loading screen that comes up.
+class LoadingScreenWatcher {
+ public:
+  LoadingScreenWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget());
+      if (screen != current_) {
+        current_ = screen;
+        if (screen) messages_ << screen->lblMsg->text();
+      }
+    });
+    timer_.start();
+  }
+  const QStringList& messages() const { return messages_; }
+
+ private:
+  QTimer timer_;
+  frmLoading* current_ = nullptr;
+  QStringList messages_;
+};
+
+}  // namespace setuptest

@@ -1,0 +1,192 @@
+// The settings dialog's tabs "ｱｲｺﾝ" and "ﾍﾟｰｼﾞ" on real widgets: the page
+// count slider, the title list, the transparency notice, stored values the
+// controls refuse, and what an update does to the bar.
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "platform/controls/ribbon_button.h"
+#include "platform/system/twips.h"
+#include "tests/gui/setup_fixture.h"
+
+namespace {
+
+using namespace setuptest;
+
+const QString kTransparencyNotice = QString::fromUtf8("この設定は、次回Veskを起動時に有効になります。");
+
+// A drag of the slider's handle that ends at `value`.
+void DragSlider(QSlider* slider, int value) {
+  slider->setSliderDown(true);
+  slider->setSliderPosition(value);
+  slider->setSliderDown(false);
+}
+
+QStringList Lines(const QListWidget* list) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+void SetTitle(frmSetup& dialog, int page, const QString& title) {
+  dialog.lstTitle->setCurrentRow(page - 1);
+  dialog.txtTitle->setText(title);
+  Click(dialog.cmdRegist);
+}
+
+TEST_F(SetupTest, TheSliderSnapsToMultiplesOfThreeAndTheListFollows) {
+  auto dialog = Open();
+  EXPECT_EQ(dialog->sldButtonNum->value(), 9);
+  EXPECT_EQ(dialog->lblButtonNum[1]->text(), "9");
+  EXPECT_EQ(dialog->lstTitle->count(), 9);
+  const std::pair<int, int> drags[] = {{4, 3}, {5, 6}, {14, 15}, {8, 9}, {11, 12}};
+  for (const auto& [to, snapped] : drags) {
+    DragSlider(dialog->sldButtonNum, to);
+    EXPECT_EQ(dialog->sldButtonNum->value(), snapped) << to;
+    EXPECT_EQ(dialog->lblButtonNum[1]->text(), QString::number(snapped)) << to;
+    EXPECT_EQ(dialog->lstTitle->count(), snapped) << to;
+    EXPECT_EQ(dialog->lstTitle->currentRow(), 0) << to;
+  }
+}
+
+TEST_F(SetupTest, TitlesOfPagesBeyondTheCountSurviveAnUpdate) {
+  for (int n = 10; n <= 15; ++n)
+    StoreText("Page", ("Title" + std::to_string(n)).c_str(), "page " + std::to_string(n));
+  StartBar();
+  auto dialog = Open();
+  EXPECT_EQ(dialog->lstTitle->count(), 9);
+  SetTitle(*dialog, 2, "two");
+  dialog->cmdRenewal->click();
+  for (int n = 10; n <= 15; ++n)
+    EXPECT_EQ(StoredText("Page", ("Title" + std::to_string(n)).c_str()), "page " + std::to_string(n)) << n;
+  EXPECT_EQ(StoredText("Page", "Title2"), "two");
+
+  DragSlider(dialog->sldButtonNum, 12);
+  EXPECT_EQ(Lines(dialog->lstTitle).mid(8), (QStringList{QString::fromUtf8("9:(なし)"), "10:page 10", "11:page 11",
+                                                        "12:page 12"}));
+  EXPECT_EQ(Lines(dialog->lstTitle)[1], "2:two");
+}
+
+TEST_F(SetupTest, AnEmptyTitleReadsNashiAndIsStoredEmpty) {
+  StoreText("Page", "Title3", "old");
+  StartBar();
+  auto dialog = Open();
+  EXPECT_EQ(dialog->lstTitle->item(2)->text(), "3:old");
+  ClickLine(dialog->lstTitle, 2);
+  EXPECT_EQ(dialog->txtTitle->text(), "old");
+  dialog->txtTitle->clear();
+  Click(dialog->cmdRegist);
+  EXPECT_EQ(dialog->lstTitle->item(2)->text(), QString::fromUtf8("3:(なし)"));
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(StoredText("Page", "Title3"), "");
+  EXPECT_EQ(Settings.Page.Title[3], "");
+}
+
+TEST_F(SetupTest, CancelAfterEditingTitlesShowsTheStoredTitlesNextTime) {
+  StoreText("Page", "Title1", "stored");
+  StartBar();
+  {
+    auto dialog = Open();
+    SetTitle(*dialog, 1, "edited");
+    SetTitle(*dialog, 5, "five");
+    EXPECT_EQ(PendingPageTitle[1], "edited");
+    dialog->cmdCancel->click();
+  }
+  auto dialog = Open();
+  EXPECT_EQ(dialog->lstTitle->item(0)->text(), "1:stored");
+  EXPECT_EQ(dialog->lstTitle->item(4)->text(), QString::fromUtf8("5:(なし)"));
+  EXPECT_EQ(dialog->txtTitle->text(), "stored");
+  EXPECT_EQ(StoredText("Page", "Title1"), "stored");
+  EXPECT_FALSE(StoredText("Page", "Title5"));
+}
+
+TEST_F(SetupTest, TheTransparencyNoticeComesOnlyWhenTheChoiceDiffersFromTheSetting) {
+  auto dialog = Open();  // transparency is on by default
+  Click(dialog->optIconTransparent[1]);
+  EXPECT_TRUE(messages_.empty());
+  Click(dialog->optIconTransparent[0]);
+  EXPECT_EQ(messages_, std::vector<QString>{kTransparencyNotice});
+  Click(dialog->optIconTransparent[1]);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(dialog->optIconTransparent[1]->isChecked());
+}
+
+TEST_F(SetupTest, StoredValuesTheControlsRefuseLeaveTheirDesign) {
+  StoreNumber("Launch", "ButtonStyle", 5);
+  StoreNumber("Page", "ButtonStyle", -1);
+  StoreNumber("Page", "HelpTips", 2);
+  StoreNumber("Page", "ButtonNum", 70);
+  StartBar();
+  {
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->optLaunchButton[0]->isChecked());
+    EXPECT_TRUE(dialog->optPageButton[0]->isChecked());
+    EXPECT_FALSE(dialog->chkTips[1]->isChecked());
+    EXPECT_TRUE(dialog->optIconTransparent[1]->isChecked());  // loaded after the refusal
+    EXPECT_EQ(dialog->sldButtonNum->value(), 9);
+    EXPECT_EQ(dialog->lstTitle->count(), 9);
+  }
+
+  // A count between the slider's steps is snapped.
+  StoreNumber("Page", "ButtonNum", 10);
+  StartBar();
+  auto second = Open();  // the bar that owned the first dialog is gone
+  EXPECT_EQ(second->sldButtonNum->value(), 9);
+  EXPECT_EQ(second->lblButtonNum[1]->text(), "9");
+  EXPECT_EQ(second->lstTitle->count(), 9);
+}
+
+TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
+  bar_->rbnPage[3]->click();
+  auto dialog = Open();
+  DragSlider(dialog->sldButtonNum, 15);
+  Click(dialog->optLaunchButton[1]);
+  Click(dialog->optPageButton[2]);
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(bar_->height(), platform::TwipsToPixels(5860 + 480));  // two more rows of page buttons
+  EXPECT_TRUE(bar_->rbnPage[15]->isVisible());
+  EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), controls::kRibbon3D);
+  EXPECT_EQ(bar_->rbnPage[1]->bevelStyle(), controls::kRibbonActive);
+  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(bar_->rbnPage[3]->picture().toImage(), bar_->imgRibet[1].toImage());
+}
+
+TEST_F(SetupTest, StyleChangesThenCancelLeaveTheBarAsItWas) {
+  const int style = bar_->rbnIcon[0]->bevelStyle();
+  const int height = bar_->height();
+  auto dialog = Open();
+  Click(dialog->optLaunchButton[1]);
+  DragSlider(dialog->sldButtonNum, 3);
+  dialog->cmdCancel->click();
+  EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), style);
+  EXPECT_EQ(bar_->height(), height);
+  EXPECT_EQ(Settings.Launch.ButtonStyle, 0);
+}
+
+// Switching fast page switching on renders every icon once, through the
+// loading screen; an update with it already on does not.
+TEST_F(SetupTest, FastPageSwitchingSwitchedOnShowsTheLoadingScreenOnce) {
+  Settings.Resume.AlarmTime = "07:30";  // set in this session, stored only at the end
+  Settings.Resume.AlarmEnabled = 1;
+  LoadingScreenWatcher watcher;
+  auto dialog = Open();
+  Click(dialog->chkPageChangeAccelerate);
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
+  EXPECT_EQ(bar_->imlIconList.size(), 150u);
+  EXPECT_EQ(Settings.Page.PageChangeAccelerate, 1);
+  EXPECT_EQ(Settings.Resume.AlarmTime, "07:30");
+  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
+
+  dialog->cmdRenewal->click();
+  dialog->cmdOk->click();
+  EXPECT_EQ(watcher.messages().size(), 1);
+  EXPECT_EQ(bar_->imlIconList.size(), 150u);
+}
+
+}  // namespace
