@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ class SetupTest : public testing::Test {
     PendingPageTitle = {};
     CurrentPage = 1;
     AppFolder = store_.dir().string();
+    // A resource panel switched on stays on when the bar's clock ticks.
+    for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
+      std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
     StartBar();

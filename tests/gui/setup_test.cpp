@@ -11,9 +11,11 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <functional>
 #include <variant>
 
+#include "platform/controls/up_down.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -208,10 +210,68 @@ std::vector<RoundTrip> LauncherAndPageRows() {
   };
 }
 
+// A real click on one of an up-down's two arrows.
+void ClickArrow(const controls::UpDown* arrows, bool up) {
+  QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+}
+
+// A box's text replaced by keys typed one by one.
+void TypeKeys(QLineEdit* box, const QString& keys) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, keys);
+}
+
+// In an order a user can follow: a frame greyed by its check box is changed
+// before the box is unticked.
+std::vector<RoundTrip> PanelAndSoundRows() {
+  return {
+      {"Resource.Visible", [](frmSetup& d) { Click(d.chkResourcePnl); },
+       [](const frmSetup& d) { return Checked(d.chkResourcePnl); }, "Resource", "Visible", 1},
+      {"Resource.ResourceYellow", [](frmSetup& d) { ClickArrow(d.updResourceColor[0], true); },
+       [](const frmSetup& d) { return d.txtResourceColor[0]->text() + " " + d.txtResourceColor[1]->text(); },
+       "Resource", "ResourceYellow", 41},
+      {"Resource.ResourceRed", [](frmSetup& d) { ClickArrow(d.updResourceColor[1], false); },
+       [](const frmSetup& d) { return d.txtResourceColor[2]->text(); }, "Resource", "ResourceRed", 19},
+      {"Resource.Mode", [](frmSetup& d) { Click(d.optResourceMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optResourceMode); }, "Resource", "Mode", 1},
+      {"Memory.Type", [](frmSetup& d) { Click(d.optMemoryType[2]); },
+       [](const frmSetup& d) { return Selected(d.optMemoryType); }, "Memory", "Type", 2},
+      {"Memory.Mode", [](frmSetup& d) { Click(d.optMemoryMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optMemoryMode); }, "Memory", "Mode", 1},
+      {"Memory.Visible", [](frmSetup& d) { Click(d.chkMemoryPnl); },
+       [](const frmSetup& d) { return Checked(d.chkMemoryPnl); }, "Memory", "Visible", 0},
+      {"Date.Mode", [](frmSetup& d) { Click(d.optDateMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optDateMode); }, "Date", "Mode", 1},
+      {"Date.Visible", [](frmSetup& d) { Click(d.chkDatePnl); }, [](const frmSetup& d) { return Checked(d.chkDatePnl); },
+       "Date", "Visible", 0},
+      {"Time.Mode", [](frmSetup& d) { Click(d.optTimeMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optTimeMode); }, "Time", "Mode", 1},
+      {"Time.Visible", [](frmSetup& d) { Click(d.chkTimePnl); }, [](const frmSetup& d) { return Checked(d.chkTimePnl); },
+       "Time", "Visible", 0},
+      {"Time.TimeSignal", [](frmSetup& d) { Click(d.chkTimeSignal); },
+       [](const frmSetup& d) { return Checked(d.chkTimeSignal); }, "Time", "TimeSignal", 1},
+      {"Time.TimeSignalWavFileName", [](frmSetup& d) { Type(d.txtTimeSignalWav, QString::fromUtf8("/音/時報.wav")); },
+       [](const frmSetup& d) { return d.txtTimeSignalWav->text(); }, "Time", "TimeSignalWavFileName",
+       std::string("/音/時報.wav")},
+      {"Alarm.Visible", [](frmSetup& d) { Click(d.chkAlarmPnl); },
+       [](const frmSetup& d) { return Checked(d.chkAlarmPnl); }, "Alarm", "Visible", 1},
+      {"Alarm.Interval", [](frmSetup& d) { TypeKeys(d.txtAlarmInterval, "15"); },
+       [](const frmSetup& d) { return d.txtAlarmInterval->text(); }, "Alarm", "Interval", 15},
+      {"Alarm.AlarmWavFileName", [](frmSetup& d) { Type(d.txtAlarmWav, QString::fromUtf8("/音/目覚まし.wav")); },
+       [](const frmSetup& d) { return d.txtAlarmWav->text(); }, "Alarm", "AlarmWavFileName",
+       std::string("/音/目覚まし.wav")},
+      {"Alarm.Mode", [](frmSetup& d) { Click(d.optAlarmMode[0]); },
+       [](const frmSetup& d) { return Selected(d.optAlarmMode); }, "Alarm", "Mode", 0},
+      {"Exit.Visible", [](frmSetup& d) { Click(d.chkExitPnl); }, [](const frmSetup& d) { return Checked(d.chkExitPnl); },
+       "Exit", "Visible", 0},
+  };
+}
+
 // Every tab adds its rows here.
 std::vector<RoundTrip> AllRoundTrips() {
   std::vector<RoundTrip> rows;
-  for (auto&& tab : {LauncherAndPageRows()}) rows.insert(rows.end(), tab.begin(), tab.end());
+  for (auto&& tab : {LauncherAndPageRows(), PanelAndSoundRows()}) rows.insert(rows.end(), tab.begin(), tab.end());
   return rows;
 }
 
