@@ -7,10 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "bar/main/frm_vesk.h"
 #include "bar/setup/frm_setup.h"
 #include "bar/setup/pending_values.h"
+#include "platform/controls/up_down.h"
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
@@ -115,6 +118,19 @@ class SetupTest : public testing::Test {
 // indicator, near the left edge (the middle of a wide one is not clickable).
 inline void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+// A real click on one of an up-down's two arrows.
+inline void ClickArrow(const controls::UpDown* arrows, bool up) {
+  QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+}
+
+// A box's text replaced by keys typed one by one (none: the box emptied).
+inline void TypeKeys(QLineEdit* box, const QString& keys) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (keys.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClicks(box, keys);
 }
 
 // A left click on a line of a list box.

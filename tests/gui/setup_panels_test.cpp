@@ -10,12 +10,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
-#include "platform/controls/up_down.h"
 #include "platform/sound/sound.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -52,18 +50,6 @@ class SetupPanelsTest : public SetupTest {
     SetupTest::TearDown();
   }
 };
-
-void ClickArrow(const controls::UpDown* arrows, bool up) {
-  QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
-}
-
-// A box's text replaced by keys typed one by one.
-void TypeKeys(QLineEdit* box, const QString& keys) {
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  if (keys.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
-  QTest::keyClicks(box, keys);
-}
 
 QStringList Captions(std::initializer_list<QRadioButton*> options) {
   QStringList captions;

@@ -11,11 +11,9 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <functional>
 #include <variant>
 
-#include "platform/controls/up_down.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -208,18 +206,6 @@ std::vector<RoundTrip> LauncherAndPageRows() {
       {"Page.PageChangeAccelerate", [](frmSetup& d) { Click(d.chkPageChangeAccelerate); },
        [](const frmSetup& d) { return Checked(d.chkPageChangeAccelerate); }, "Page", "PageChangeAccelerate", 1},
   };
-}
-
-// A real click on one of an up-down's two arrows.
-void ClickArrow(const controls::UpDown* arrows, bool up) {
-  QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
-}
-
-// A box's text replaced by keys typed one by one.
-void TypeKeys(QLineEdit* box, const QString& keys) {
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(box, keys);
 }
 
 // In an order a user can follow: a frame greyed by its check box is changed
