@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 
-#include "bar/setup/panel_tab_rules.h"
 #include "settings/setup_sources.h"
 
 class QCheckBox;
@@ -33,6 +32,7 @@ class UpDown;
 namespace vesk {
 
 class frmVesk;
+enum class ThresholdArrow;
 
 class frmSetup : public QDialog {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bar/setup/frm_setup.h"
+#include "bar/setup/panel_tab_rules.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/sound_file_box.h"
 #include "bar/setup/tab_controls.h"

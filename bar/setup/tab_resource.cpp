@@ -8,6 +8,7 @@
 
 #include "bar/panels/panel_captions.h"
 #include "bar/setup/frm_setup.h"
+#include "bar/setup/panel_tab_rules.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/controls/color.h"
