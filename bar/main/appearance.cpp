@@ -1,6 +1,9 @@
 #include "bar/main/appearance.h"
 
 #include <QFontDatabase>
+#include <QImage>
+
+#include "platform/icons/byte_source.h"
 
 namespace vesk {
 namespace {
@@ -45,6 +48,18 @@ QFont PanelFont(const GeneralSettings& general, const QFont& current) {
   font.setBold(general.FontBold == 1);
   font.setItalic(general.FontItalic == 1);
   return font;
+}
+
+std::optional<QPixmap> LoadPictureFile(const std::string& path) {
+  // Opened without blocking and only when regular, so that a FIFO or a
+  // device named here cannot hang the program.
+  const auto file = icons::ByteSource::OpenFile(path);
+  if (!file || file->size() > kLargestPictureFile) return std::nullopt;
+  const auto bytes = file->Read(0, file->size());
+  if (!bytes) return std::nullopt;
+  const QImage image = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
+  if (image.isNull()) return std::nullopt;
+  return QPixmap::fromImage(image);
 }
 
 }  // namespace vesk

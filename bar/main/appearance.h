@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QFont>
+#include <QPixmap>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "settings/settings.h"
 
@@ -23,5 +26,12 @@ QStringList FontFamiliesFor(const QString& family);
 // The font of the panels and buttons from General; a size that is no number
 // keeps the size of `current`.
 QFont PanelFont(const GeneralSettings& general, const QFont& current);
+
+// The largest background picture file read.
+inline constexpr std::uint64_t kLargestPictureFile = 16u << 20;
+
+// A background picture: a regular file of at most kLargestPictureFile bytes
+// that decodes within the toolkit's image size limit; nothing otherwise.
+std::optional<QPixmap> LoadPictureFile(const std::string& path);
 
 }  // namespace vesk

@@ -279,8 +279,7 @@ void frmVesk::ApplyColorsAndStyles() {
   const auto& general = Settings.General;
   if (!general.BackImage.empty()) {
     // A picture that cannot be loaded leaves the one shown before.
-    QPixmap picture(QString::fromStdString(general.BackImage));
-    if (!picture.isNull()) pnlBack->setPicture(picture);
+    if (auto picture = LoadPictureFile(general.BackImage)) pnlBack->setPicture(*picture);
   } else {
     pnlBack->setPicture(QPixmap());
   }

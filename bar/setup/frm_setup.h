@@ -26,8 +26,9 @@ class QSlider;
 class QTabWidget;
 
 namespace controls {
+class Panel3D;
 class UpDown;
-}
+}  // namespace controls
 
 namespace vesk {
 
@@ -70,10 +71,44 @@ class frmSetup : public QDialog {
   QPoint pageOrigin_;  // where the pages lie in the tab control
 
   // --- Tab "全体" (tab_general.cpp) ---------------------------------------
+ public:
+  QGroupBox* fraFont;
+  std::array<QLabel*, 2> lblFontName{};  // (0) caption, (1) the font's name
+  QLabel* lblFontStyle;
+  QPushButton* cmdChange;
+  std::array<QLabel*, 1> lblFontSize{};
+  QLineEdit* txtFontSize;
+  controls::UpDown* updFontSize;
+  QCheckBox* chk3D;
+  std::array<QLabel*, 2> lblFontColor{};  // (1) the colour swatch
+  QPushButton* cmdFontColor;
+  controls::Panel3D* pnlSample;
+  QGroupBox* fraBack;
+  std::array<QLabel*, 2> lblBackColor{};  // (1) the colour swatch
+  QPushButton* cmdBackColor;
+  std::array<QLabel*, 3> lblBackImage{};  // only (2), the caption
+  QLineEdit* txtBackImage;
+  QPushButton* cmdBackImage;
+
+  void cmdChange_Click();
+  void updFontSize_UpClick();
+  void updFontSize_DownClick();
+  void txtFontSize_Change();
+  void lblFontName_Change();
+  void lblFontStyle_Change();
+  void chk3D_Click();
+  void cmdFontColor_Click();
+  void cmdBackColor_Click();
+  void cmdBackImage_Click();
+  void txtBackImage_Change();
+
  private:
   void BuildGeneralTab(QWidget* page);
   void LoadGeneralTab();
   void FillGeneralSources(SetupSources& sources) const;
+  // Set the caption and run its change handling, as a label's change does.
+  void SetFontNameCaption(const QString& name);
+  void SetFontStyleCaption(const QString& style);
 
   // --- Tab "ｱｲｺﾝ" (tab_icon.cpp) ------------------------------------------
  public:

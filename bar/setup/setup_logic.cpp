@@ -3,17 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "settings/value_io.h"
+
 namespace vesk {
 namespace {
 
 constexpr int kSmallestArrowSize = 3;
 constexpr int kLargestArrowSize = 30;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Halves go to the even neighbour (the rounding mode is never changed here).
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -38,7 +34,7 @@ bool CaptionIsBold(std::string_view caption) { return caption.find("Bold") != st
 bool CaptionIsItalic(std::string_view caption) { return caption.find("Italic") != std::string_view::npos; }
 
 std::optional<double> FontSizeNumber(std::string_view text) {
-  const std::string_view number = Trimmed(text);
+  const std::string number = TrimBlanks(text);
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))

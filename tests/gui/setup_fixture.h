@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
@@ -120,6 +122,16 @@ inline void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
+// Typed into a box as an input method commits it, the way Japanese text
+// arrives, over what the box held.
+inline void Type(QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(box, &commit);
+}
+
 // A real click on one of an up-down's two arrows.
 inline void ClickArrow(const controls::UpDown* arrows, bool up) {
   QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
@@ -139,8 +151,8 @@ inline void ClickLine(QListWidget* list, int row) {
 }
 
 // Runs `open`, which enters a modal loop, and `answer` with the modal window
-// once it is up; `answer` must close it. A window left open after five
-// seconds is closed so that a failing test cannot hang.
+// once it is up; `answer` must close it. Windows left open after five
+// seconds are closed, one by one, so that a failing test cannot hang.
 inline void AnswerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
   QTimer poll;
   poll.setInterval(10);
@@ -151,14 +163,30 @@ inline void AnswerModal(const std::function<void()>& open, const std::function<v
     }
   });
   QTimer failsafe;
-  failsafe.setSingleShot(true);
-  QObject::connect(&failsafe, &QTimer::timeout, [] {
+  QObject::connect(&failsafe, &QTimer::timeout, [&failsafe] {
     ADD_FAILURE() << "modal window left open";
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    failsafe.setInterval(100);
   });
   poll.start();
   failsafe.start(5000);
   open();
+}
+
+// Clicks `button`, which opens the colour chooser, picks `color` in it and
+// closes it with OK or, with `ok` false, with cancel.
+inline void ChooseColorWith(QAbstractButton* button, const QColor& color, bool ok = true) {
+  AnswerModal([&] { Click(button); },
+              [&](QWidget* modal) {
+                auto* chooser = qobject_cast<QColorDialog*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                chooser->setCurrentColor(color);
+                if (ok) {
+                  chooser->accept();
+                } else {
+                  chooser->reject();
+                }
+              });
 }
 
 // Records the message of every loading screen that comes up.

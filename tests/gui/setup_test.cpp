@@ -2,6 +2,8 @@
 // its frame (tabs, buttons, Esc, update, OK, cancel) and every setting
 // going through the controls into the key tree and back.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <variant>
 
+#include "bar/setup/font_chooser.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -145,16 +148,21 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
 
 // --- every setting through the dialog and back ------------------------------
 
+// A value of Define\<section> in the key tree.
+struct StoredValue {
+  const char* section;
+  const char* name;
+  std::variant<std::int32_t, std::string> value;
+};
+
 // One setting changed through the dialog's controls as a user changes it.
 // `shown` reads what the dialog shows of it; the key tree must then hold
-// `stored` as the value `name` of Define\<section>.
+// the `stored` values.
 struct RoundTrip {
   const char* setting;
   std::function<void(frmSetup&)> change;
   std::function<QString(const frmSetup&)> shown;
-  const char* section;
-  const char* name;
-  std::variant<std::int32_t, std::string> stored;
+  std::vector<StoredValue> stored;
 };
 
 QString Checked(const QCheckBox* box) { return box->isChecked() ? "checked" : "unchecked"; }
@@ -167,44 +175,71 @@ QString Selected(const std::array<QRadioButton*, N>& options) {
   return selected;
 }
 
-// Typed as an input method commits it, the way Japanese text arrives.
-void Type(QWidget* box, const QString& text) {
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  QInputMethodEvent commit;
-  commit.setCommitString(text);
-  QApplication::sendEvent(box, &commit);
+QString SwatchColor(const QLabel* swatch) { return swatch->palette().color(QPalette::Window).name(); }
+
+std::vector<RoundTrip> GeneralRows(const std::string& picture) {
+  return {
+      {"General.FontName, FontSize, FontBold, FontItalic",
+       [](frmSetup& d) {
+         AnswerModal([&] { Click(d.cmdChange); },
+                     [](QWidget* modal) {
+                       auto* chooser = qobject_cast<FontChooser*>(modal);
+                       ASSERT_NE(chooser, nullptr);
+                       const auto family = chooser->lstFamily->findItems("IPAGothic", Qt::MatchExactly);
+                       ASSERT_EQ(family.size(), 1);
+                       chooser->lstFamily->setCurrentItem(family[0]);
+                       chooser->lstStyle->setCurrentRow(3);
+                       chooser->cboSize->setCurrentText("10.5");
+                       Click(chooser->cmdOk);
+                     });
+       },
+       [](const frmSetup& d) {
+         return d.lblFontName[1]->text() + "|" + d.txtFontSize->text() + "|" + d.lblFontStyle->text();
+       },
+       {{"General", "FontName", std::string("IPAGothic")},
+        {"General", "FontSize", std::string("10.5")},
+        {"General", "FontBold", 1},
+        {"General", "FontItalic", 1}}},
+      {"General.Font3D", [](frmSetup& d) { Click(d.chk3D); }, [](const frmSetup& d) { return Checked(d.chk3D); },
+       {{"General", "Font3D", 1}}},
+      {"General.FontColor", [](frmSetup& d) { ChooseColorWith(d.cmdFontColor, QColor(255, 0, 0)); },
+       [](const frmSetup& d) { return SwatchColor(d.lblFontColor[1]); }, {{"General", "FontColor", 0x0000FF}}},
+      {"General.BackColor", [](frmSetup& d) { ChooseColorWith(d.cmdBackColor, QColor(0, 128, 255)); },
+       [](const frmSetup& d) { return SwatchColor(d.lblBackColor[1]); }, {{"General", "BackColor", 0xFF8000}}},
+      {"General.BackImage", [picture](frmSetup& d) { Type(d.txtBackImage, QString::fromStdString(" " + picture + " ")); },
+       [](const frmSetup& d) { return d.txtBackImage->text().trimmed(); }, {{"General", "BackImage", picture}}},
+  };
 }
 
 std::vector<RoundTrip> LauncherAndPageRows() {
   return {
       {"Launch.HelpTips", [](frmSetup& d) { Click(d.chkTips[0]); }, [](const frmSetup& d) { return Checked(d.chkTips[0]); },
-       "Launch", "HelpTips", 0},
+       {{"Launch", "HelpTips", 0}}},
       {"Launch.ButtonStyle", [](frmSetup& d) { Click(d.optLaunchButton[2]); },
-       [](const frmSetup& d) { return Selected(d.optLaunchButton); }, "Launch", "ButtonStyle", 2},
+       [](const frmSetup& d) { return Selected(d.optLaunchButton); }, {{"Launch", "ButtonStyle", 2}}},
       {"Launch.IconTransparent", [](frmSetup& d) { Click(d.optIconTransparent[0]); },
-       [](const frmSetup& d) { return Selected(d.optIconTransparent); }, "Launch", "IconTransparent", 0},
+       [](const frmSetup& d) { return Selected(d.optIconTransparent); }, {{"Launch", "IconTransparent", 0}}},
       {"General.DisplayTop", [](frmSetup& d) { Click(d.chkDisplayTop); },
-       [](const frmSetup& d) { return Checked(d.chkDisplayTop); }, "General", "DisplayTop", 1},
+       [](const frmSetup& d) { return Checked(d.chkDisplayTop); }, {{"General", "DisplayTop", 1}}},
       {"Page.ButtonNum", [](frmSetup& d) { QTest::keyClick(d.sldButtonNum, Qt::Key_PageUp); },
        [](const frmSetup& d) {
          return QString::number(d.sldButtonNum->value()) + " " + d.lblButtonNum[1]->text() + " " +
                 QString::number(d.lstTitle->count());
        },
-       "Page", "ButtonNum", 12},
+       {{"Page", "ButtonNum", 12}}},
       {"Page.Title2",
        [](frmSetup& d) {
          ClickLine(d.lstTitle, 1);
          Type(d.txtTitle, QString::fromUtf8("ツール"));
          Click(d.cmdRegist);
        },
-       [](const frmSetup& d) { return d.lstTitle->item(1)->text(); }, "Page", "Title2", std::string("ツール")},
+       [](const frmSetup& d) { return d.lstTitle->item(1)->text(); }, {{"Page", "Title2", std::string("ツール")}}},
       {"Page.HelpTips", [](frmSetup& d) { Click(d.chkTips[1]); }, [](const frmSetup& d) { return Checked(d.chkTips[1]); },
-       "Page", "HelpTips", 0},
+       {{"Page", "HelpTips", 0}}},
       {"Page.ButtonStyle", [](frmSetup& d) { Click(d.optPageButton[1]); },
-       [](const frmSetup& d) { return Selected(d.optPageButton); }, "Page", "ButtonStyle", 1},
+       [](const frmSetup& d) { return Selected(d.optPageButton); }, {{"Page", "ButtonStyle", 1}}},
       {"Page.PageChangeAccelerate", [](frmSetup& d) { Click(d.chkPageChangeAccelerate); },
-       [](const frmSetup& d) { return Checked(d.chkPageChangeAccelerate); }, "Page", "PageChangeAccelerate", 1},
+       [](const frmSetup& d) { return Checked(d.chkPageChangeAccelerate); }, {{"Page", "PageChangeAccelerate", 1}}},
   };
 }
 
@@ -213,56 +248,55 @@ std::vector<RoundTrip> LauncherAndPageRows() {
 std::vector<RoundTrip> PanelAndSoundRows() {
   return {
       {"Resource.Visible", [](frmSetup& d) { Click(d.chkResourcePnl); },
-       [](const frmSetup& d) { return Checked(d.chkResourcePnl); }, "Resource", "Visible", 1},
+       [](const frmSetup& d) { return Checked(d.chkResourcePnl); }, {{"Resource", "Visible", 1}}},
       {"Resource.ResourceYellow", [](frmSetup& d) { ClickArrow(d.updResourceColor[0], true); },
        [](const frmSetup& d) { return d.txtResourceColor[0]->text() + " " + d.txtResourceColor[1]->text(); },
-       "Resource", "ResourceYellow", 41},
+       {{"Resource", "ResourceYellow", 41}}},
       {"Resource.ResourceRed", [](frmSetup& d) { ClickArrow(d.updResourceColor[1], false); },
-       [](const frmSetup& d) { return d.txtResourceColor[2]->text(); }, "Resource", "ResourceRed", 19},
+       [](const frmSetup& d) { return d.txtResourceColor[2]->text(); }, {{"Resource", "ResourceRed", 19}}},
       {"Resource.Mode", [](frmSetup& d) { Click(d.optResourceMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optResourceMode); }, "Resource", "Mode", 1},
+       [](const frmSetup& d) { return Selected(d.optResourceMode); }, {{"Resource", "Mode", 1}}},
       {"Memory.Type", [](frmSetup& d) { Click(d.optMemoryType[2]); },
-       [](const frmSetup& d) { return Selected(d.optMemoryType); }, "Memory", "Type", 2},
+       [](const frmSetup& d) { return Selected(d.optMemoryType); }, {{"Memory", "Type", 2}}},
       {"Memory.Mode", [](frmSetup& d) { Click(d.optMemoryMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optMemoryMode); }, "Memory", "Mode", 1},
+       [](const frmSetup& d) { return Selected(d.optMemoryMode); }, {{"Memory", "Mode", 1}}},
       {"Memory.Visible", [](frmSetup& d) { Click(d.chkMemoryPnl); },
-       [](const frmSetup& d) { return Checked(d.chkMemoryPnl); }, "Memory", "Visible", 0},
+       [](const frmSetup& d) { return Checked(d.chkMemoryPnl); }, {{"Memory", "Visible", 0}}},
       {"Date.Mode", [](frmSetup& d) { Click(d.optDateMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optDateMode); }, "Date", "Mode", 1},
+       [](const frmSetup& d) { return Selected(d.optDateMode); }, {{"Date", "Mode", 1}}},
       {"Date.Visible", [](frmSetup& d) { Click(d.chkDatePnl); }, [](const frmSetup& d) { return Checked(d.chkDatePnl); },
-       "Date", "Visible", 0},
+       {{"Date", "Visible", 0}}},
       {"Time.Mode", [](frmSetup& d) { Click(d.optTimeMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optTimeMode); }, "Time", "Mode", 1},
+       [](const frmSetup& d) { return Selected(d.optTimeMode); }, {{"Time", "Mode", 1}}},
       {"Time.Visible", [](frmSetup& d) { Click(d.chkTimePnl); }, [](const frmSetup& d) { return Checked(d.chkTimePnl); },
-       "Time", "Visible", 0},
+       {{"Time", "Visible", 0}}},
       {"Time.TimeSignal", [](frmSetup& d) { Click(d.chkTimeSignal); },
-       [](const frmSetup& d) { return Checked(d.chkTimeSignal); }, "Time", "TimeSignal", 1},
+       [](const frmSetup& d) { return Checked(d.chkTimeSignal); }, {{"Time", "TimeSignal", 1}}},
       {"Time.TimeSignalWavFileName", [](frmSetup& d) { Type(d.txtTimeSignalWav, QString::fromUtf8("/音/時報.wav")); },
-       [](const frmSetup& d) { return d.txtTimeSignalWav->text(); }, "Time", "TimeSignalWavFileName",
-       std::string("/音/時報.wav")},
+       [](const frmSetup& d) { return d.txtTimeSignalWav->text(); },
+       {{"Time", "TimeSignalWavFileName", std::string("/音/時報.wav")}}},
       {"Alarm.Visible", [](frmSetup& d) { Click(d.chkAlarmPnl); },
-       [](const frmSetup& d) { return Checked(d.chkAlarmPnl); }, "Alarm", "Visible", 1},
+       [](const frmSetup& d) { return Checked(d.chkAlarmPnl); }, {{"Alarm", "Visible", 1}}},
       {"Alarm.Interval", [](frmSetup& d) { TypeKeys(d.txtAlarmInterval, "15"); },
-       [](const frmSetup& d) { return d.txtAlarmInterval->text(); }, "Alarm", "Interval", 15},
+       [](const frmSetup& d) { return d.txtAlarmInterval->text(); }, {{"Alarm", "Interval", 15}}},
       {"Alarm.AlarmWavFileName", [](frmSetup& d) { Type(d.txtAlarmWav, QString::fromUtf8("/音/目覚まし.wav")); },
-       [](const frmSetup& d) { return d.txtAlarmWav->text(); }, "Alarm", "AlarmWavFileName",
-       std::string("/音/目覚まし.wav")},
+       [](const frmSetup& d) { return d.txtAlarmWav->text(); },
+       {{"Alarm", "AlarmWavFileName", std::string("/音/目覚まし.wav")}}},
       {"Alarm.Mode", [](frmSetup& d) { Click(d.optAlarmMode[0]); },
-       [](const frmSetup& d) { return Selected(d.optAlarmMode); }, "Alarm", "Mode", 0},
+       [](const frmSetup& d) { return Selected(d.optAlarmMode); }, {{"Alarm", "Mode", 0}}},
       {"Exit.Visible", [](frmSetup& d) { Click(d.chkExitPnl); }, [](const frmSetup& d) { return Checked(d.chkExitPnl); },
-       "Exit", "Visible", 0},
+       {{"Exit", "Visible", 0}}},
   };
 }
 
-// Every tab adds its rows here.
-std::vector<RoundTrip> AllRoundTrips() {
-  std::vector<RoundTrip> rows;
-  for (auto&& tab : {LauncherAndPageRows(), PanelAndSoundRows()}) rows.insert(rows.end(), tab.begin(), tab.end());
-  return rows;
-}
-
 TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
-  const std::vector<RoundTrip> rows = AllRoundTrips();
+  const std::string picture = (store_.dir() / "back.png").string();
+  QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture));
+  // Every tab adds its rows here.
+  std::vector<RoundTrip> rows;
+  for (auto&& tab : {GeneralRows(picture), LauncherAndPageRows(), PanelAndSoundRows()})
+    rows.insert(rows.end(), tab.begin(), tab.end());
+
   std::vector<QString> changed;
   {
     auto dialog = Open();
@@ -276,17 +310,20 @@ TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
     dialog->cmdCancel->click();
   }
   for (const RoundTrip& row : rows) {
-    if (const auto* number = std::get_if<std::int32_t>(&row.stored)) {
-      EXPECT_EQ(StoredNumber(row.section, row.name), *number) << row.setting;
-    } else {
-      EXPECT_EQ(StoredText(row.section, row.name), std::get<std::string>(row.stored)) << row.setting;
+    for (const auto& [section, name, value] : row.stored) {
+      if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        EXPECT_EQ(StoredNumber(section, name), *number) << row.setting;
+      } else {
+        EXPECT_EQ(StoredText(section, name), std::get<std::string>(value)) << row.setting;
+      }
     }
   }
   // Shown again by the same bar, and by a bar that read them back at start-up.
-  for (const char* when : {"reopened", "after a restart"}) {
-    if (std::string(when) == "after a restart") StartBar();
+  for (const bool restart : {false, true}) {
+    if (restart) StartBar();
     auto dialog = Open();
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].shown(*dialog), changed[i]) << rows[i].setting << ", " << when;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].shown(*dialog), changed[i]) << rows[i].setting << (restart ? ", after a restart" : ", reopened");
   }
 }
 
