@@ -298,7 +298,8 @@ TEST_F(SetupPanelsTest, TheTimeSignalTestPlaysTheBoxFileOnce) {
 QStringList ListedNames(QFileDialog* chooser) {
   auto* list = chooser->findChild<QListView*>("listView");
   if (!list) return {};
-  for (int i = 0; i < 200 && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(10);
+  // The chooser reads the folder on a thread of its own.
+  for (int i = 0; i < 200 && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(20);
   QStringList names;
   for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
     names << list->model()->index(row, 0, list->rootIndex()).data().toString();
@@ -323,7 +324,11 @@ TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
                 EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
                 EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
                 listed = ListedNames(chooser);
-                chooser->selectFile("chime.wav");
+                // Typed as a user types it: selectFile leaves a name box
+                // that has the focus as it is.
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText("chime.wav");
                 QMetaObject::invokeMethod(chooser, "accept");
               });
   EXPECT_EQ(listed, (QStringList{"LOUD.WAV", "chime.wav"}));
