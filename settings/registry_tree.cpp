@@ -325,7 +325,10 @@ Code SaveTimeSettings(const SetupSources& s) {
 }
 
 Code SaveAlarmSettings(SetupSources& s) {
-  if (TrimBlanks(s.txtAlarmInterval).empty()) s.txtAlarmInterval = "1";
+  // The engine needs at least one second between two sounds.
+  std::int16_t interval = 0;
+  if (TrimBlanks(s.txtAlarmInterval).empty() || (ParseInt16(s.txtAlarmInterval, &interval) && interval == 0))
+    s.txtAlarmInterval = "1";
   auto& alarm = Settings.Alarm;
   return SaveSection("Alarm", {{"Visible", s.chkAlarmPnl, &alarm.Visible},
                                {"Mode", s.PendingAlarmMode, &alarm.Mode},

@@ -48,7 +48,8 @@ registry::Code SaveMemorySettings(const SetupSources& sources);
 registry::Code SavePageSettings(const SetupSources& sources);
 registry::Code SaveResourceSettings(const SetupSources& sources);
 registry::Code SaveTimeSettings(const SetupSources& sources);
-// Sets an empty interval box to "1" first, as the dialog then shows.
+// Sets an interval box that is empty or holds 0 to "1" first, as the dialog
+// then shows.
 registry::Code SaveAlarmSettings(SetupSources& sources);
 registry::Code SaveGeneralSettings(const SetupSources& sources);
 // Writes the four Resume values from the record, in one transaction.

@@ -29,7 +29,7 @@ struct SetupSources {
   std::int16_t chkTimeSignal = 0;
   std::string txtTimeSignalWav;
   std::int16_t chkAlarmPnl = 0;
-  std::string txtAlarmInterval;  // a saver sets an empty box to "1"
+  std::string txtAlarmInterval;  // a saver sets an empty box or 0 to "1"
   std::string txtAlarmWav;
   std::array<std::string, 2> lblFontName;  // caption of (1)
   std::string txtFontSize;

@@ -182,7 +182,9 @@ SetupSources frmSetup::Sources() const {
 void frmSetup::cmdRenewal_Click() {
   SetupSources sources = Sources();
   const bool accelerateSwitchedOn = sources.chkPageChangeAccelerate == 1 && Settings.Page.PageChangeAccelerate == 0;
-  if (SaveAllSettings(sources) != registry::kSuccess) {
+  const registry::Code saved = SaveAllSettings(sources);
+  ShowStoredAlarmInterval(sources);
+  if (saved != registry::kSuccess) {
     platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
     return;
   }

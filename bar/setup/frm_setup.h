@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 
 #include "settings/setup_sources.h"
 
@@ -32,6 +33,7 @@ class UpDown;
 namespace vesk {
 
 class frmVesk;
+enum class ThresholdArrow;
 
 class frmSetup : public QDialog {
   Q_OBJECT
@@ -149,36 +151,119 @@ class frmSetup : public QDialog {
   void SetButtonNumCaption(int count);
 
   // --- Tab "ﾘｿｰｽ" (tab_resource.cpp) --------------------------------------
+ public:
+  QCheckBox* chkResourcePnl;
+  QGroupBox* fraResourceColor;
+  // (0..2) green, yellow, red before their boxes; (3..5) the units after them
+  std::array<QLabel*, 6> lblResourceColor{};
+  std::array<QLineEdit*, 3> txtResourceColor{};  // (0) green, (1) yellow, (2) red
+  std::array<controls::UpDown*, 2> updResourceColor{};  // (0) yellow, (1) red
+  QGroupBox* fraResourceMode;
+  std::array<QRadioButton*, 2> optResourceMode{};
+
+  void chkResourcePnl_Click();
+  void optResourceMode_Click(int index);
+  void updResourceColor_UpClick(int index);
+  void updResourceColor_DownClick(int index);
+
  private:
+  // Both threshold boxes (and the green one) after an arrow press.
+  void PressThresholdArrow(ThresholdArrow arrow);
+
   void BuildResourceTab(QWidget* page);
   void LoadResourceTab();
   void FillResourceSources(SetupSources& sources) const;
 
   // --- Tab "ﾒﾓﾘｰ" (tab_memory.cpp) ----------------------------------------
+ public:
+  QCheckBox* chkMemoryPnl;
+  QGroupBox* fraMemoryType;
+  std::array<QRadioButton*, 3> optMemoryType{};  // physical, paging file, both
+  QGroupBox* fraMemoryMode;
+  std::array<QRadioButton*, 2> optMemoryMode{};  // bytes, percent
+
+  void chkMemoryPnl_Click();
+  void optMemoryMode_Click(int index);
+
  private:
   void BuildMemoryTab(QWidget* page);
   void LoadMemoryTab();
   void FillMemorySources(SetupSources& sources) const;
 
   // --- Tab "日付" (tab_date.cpp) -------------------------------------------
+ public:
+  QCheckBox* chkDatePnl;
+  QGroupBox* fraDateMode;
+  std::array<QRadioButton*, 2> optDateMode{};  // English, Japanese weekday
+
+  void chkDatePnl_Click();
+  void optDateMode_Click(int index);
+
  private:
   void BuildDateTab(QWidget* page);
   void LoadDateTab();
   void FillDateSources(SetupSources& sources) const;
 
   // --- Tab "時刻" (tab_time.cpp) -------------------------------------------
+ public:
+  QCheckBox* chkTimePnl;
+  QGroupBox* fraTimeMode;
+  std::array<QRadioButton*, 2> optTimeMode{};  // 12-hour, 24-hour clock
+  QGroupBox* fraTimeSignal;
+  QCheckBox* chkTimeSignal;
+  QLabel* lbltimesignalWav;
+  QLineEdit* txtTimeSignalWav;
+  QPushButton* cmdTimeSignalWavRef;
+  QPushButton* cmdTimeSignalWavTest;
+
+  void chkTimePnl_Click();
+  void optTimeMode_Click(int index);
+  void chkTimeSignal_Click();
+  void cmdTimeSignalWavRef_Click();
+  void cmdTimeSignalWavTest_Click();
+
  private:
   void BuildTimeTab(QWidget* page);
   void LoadTimeTab();
   void FillTimeSources(SetupSources& sources) const;
 
   // --- Tab "ｱﾗｰﾑ" (tab_alarm.cpp) -----------------------------------------
+ public:
+  QCheckBox* chkAlarmPnl;
+  QGroupBox* fraAlarmMode;
+  std::array<QRadioButton*, 2> optAlarmMode{};  // once, repeatedly
+  std::array<QLabel*, 2> lblAlarmInterval{};  // (0) before the box, (1) after the arrows
+  QLineEdit* txtAlarmInterval;
+  controls::UpDown* updAlarmInterval;
+  QLabel* lblAlarmWav;
+  QLineEdit* txtAlarmWav;
+  QPushButton* cmdAlarmWavRef;
+  QPushButton* cmdAlarmWavTest;
+  // 1 while the repeating alarm test plays the sound every interval.
+  std::int16_t AlarmTestRunning = 0;
+
+  void chkAlarmPnl_Click();
+  void optAlarmMode_Click(int index);
+  void txtAlarmInterval_KeyUp();
+  void updAlarmInterval_UpClick();
+  void updAlarmInterval_DownClick();
+  void cmdAlarmWavRef_Click();
+  void cmdAlarmWavTest_Click();
+  void tmrTest_Timer();
+
  private:
+  // Shows the interval as the saver stored it (an empty box or 0 became 1).
+  void ShowStoredAlarmInterval(const SetupSources& sources);
+  void StopAlarmTest();
+
   void BuildAlarmTab(QWidget* page);
   void LoadAlarmTab();
   void FillAlarmSources(SetupSources& sources) const;
 
   // --- Tab "Windows終了" (tab_exit.cpp) ------------------------------------
+ public:
+  QCheckBox* chkExitPnl;
+
  private:
   void BuildExitTab(QWidget* page);
   void LoadExitTab();

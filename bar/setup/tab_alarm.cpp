@@ -1,23 +1,174 @@
-// Tab "ｱﾗｰﾑ": the alarm panel and the alarm sound.
-// Until its controls are built, the tab stores back what the settings hold.
+// Tab "ｱﾗｰﾑ": the alarm panel, how the alarm rings, and its sound with a test
+// that plays it as the alarm would, once or every interval until stopped.
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 #include "bar/setup/frm_setup.h"
-
-#include <string>
-
+#include "bar/setup/panel_tab_rules.h"
 #include "bar/setup/pending_values.h"
+#include "bar/setup/sound_file_box.h"
+#include "bar/setup/tab_controls.h"
+#include "platform/controls/up_down.h"
+#include "platform/sound/sound.h"
+#include "platform/system/twips.h"
 #include "settings/settings.h"
 
 namespace vesk {
+namespace {
 
-void frmSetup::BuildAlarmTab(QWidget* /*page*/) {}
+using platform::TwipsToPixelRect;
 
-void frmSetup::LoadAlarmTab() { PendingAlarmMode = Settings.Alarm.Mode; }
+// Calls back after each key released in a widget, once the key has done
+// its work there.
+class KeyReleaseWatch : public QObject {
+ public:
+  KeyReleaseWatch(QWidget* widget, std::function<void()> released)
+      : QObject(widget), released_(std::move(released)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) released_();
+    return false;
+  }
+
+ private:
+  std::function<void()> released_;
+};
+
+void PlayAlarmTestSound(const QLineEdit* box) {
+  // Silence, not the desktop's alert, for a file that cannot be played.
+  platform::PlaySound(box->text().toStdString(), platform::SND_ASYNC | platform::SND_NODEFAULT);
+}
+
+}  // namespace
+
+void frmSetup::BuildAlarmTab(QWidget* page) {
+  chkAlarmPnl = MakeCheckBox(page, "ｱﾗｰﾑﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  connect(chkAlarmPnl, &QCheckBox::clicked, this, &frmSetup::chkAlarmPnl_Click);
+
+  fraAlarmMode = MakeFrame(page, "鳴らし方", TabRect(240, 960, 6015, 1335));
+  optAlarmMode[0] = MakeOption(fraAlarmMode, "一度だけ鳴らす", TwipsToPixelRect(240, 360, 1935, 255));
+  optAlarmMode[1] = MakeOption(fraAlarmMode, "連続して鳴らす", TwipsToPixelRect(240, 720, 1935, 255));
+  for (int i = 0; i < 2; ++i)
+    connect(optAlarmMode[i], &QRadioButton::clicked, this, [this, i] { optAlarmMode_Click(i); });
+
+  lblAlarmInterval[0] = MakeLabel(fraAlarmMode, "間隔(&I)：", TwipsToPixelRect(2160, 720, 855, 255));
+  txtAlarmInterval = MakeTextBox(fraAlarmMode, TwipsToPixelRect(2880, 600, 615, 375));
+  lblAlarmInterval[0]->setBuddy(txtAlarmInterval);
+  // Digits only, typed or pasted; backspace and delete still edit.
+  txtAlarmInterval->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), txtAlarmInterval));
+  new KeyReleaseWatch(txtAlarmInterval, [this] { txtAlarmInterval_KeyUp(); });
+  // A paste with the mouse releases no key.
+  connect(txtAlarmInterval, &QLineEdit::textEdited, this, &frmSetup::txtAlarmInterval_KeyUp);
+  updAlarmInterval = new controls::UpDown(fraAlarmMode);
+  updAlarmInterval->setGeometry(TwipsToPixelRect(3480, 600, 240, 375));
+  connect(updAlarmInterval, &controls::UpDown::UpClick, this, &frmSetup::updAlarmInterval_UpClick);
+  connect(updAlarmInterval, &controls::UpDown::DownClick, this, &frmSetup::updAlarmInterval_DownClick);
+  lblAlarmInterval[1] = MakeLabel(fraAlarmMode, "秒(1～60)", TwipsToPixelRect(3840, 840, 975, 255));
+  // As designed, ringing once: the interval means nothing then.
+  optAlarmMode[0]->setChecked(true);
+  txtAlarmInterval->setEnabled(false);
+  updAlarmInterval->setEnabled(false);
+
+  lblAlarmWav = MakeLabel(page, "WAVﾌｧｲﾙ名：", TabRect(240, 2640, 1215, 255));
+  txtAlarmWav = MakeTextBox(page, TabRect(1440, 2520, 3015, 375));
+  cmdAlarmWavRef = MakeButton(page, "参照(&F)", TabRect(4560, 2520, 1335, 375));
+  cmdAlarmWavTest = MakeButton(page, "ﾃｽﾄ(&T)", TabRect(4560, 3000, 1335, 375));
+  connect(cmdAlarmWavRef, &QPushButton::clicked, this, &frmSetup::cmdAlarmWavRef_Click);
+  connect(cmdAlarmWavTest, &QPushButton::clicked, this, &frmSetup::cmdAlarmWavTest_Click);
+
+  connect(&tmrTest, &QTimer::timeout, this, &frmSetup::tmrTest_Timer);
+  // The test ends with the dialog; a sound already started plays to its end.
+  connect(this, &QDialog::finished, &tmrTest, &QTimer::stop);
+}
+
+void frmSetup::LoadAlarmTab() {
+  const auto& alarm = Settings.Alarm;
+  SetCheckValue(chkAlarmPnl, alarm.Visible);
+  chkAlarmPnl_Click();
+  PendingAlarmMode = alarm.Mode;
+  if (alarm.Mode == 0 || alarm.Mode == 1) {
+    SelectOption(optAlarmMode, alarm.Mode);
+    optAlarmMode_Click(alarm.Mode);
+  }
+  txtAlarmInterval->setText(QString::number(alarm.Interval));
+  txtAlarmWav->setText(QString::fromStdString(alarm.AlarmWavFileName));
+  AlarmTestRunning = 0;
+  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
+}
 
 void frmSetup::FillAlarmSources(SetupSources& sources) const {
-  const auto& alarm = Settings.Alarm;
-  sources.chkAlarmPnl = alarm.Visible;
-  sources.txtAlarmInterval = std::to_string(alarm.Interval);
-  sources.txtAlarmWav = alarm.AlarmWavFileName;
+  sources.chkAlarmPnl = CheckValue(chkAlarmPnl);
+  sources.txtAlarmInterval = txtAlarmInterval->text().toStdString();
+  sources.txtAlarmWav = txtAlarmWav->text().toStdString();
 }
+
+void frmSetup::ShowStoredAlarmInterval(const SetupSources& sources) {
+  const QString stored = QString::fromStdString(sources.txtAlarmInterval);
+  if (txtAlarmInterval->text() != stored) txtAlarmInterval->setText(stored);
+}
+
+void frmSetup::chkAlarmPnl_Click() {
+  const bool shown = chkAlarmPnl->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{fraAlarmMode, txtAlarmWav, cmdAlarmWavRef, cmdAlarmWavTest})
+    control->setEnabled(shown);
+  // Its button greyed, a running test could not be stopped any more.
+  if (!shown && AlarmTestRunning == 1) StopAlarmTest();
+}
+
+void frmSetup::optAlarmMode_Click(int index) {
+  PendingAlarmMode = static_cast<std::int16_t>(index);
+  txtAlarmInterval->setEnabled(index != 0);
+  updAlarmInterval->setEnabled(index != 0);
+}
+
+void frmSetup::txtAlarmInterval_KeyUp() {
+  if (auto capped = CappedInterval(txtAlarmInterval->text().toStdString()))
+    txtAlarmInterval->setText(QString::fromStdString(*capped));
+}
+
+void frmSetup::updAlarmInterval_UpClick() {
+  if (auto after = IntervalAfterArrow(txtAlarmInterval->text().toStdString(), true))
+    txtAlarmInterval->setText(QString::fromStdString(*after));
+}
+
+void frmSetup::updAlarmInterval_DownClick() {
+  if (auto after = IntervalAfterArrow(txtAlarmInterval->text().toStdString(), false))
+    txtAlarmInterval->setText(QString::fromStdString(*after));
+}
+
+void frmSetup::cmdAlarmWavRef_Click() { BrowseForSoundFile(this, txtAlarmWav); }
+
+void frmSetup::cmdAlarmWavTest_Click() {
+  // "ﾃｽﾄ中止(&T)" stops the test even when the mode was switched meanwhile.
+  if (AlarmTestRunning == 1) {
+    StopAlarmTest();
+    return;
+  }
+  PlayAlarmTestSound(txtAlarmWav);
+  if (PendingAlarmMode == 0) return;
+  tmrTest.start(AlarmTestRepeatMs(txtAlarmInterval->text().toStdString()));
+  AlarmTestRunning = 1;
+  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ中止(&T)"));
+}
+
+void frmSetup::StopAlarmTest() {
+  tmrTest.stop();
+  AlarmTestRunning = 0;
+  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
+  platform::PlaySound("", platform::SND_ASYNC);
+}
+
+void frmSetup::tmrTest_Timer() { PlayAlarmTestSound(txtAlarmWav); }
 
 }  // namespace vesk

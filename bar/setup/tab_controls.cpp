@@ -45,6 +45,15 @@ class DesignStyle : public QProxyStyle {
     drawItemText(painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, box->palette,
                  box->state & State_Enabled, box->text, QPalette::WindowText);
   }
+  // An option's caption wraps where its place has room for a second line.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_RadioButtonLabel || !button || button->rect.height() < 2 * button->fontMetrics.height())
+      return QProxyStyle::drawControl(element, option, painter, widget);
+    drawItemText(painter, button->rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                 button->palette, button->state & State_Enabled, button->text, QPalette::WindowText);
+  }
 };
 
 }  // namespace
@@ -71,7 +80,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place
 
 QRadioButton* MakeOption(QWidget* parent, const char* caption, const QRect& place) {
   // Options are grouped by their parent, as in a frame.
-  return Placed(new QRadioButton(QString::fromUtf8(caption), parent), place);
+  auto* option = Placed(new QRadioButton(QString::fromUtf8(caption), parent), place);
+  option->setStyle(SetupDialogStyle());
+  return option;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* caption, const QRect& place, bool rightAligned) {

@@ -1,17 +1,18 @@
 // Tab "Windows終了": the Windows-exit button.
-// Until its controls are built, the tab stores back what the settings hold.
-#include "bar/setup/frm_setup.h"
+#include <QCheckBox>
 
+#include "bar/setup/frm_setup.h"
+#include "bar/setup/tab_controls.h"
 #include "settings/settings.h"
 
 namespace vesk {
 
-void frmSetup::BuildExitTab(QWidget* /*page*/) {}
-
-void frmSetup::LoadExitTab() {}
-
-void frmSetup::FillExitSources(SetupSources& sources) const {
-  sources.chkExitPnl = Settings.Exit.Visible;
+void frmSetup::BuildExitTab(QWidget* page) {
+  chkExitPnl = MakeCheckBox(page, "Windows終了ﾎﾞﾀﾝを表示する", TabRect(240, 480, 2775, 375));
 }
+
+void frmSetup::LoadExitTab() { SetCheckValue(chkExitPnl, Settings.Exit.Visible); }
+
+void frmSetup::FillExitSources(SetupSources& sources) const { sources.chkExitPnl = CheckValue(chkExitPnl); }
 
 }  // namespace vesk

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +27,7 @@
 #include "bar/main/frm_vesk.h"
 #include "bar/setup/frm_setup.h"
 #include "bar/setup/pending_values.h"
+#include "platform/controls/up_down.h"
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
@@ -48,6 +52,9 @@ class SetupTest : public testing::Test {
     PendingPageTitle = {};
     CurrentPage = 1;
     AppFolder = store_.dir().string();
+    // A resource panel switched on stays on when the bar's clock ticks.
+    for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
+      std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
     StartBar();
@@ -123,6 +130,19 @@ inline void Type(QWidget* box, const QString& text) {
   QInputMethodEvent commit;
   commit.setCommitString(text);
   QApplication::sendEvent(box, &commit);
+}
+
+// A real click on one of an up-down's two arrows.
+inline void ClickArrow(const controls::UpDown* arrows, bool up) {
+  QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+}
+
+// A box's text replaced by keys typed one by one (none: the box emptied).
+inline void TypeKeys(QLineEdit* box, const QString& keys) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (keys.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClicks(box, keys);
 }
 
 // A left click on a line of a list box.

@@ -243,12 +243,59 @@ std::vector<RoundTrip> LauncherAndPageRows() {
   };
 }
 
+// In an order a user can follow: a frame greyed by its check box is changed
+// before the box is unticked.
+std::vector<RoundTrip> PanelAndSoundRows() {
+  return {
+      {"Resource.Visible", [](frmSetup& d) { Click(d.chkResourcePnl); },
+       [](const frmSetup& d) { return Checked(d.chkResourcePnl); }, {{"Resource", "Visible", 1}}},
+      {"Resource.ResourceYellow", [](frmSetup& d) { ClickArrow(d.updResourceColor[0], true); },
+       [](const frmSetup& d) { return d.txtResourceColor[0]->text() + " " + d.txtResourceColor[1]->text(); },
+       {{"Resource", "ResourceYellow", 41}}},
+      {"Resource.ResourceRed", [](frmSetup& d) { ClickArrow(d.updResourceColor[1], false); },
+       [](const frmSetup& d) { return d.txtResourceColor[2]->text(); }, {{"Resource", "ResourceRed", 19}}},
+      {"Resource.Mode", [](frmSetup& d) { Click(d.optResourceMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optResourceMode); }, {{"Resource", "Mode", 1}}},
+      {"Memory.Type", [](frmSetup& d) { Click(d.optMemoryType[2]); },
+       [](const frmSetup& d) { return Selected(d.optMemoryType); }, {{"Memory", "Type", 2}}},
+      {"Memory.Mode", [](frmSetup& d) { Click(d.optMemoryMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optMemoryMode); }, {{"Memory", "Mode", 1}}},
+      {"Memory.Visible", [](frmSetup& d) { Click(d.chkMemoryPnl); },
+       [](const frmSetup& d) { return Checked(d.chkMemoryPnl); }, {{"Memory", "Visible", 0}}},
+      {"Date.Mode", [](frmSetup& d) { Click(d.optDateMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optDateMode); }, {{"Date", "Mode", 1}}},
+      {"Date.Visible", [](frmSetup& d) { Click(d.chkDatePnl); }, [](const frmSetup& d) { return Checked(d.chkDatePnl); },
+       {{"Date", "Visible", 0}}},
+      {"Time.Mode", [](frmSetup& d) { Click(d.optTimeMode[1]); },
+       [](const frmSetup& d) { return Selected(d.optTimeMode); }, {{"Time", "Mode", 1}}},
+      {"Time.Visible", [](frmSetup& d) { Click(d.chkTimePnl); }, [](const frmSetup& d) { return Checked(d.chkTimePnl); },
+       {{"Time", "Visible", 0}}},
+      {"Time.TimeSignal", [](frmSetup& d) { Click(d.chkTimeSignal); },
+       [](const frmSetup& d) { return Checked(d.chkTimeSignal); }, {{"Time", "TimeSignal", 1}}},
+      {"Time.TimeSignalWavFileName", [](frmSetup& d) { Type(d.txtTimeSignalWav, QString::fromUtf8("/音/時報.wav")); },
+       [](const frmSetup& d) { return d.txtTimeSignalWav->text(); },
+       {{"Time", "TimeSignalWavFileName", std::string("/音/時報.wav")}}},
+      {"Alarm.Visible", [](frmSetup& d) { Click(d.chkAlarmPnl); },
+       [](const frmSetup& d) { return Checked(d.chkAlarmPnl); }, {{"Alarm", "Visible", 1}}},
+      {"Alarm.Interval", [](frmSetup& d) { TypeKeys(d.txtAlarmInterval, "15"); },
+       [](const frmSetup& d) { return d.txtAlarmInterval->text(); }, {{"Alarm", "Interval", 15}}},
+      {"Alarm.AlarmWavFileName", [](frmSetup& d) { Type(d.txtAlarmWav, QString::fromUtf8("/音/目覚まし.wav")); },
+       [](const frmSetup& d) { return d.txtAlarmWav->text(); },
+       {{"Alarm", "AlarmWavFileName", std::string("/音/目覚まし.wav")}}},
+      {"Alarm.Mode", [](frmSetup& d) { Click(d.optAlarmMode[0]); },
+       [](const frmSetup& d) { return Selected(d.optAlarmMode); }, {{"Alarm", "Mode", 0}}},
+      {"Exit.Visible", [](frmSetup& d) { Click(d.chkExitPnl); }, [](const frmSetup& d) { return Checked(d.chkExitPnl); },
+       {{"Exit", "Visible", 0}}},
+  };
+}
+
 TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
   const std::string picture = (store_.dir() / "back.png").string();
   QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture));
   // Every tab adds its rows here.
   std::vector<RoundTrip> rows;
-  for (auto&& tab : {GeneralRows(picture), LauncherAndPageRows()}) rows.insert(rows.end(), tab.begin(), tab.end());
+  for (auto&& tab : {GeneralRows(picture), LauncherAndPageRows(), PanelAndSoundRows()})
+    rows.insert(rows.end(), tab.begin(), tab.end());
 
   std::vector<QString> changed;
   {

@@ -326,11 +326,14 @@ TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
     EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.caption;
   }
 
-  SetupSources sources = DistinctSources();
-  sources.txtAlarmInterval = "   ";
-  ASSERT_EQ(SaveAlarmSettings(sources), registry::kSuccess);
-  EXPECT_EQ(sources.txtAlarmInterval, "1");
-  EXPECT_EQ(Number("Define\\Alarm", "Interval"), 1);
+  // An empty box or 0 is raised to 1 and shown so; other numbers stay.
+  for (const auto& [typed, stored] : {std::pair{"   ", "1"}, {"0", "1"}, {"00", "1"}, {"7", "7"}}) {
+    SetupSources sources = DistinctSources();
+    sources.txtAlarmInterval = typed;
+    ASSERT_EQ(SaveAlarmSettings(sources), registry::kSuccess) << typed;
+    EXPECT_EQ(sources.txtAlarmInterval, stored) << typed;
+    EXPECT_EQ(Number("Define\\Alarm", "Interval"), std::stoi(stored)) << typed;
+  }
 }
 
 TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {

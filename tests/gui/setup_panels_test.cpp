@@ -1,0 +1,343 @@
+// The settings dialog's panel and sound tabs on real widgets: the option
+// groups, stored values the controls refuse, the threshold arrows, the
+// interval box, the enabling rules, the sound choosers and the sound tests.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include "platform/sound/sound.h"
+#include "tests/gui/setup_fixture.h"
+
+namespace {
+
+using namespace setuptest;
+
+const QString kTest = QString::fromUtf8("ﾃｽﾄ(&T)");
+const QString kStopTest = QString::fromUtf8("ﾃｽﾄ中止(&T)");
+
+struct Played {
+  std::string file;
+  unsigned flags;
+  bool operator==(const Played&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Played& played) {
+  return out << '"' << played.file << "\" flags " << played.flags;
+}
+
+class SetupPanelsTest : public SetupTest {
+ protected:
+  std::vector<Played> played_;  // every request to the sound layer
+
+  void SetUp() override {
+    SetupTest::SetUp();
+    platform::SetSoundHandler([this](const std::string& file, unsigned flags) {
+      played_.push_back({file, flags});
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetSoundHandler(nullptr);
+    SetupTest::TearDown();
+  }
+};
+
+QStringList Captions(std::initializer_list<QRadioButton*> options) {
+  QStringList captions;
+  for (const QRadioButton* option : options) captions << option->text();
+  return captions;
+}
+
+// The index of an option is the value it stores.
+TEST_F(SetupPanelsTest, OptionsStandForTheirStoredValues) {
+  auto d = Open();
+  const auto u = [](const char* text) { return QString::fromUtf8(text); };
+  EXPECT_EQ(Captions({d->optResourceMode[0], d->optResourceMode[1]}),
+            (QStringList{u("ｼｽﾃﾑﾘｿｰｽを表示する"), u("GDI/USERﾘｿｰｽを表示する")}));
+  EXPECT_EQ(Captions({d->optMemoryType[0], d->optMemoryType[1], d->optMemoryType[2]}),
+            (QStringList{u("物理ﾒﾓﾘ"), u("ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ"), u("物理ﾒﾓﾘ/ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ")}));
+  EXPECT_EQ(Captions({d->optMemoryMode[0], d->optMemoryMode[1]}), (QStringList{u("バイト数で表示する"), u("%で表示する")}));
+  EXPECT_EQ(Captions({d->optDateMode[0], d->optDateMode[1]}),
+            (QStringList{u("曜日を英語で表示する"), u("曜日を日本語で表示する")}));
+  EXPECT_EQ(Captions({d->optTimeMode[0], d->optTimeMode[1]}), (QStringList{u("12時間表示"), u("24時間表示")}));
+  EXPECT_EQ(Captions({d->optAlarmMode[0], d->optAlarmMode[1]}), (QStringList{u("一度だけ鳴らす"), u("連続して鳴らす")}));
+}
+
+TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked) {
+  StoreNumber("Resource", "Mode", 5);
+  StoreNumber("Memory", "Type", 7);
+  StoreNumber("Memory", "Visible", 2);
+  StartBar();
+  auto dialog = Open();
+  EXPECT_TRUE(dialog->optResourceMode[0]->isChecked());
+  EXPECT_EQ(PendingResourceMode, 5);
+  EXPECT_TRUE(dialog->optMemoryType[0]->isChecked());
+  // A refused check box keeps its design, and what it greys follows it.
+  EXPECT_FALSE(dialog->chkMemoryPnl->isChecked());
+  EXPECT_FALSE(dialog->fraMemoryMode->isEnabled());
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(StoredNumber("Resource", "Mode"), 5);
+  EXPECT_EQ(StoredNumber("Memory", "Type"), 0);
+
+  Click(dialog->chkResourcePnl);
+  Click(dialog->optResourceMode[0]);  // already selected, but clicked
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(StoredNumber("Resource", "Mode"), 0);
+  EXPECT_EQ(Settings.Resource.Mode, 0);
+}
+
+TEST_F(SetupPanelsTest, TheThresholdArrowsKeepRedBelowYellowAndGreenFollowsYellow) {
+  {
+  auto dialog = Open();
+  auto& boxes = dialog->txtResourceColor;
+  const auto shown = [&] { return boxes[0]->text() + " " + boxes[1]->text() + " " + boxes[2]->text(); };
+  EXPECT_EQ(shown(), "40 40 20");  // the defaults 40 and 20
+  for (QLineEdit* box : boxes) EXPECT_TRUE(box->isReadOnly());
+  Click(dialog->chkResourcePnl);
+  for (int i = 0; i < 19; ++i) ClickArrow(dialog->updResourceColor[1], true);
+  EXPECT_EQ(shown(), "40 40 39");
+
+  ClickArrow(dialog->updResourceColor[0], false);
+  ClickArrow(dialog->updResourceColor[1], true);
+  EXPECT_EQ(shown(), "40 40 39");  // neither moves
+  ClickArrow(dialog->updResourceColor[1], false);
+  EXPECT_EQ(shown(), "40 40 38");
+  ClickArrow(dialog->updResourceColor[0], false);
+  EXPECT_EQ(shown(), "39 39 38");
+  }  // the dialog goes with its bar
+
+  StoreNumber("Resource", "ResourceYellow", 99);
+  StoreNumber("Resource", "ResourceRed", 1);
+  StartBar();
+  auto edges = Open();
+  Click(edges->chkResourcePnl);
+  ClickArrow(edges->updResourceColor[0], true);
+  ClickArrow(edges->updResourceColor[1], false);
+  EXPECT_EQ(edges->txtResourceColor[1]->text() + " " + edges->txtResourceColor[2]->text(), "99 1");
+}
+
+TEST_F(SetupPanelsTest, TheIntervalBoxTakesDigitsUpTo60) {
+  auto dialog = Open();
+  QLineEdit* box = dialog->txtAlarmInterval;
+  Click(dialog->chkAlarmPnl);
+  ASSERT_TRUE(box->isEnabled());  // ringing repeatedly by default
+  TypeKeys(box, "7a");
+  EXPECT_EQ(box->text(), "7");
+  QTest::keyClicks(box, "5");
+  EXPECT_EQ(box->text(), "60");  // 75 once the key is released
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(box->text(), "6");
+  QApplication::clipboard()->setText("x9");
+  box->paste();
+  EXPECT_EQ(box->text(), "6");
+  QApplication::clipboard()->setText("999");
+  box->selectAll();
+  box->paste();  // as the context menu pastes, without a key
+  EXPECT_EQ(box->text(), "60");
+
+  ClickArrow(dialog->updAlarmInterval, true);
+  EXPECT_EQ(box->text(), "60");
+  ClickArrow(dialog->updAlarmInterval, false);
+  EXPECT_EQ(box->text(), "59");
+  TypeKeys(box, "1");
+  ClickArrow(dialog->updAlarmInterval, false);
+  EXPECT_EQ(box->text(), "1");
+  ClickArrow(dialog->updAlarmInterval, true);
+  EXPECT_EQ(box->text(), "2");
+
+  // Emptied or 0, the interval is stored as 1, and the box shows it.
+  for (const char* typed : {"", "0"}) {
+    TypeKeys(box, typed);
+    EXPECT_EQ(box->text(), typed);
+    dialog->cmdRenewal->click();
+    EXPECT_EQ(StoredNumber("Alarm", "Interval"), 1) << '"' << typed << '"';
+    EXPECT_EQ(box->text(), "1") << '"' << typed << '"';
+  }
+}
+
+TEST_F(SetupPanelsTest, EachCheckBoxGreysWhatGoesWithIt) {
+  StoreNumber("Alarm", "Visible", 1);
+  StartBar();
+  auto d = Open();
+  struct Rule {
+    QCheckBox* box;
+    std::vector<QWidget*> follows;
+    std::vector<QWidget*> staysEnabled;
+  };
+  const Rule rules[] = {
+      {d->chkResourcePnl, {d->fraResourceColor, d->fraResourceMode}, {}},
+      {d->chkMemoryPnl, {d->fraMemoryMode}, {d->fraMemoryType}},
+      {d->chkDatePnl, {d->fraDateMode}, {}},
+      {d->chkTimePnl, {d->fraTimeMode}, {d->fraTimeSignal}},
+      {d->chkTimeSignal, {d->txtTimeSignalWav, d->cmdTimeSignalWavRef, d->cmdTimeSignalWavTest}, {d->fraTimeMode}},
+      {d->chkAlarmPnl, {d->fraAlarmMode, d->txtAlarmWav, d->cmdAlarmWavRef, d->cmdAlarmWavTest}, {d->lblAlarmWav}},
+  };
+  for (const Rule& rule : rules) {
+    // As loaded, then unticked or ticked by a click, and back.
+    for (int clicks = 0; clicks < 3; ++clicks) {
+      if (clicks > 0) Click(rule.box);
+      for (QWidget* control : rule.follows)
+        EXPECT_EQ(control->isEnabled(), rule.box->isChecked()) << rule.box->text().toStdString() << ", " << clicks;
+      for (QWidget* control : rule.staysEnabled)
+        EXPECT_TRUE(control->isEnabled()) << rule.box->text().toStdString() << ", " << clicks;
+    }
+  }
+
+  Click(d->optAlarmMode[0]);
+  EXPECT_FALSE(d->txtAlarmInterval->isEnabled());
+  EXPECT_FALSE(d->updAlarmInterval->isEnabled());
+  Click(d->optAlarmMode[1]);
+  EXPECT_TRUE(d->txtAlarmInterval->isEnabled());
+  EXPECT_TRUE(d->updAlarmInterval->isEnabled());
+}
+
+class AlarmSoundTest : public SetupPanelsTest {
+ protected:
+  std::unique_ptr<frmSetup> dialog_;
+  const Played sound_{"/snd/alarm.wav", platform::SND_ASYNC | platform::SND_NODEFAULT};
+  const Played stop_{"", platform::SND_ASYNC};
+
+  void SetUp() override {
+    SetupPanelsTest::SetUp();
+    StoreNumber("Alarm", "Visible", 1);
+    StoreText("Alarm", "AlarmWavFileName", sound_.file);
+    StoreNumber("Alarm", "Interval", 3);
+    StartBar();
+    dialog_ = Open();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    SetupPanelsTest::TearDown();
+  }
+  void ClickTest() { QTest::mouseClick(dialog_->cmdAlarmWavTest, Qt::LeftButton); }
+  bool Repeating() const { return dialog_->tmrTest.isActive(); }
+};
+
+TEST_F(AlarmSoundTest, RingingRepeatedlyTheTestPlaysEveryIntervalUntilStopped) {
+  ASSERT_TRUE(dialog_->optAlarmMode[1]->isChecked());
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  ClickTest();
+  EXPECT_EQ(played_, std::vector<Played>{sound_});
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kStopTest);
+  EXPECT_EQ(dialog_->AlarmTestRunning, 1);
+  EXPECT_TRUE(Repeating());
+  EXPECT_EQ(dialog_->tmrTest.interval(), 3000);
+  dialog_->tmrTest_Timer();
+  EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_}));
+
+  ClickTest();
+  EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_, stop_}));
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  EXPECT_EQ(dialog_->AlarmTestRunning, 0);
+  EXPECT_FALSE(Repeating());
+  EXPECT_FALSE(StoredNumber("Alarm", "Mode"));  // the test stores nothing
+}
+
+TEST_F(AlarmSoundTest, RingingOnceEveryClickPlaysOnce) {
+  Click(dialog_->optAlarmMode[0]);
+  ClickTest();
+  ClickTest();
+  EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_}));
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  EXPECT_FALSE(Repeating());
+}
+
+TEST_F(AlarmSoundTest, WithoutAnIntervalTheTestRepeatsEverySecond) {
+  for (const char* typed : {"", "0"}) {
+    TypeKeys(dialog_->txtAlarmInterval, typed);
+    ClickTest();
+    EXPECT_EQ(dialog_->tmrTest.interval(), 1000) << '"' << typed << '"';
+    ClickTest();
+  }
+}
+
+// The repeating test always ends with its button or with the dialog.
+TEST_F(AlarmSoundTest, TheRunningTestStopsWhateverChangedMeanwhile) {
+  ClickTest();
+  Click(dialog_->optAlarmMode[0]);
+  ClickTest();
+  EXPECT_FALSE(Repeating());
+  EXPECT_EQ(played_.back(), stop_);
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+
+  Click(dialog_->optAlarmMode[1]);
+  ClickTest();
+  Click(dialog_->chkAlarmPnl);  // greys the button
+  EXPECT_FALSE(Repeating());
+  EXPECT_EQ(played_.back(), stop_);
+  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+
+  Click(dialog_->chkAlarmPnl);
+  ClickTest();
+  const std::size_t plays = played_.size();
+  dialog_->cmdCancel->click();
+  EXPECT_FALSE(Repeating());
+  EXPECT_EQ(played_.size(), plays);  // the sound started plays to its end
+}
+
+TEST_F(SetupPanelsTest, TheTimeSignalTestPlaysTheBoxFileOnce) {
+  auto dialog = Open();
+  Click(dialog->chkTimeSignal);
+  dialog->txtTimeSignalWav->setText(QString::fromUtf8("/snd/時報.wav"));
+  QTest::mouseClick(dialog->cmdTimeSignalWavTest, Qt::LeftButton);
+  EXPECT_EQ(played_, (std::vector<Played>{{"/snd/時報.wav", platform::SND_ASYNC}}));
+  EXPECT_EQ(dialog->cmdTimeSignalWavTest->text(), kTest);
+  EXPECT_FALSE(dialog->tmrTest.isActive());
+}
+
+// The names the chooser lists once it has read its folder.
+QStringList ListedNames(QFileDialog* chooser) {
+  auto* list = chooser->findChild<QListView*>("listView");
+  if (!list) return {};
+  // The chooser reads the folder on a thread of its own.
+  for (int i = 0; i < 200 && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(20);
+  QStringList names;
+  for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+    names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+  names.sort();
+  return names;
+}
+
+TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
+  const std::filesystem::path folder = store_.dir() / "sounds";
+  std::filesystem::create_directory(folder);
+  for (const char* name : {"chime.wav", "LOUD.WAV", "notes.txt"}) std::ofstream(folder / name) << "x";
+  const QString chime = QString::fromStdString((folder / "chime.wav").string());
+  auto dialog = Open();
+  Click(dialog->chkTimeSignal);
+  dialog->txtTimeSignalWav->setText(QString::fromStdString((folder / "old.wav").string()));
+
+  QStringList listed;
+  AnswerModal([&] { dialog->cmdTimeSignalWavRef->click(); },
+              [&](QWidget* modal) {
+                auto* chooser = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
+                EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
+                listed = ListedNames(chooser);
+                // Typed as a user types it: selectFile leaves a name box
+                // that has the focus as it is.
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText("chime.wav");
+                QMetaObject::invokeMethod(chooser, "accept");
+              });
+  EXPECT_EQ(listed, (QStringList{"LOUD.WAV", "chime.wav"}));
+  EXPECT_EQ(dialog->txtTimeSignalWav->text(), chime);
+
+  Click(dialog->chkAlarmPnl);
+  const QString alarm = dialog->txtAlarmWav->text();
+  AnswerModal([&] { dialog->cmdAlarmWavRef->click(); }, [](QWidget* modal) { modal->close(); });
+  EXPECT_EQ(dialog->txtAlarmWav->text(), alarm);
+}
+
+}  // namespace
