@@ -102,6 +102,26 @@ frame_geometry() {
 # frame_position WINDOW: the window's outer top-left, as the window manager placed it.
 frame_position() { frame_geometry "$1" | cut -d' ' -f1,2; }
 
+# choose_menu_item BAR-WINDOW BAR-PID KEY: opens the bar's Option menu with a
+# click on its Option button (the bottom row of the window) and chooses an
+# item by its underlined letter once the menu is up (up to 5 s).
+choose_menu_item() {
+  local i w height
+  height=$(xwininfo -id "$1" | awk '/^  Height:/ { print $2 }')
+  xdotool mousemove --window "$1" 44 $((height - 12)) click 1
+  for i in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then  # the pop-up menu
+        sleep 0.2
+        xdotool key "$3"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
 # window_gone WINDOW: waits up to 20 s for a window to be unmapped or destroyed.
 window_gone() {
   local i

@@ -5,10 +5,10 @@
 # and 更新(&A)), the repeating alarm test recorded on a PulseAudio null sink
 # (it plays at once and every 3 s and stops at its second press), and OK,
 # after which the bar is shorter and the key tree holds the settings.
-# Usage: setup_panels_test.sh PATH-TO-vesk_setup_driver PATH-TO-vesk-reg
+# Usage: setup_panels_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 set -u
-DRIVER=$(readlink -f "${1:?usage: setup_panels_test.sh SETUP-DRIVER VESK-REG}")
-REG=$(readlink -f "${2:?usage: setup_panels_test.sh SETUP-DRIVER VESK-REG}")
+VESK=$(readlink -f "${1:?usage: setup_panels_test.sh VESK VESK-REG}")
+REG=$(readlink -f "${2:?usage: setup_panels_test.sh VESK VESK-REG}")
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../scripts/lib/display.sh"
 source "$HERE/../../scripts/lib/sound.sh"
@@ -56,9 +56,11 @@ sox -n -r 44100 -c 1 -b 16 "$WORK/beep.wav" synth 1.0 sine 660 vol 0.5
 "$REG" set "$KEY\\Alarm" Visible --dword 1 >/dev/null
 "$REG" set "$KEY\\Alarm" AlarmWavFileName --sz "$WORK/beep.wav" >/dev/null
 
-(cd "$WORK" && exec "$DRIVER" >"$WORK/bar.log" 2>&1) &
+(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
 BAR=$!
 BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; exit 1; }
+# ﾕｰｻﾞｰ設定(&S)... from the Option menu.
+choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; exit 1; }
 DIALOG=$(window_titled "$BAR" "ﾕｰｻﾞｰ設定") || { fail "the settings dialog did not open"; exit 1; }
 sleep 0.5
 height_before=$(height_of "$BAR_WINDOW")

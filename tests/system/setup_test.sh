@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The settings dialog in the real program on a private display with a window
-# manager, used with the mouse and keys through xdotool: clicks on options
+# The settings dialog in the real program, opened from its Option menu, on a
+# private display with a window manager, used with the mouse and keys through xdotool: clicks on options
 # and check boxes, Esc (which updates and keeps the dialog open), Enter
 # (which presses nothing), the slider, a title typed and registered with its
 # Alt key, and OK. The key tree and the bar's height show the result.
-# Usage: setup_test.sh PATH-TO-vesk_setup_driver PATH-TO-vesk-reg
+# Usage: setup_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 set -u
-DRIVER=$(readlink -f "${1:?usage: setup_test.sh SETUP-DRIVER VESK-REG}")
-REG=$(readlink -f "${2:?usage: setup_test.sh SETUP-DRIVER VESK-REG}")
+VESK=$(readlink -f "${1:?usage: setup_test.sh VESK VESK-REG}")
+REG=$(readlink -f "${2:?usage: setup_test.sh VESK VESK-REG}")
 source "$(dirname "$0")/../../scripts/lib/display.sh"
 
 WORK=$(mktemp -d)
@@ -35,10 +35,12 @@ click() { xdotool mousemove --window "$DIALOG" $1 $2 click 1; sleep 0.3; }
 keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; sleep 0.3; }
 dialog_open() { xdotool search --all --onlyvisible --pid "$BAR" --name 'ﾕｰｻﾞｰ設定' >/dev/null 2>&1; }
 
-"$DRIVER" >"$WORK/bar.log" 2>&1 &
+"$VESK" >"$WORK/bar.log" 2>&1 &
 BAR=$!
 PIDS+=("$BAR")
 BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; exit 1; }
+# ﾕｰｻﾞｰ設定(&S)... from the Option menu.
+choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; exit 1; }
 for _ in $(seq 200); do
   DIALOG=$(xdotool search --all --onlyvisible --pid "$BAR" --name 'ﾕｰｻﾞｰ設定' 2>/dev/null | head -1)
   [[ -n $DIALOG ]] && break
