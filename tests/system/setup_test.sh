@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The settings dialog in the real program, opened from its Option menu, on a
-# private display with a window manager, used with the mouse and keys through xdotool: clicks on options
-# and check boxes, Esc (which updates and keeps the dialog open), Enter
-# (which presses nothing), the slider, a title typed and registered with its
-# Alt key, and OK. The key tree and the bar's height show the result.
+# private display with a window manager, used with the mouse and keys
+# through xdotool: clicks on options and check boxes, Esc (which updates and
+# keeps the dialog open), Enter (which presses nothing), the slider, a title
+# typed and registered with its Alt key, and OK. The key tree and the bar's
+# height show the result.
 # Usage: setup_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 set -u
 VESK=$(readlink -f "${1:?usage: setup_test.sh VESK VESK-REG}")
