@@ -1,33 +1,41 @@
 #include "move/program.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QIcon>
+#include <iostream>
 #include <string_view>
 
 #include "bar/launcher/entry_icon.h"
 #include "bar/main/appearance.h"
 #include "move/frm_move.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/single_instance.h"
+#include "settings/command_line.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 
 namespace vesk {
 
 int RunMove(int argc, char** argv) {
-  // Answered before the toolkit starts, so that it needs no display.
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("VeskMove Ver%s\n", kVersion);
-    return 0;
-  }
+  const ProgramDescription program{
+      .name = "VeskMove",
+      .usage = "VeskMove DDE | --help | --version",
+      .summary = "VeskMove moves, copies, exchanges and clears the launcher entries of the\n"
+                 "Vesk bar. The bar starts it from its Option menu with the argument DDE\n"
+                 "and shows the changes when its window closes; only one copy runs per user.\n"};
+  // Answered before the toolkit starts, so that they need no display.
+  if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   // The window is centred by the program itself, which only X11 allows.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
   RegisterFontSubstitutions();
-  QApplication app(argc, argv);  // takes the toolkit's own options out of argv
+  // Takes the toolkit's own options out of argv.
+  const auto app = platform::OpenDisplayOrExit(argc, argv, "VeskMove");
   QApplication::setApplicationName("VeskMove");
+  QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
 
   // A second copy ends without a word; the bar's link reaches the first.
   const auto lock = platform::AcquireSingleInstance("VeskMove");

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "bar/main/appearance.h"
-#include "bar/main/command_line.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
@@ -14,6 +13,7 @@
 #include "platform/system/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/window_utils.h"
+#include "settings/command_line.h"
 #include "settings/settings.h"
 
 namespace vesk {
@@ -23,7 +23,13 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
   // Answered before the toolkit starts, so that they need no display.
-  if (const auto exitCode = HandleCommandLine(argc, argv, std::cout)) return *exitCode;
+  const ProgramDescription program{
+      .name = "Vesk",
+      .usage = "Vesk [--help | --version]",
+      .summary = "The Vesk bar: a launcher of 150 entries on 15 pages, status panels, a daily\n"
+                 "alarm and an hourly chime. It runs on X11 (on Wayland desktops through\n"
+                 "XWayland); only one copy runs per user.\n"};
+  if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
   const auto app = platform::OpenDisplayOrExit(argc, argv, "Vesk");
   QApplication::setApplicationName("Vesk");
