@@ -23,6 +23,15 @@ constexpr std::uint32_t kSoundId = 1;
 constexpr const char* kAlertEvent = "dialog-warning";
 // Converted copies kept for repeated plays (the alarm plays every second).
 constexpr std::size_t kMaxCopies = 4;
+// A sound file larger than this is not a chime or an alarm a user picked.
+constexpr off_t kMaxSoundFileBytes = off_t{256} << 20;
+
+// Only a regular file of sensible size is read: a pipe or a device named as
+// the sound would block the caller (the bar's clock tick) or never end.
+bool IsSoundFile(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxSoundFileBytes;
+}
 
 SoundHandler& Handler() {
   static SoundHandler handler;
@@ -47,8 +56,8 @@ class Player {
     if (context_) ca_context_cancel(context_, kSoundId);
     if (file.empty()) return true;
 
-    std::string playable = file;
-    if (sound::ClassifyWave(file) == sound::WaveKind::Convert) playable = ConvertedCopy(file);
+    std::string playable = IsSoundFile(file) ? file : std::string();
+    if (!playable.empty() && sound::ClassifyWave(file) == sound::WaveKind::Convert) playable = ConvertedCopy(file);
     if (!playable.empty() && PlayWithRetry(CA_PROP_MEDIA_FILENAME, playable) == CA_SUCCESS) return true;
     if (flags & SND_NODEFAULT) return false;
     return PlayWithRetry(CA_PROP_EVENT_ID, kAlertEvent) == CA_SUCCESS;

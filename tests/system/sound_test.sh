@@ -19,12 +19,14 @@ cd "$WORK"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # record FILE STEPS...: plays the steps while recording them into FILE.wav;
-# the recording starts 0.3 s before the first step. Prints what each play returned.
+# the recording starts 0.3 s before the first step. Prints what each play
+# returned; a player that hangs is stopped after 20 s and prints "hung".
 record() {
   local name=$1
   shift
   start_recording "$name.wav"
-  "$PLAY" "$@" | tr '\n' ' '
+  timeout 20 "$PLAY" "$@" | tr '\n' ' '
+  ((PIPESTATUS[0] == 124)) && echo hung
   stop_recording
 }
 tone() { sox -n -r 44100 -c 1 -b 16 "$1" synth "$2" sine "$3" vol 0.5; }
@@ -48,9 +50,12 @@ record stop play a440.wav wait 0.7 stop wait 2 >/dev/null
 peak=$(sound_peak stop.wav 1.5 2.8)
 above "$peak" 0.001 && fail "an empty name did not stop the sound (peak $peak)"
 
-# A missing or broken file plays the quiet alert, or nothing when told so.
+# A missing or broken file, or one that is no regular file (a pipe that never
+# ends, a device, a folder), plays the quiet alert, or nothing when told so.
 printf 'RIFF\377\377\377\177WAVEfmt \020\000\000\000\001\000\002\000' >broken.wav
-for file in /nonexistent/sound.wav broken.wav; do
+mkfifo pipe.wav
+mkdir folder.wav
+for file in /nonexistent/sound.wav broken.wav pipe.wav /dev/zero folder.wav; do
   [[ $(record alert play "$file" wait 2) == "1 " ]] || fail "$file: the alert was not reported as playing"
   peak=$(sound_peak alert.wav 0 2.2)
   above "$peak" 0.01 || fail "$file: no alert played (peak $peak)"
