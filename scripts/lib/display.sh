@@ -29,7 +29,11 @@ start_display() {
   # Up to 60 s: its first start on a machine is slow, and on a loaded one it
   # was seen to take longer than 20 s.
   for i in $(seq 1200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # Up, and still alive a moment later: the crash comes early in its start.
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      sleep 0.2
+      kill -0 "$wm" 2>/dev/null && return 0
+    fi
     if ! kill -0 "$wm" 2>/dev/null && ((++tries < 5)); then
       openbox --sm-disable >/dev/null 2>&1 &
       wm=$!
