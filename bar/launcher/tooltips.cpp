@@ -75,7 +75,11 @@ void ShowToolTip(const QString& text, const QColor& color) {
     HideToolTip();
     return;
   }
-  if (QApplication::activeModalWidget()) return;
+  // No tip over a modal window, and none left standing from before it.
+  if (QApplication::activeModalWidget()) {
+    HideToolTip();
+    return;
+  }
   if (!tipWindow) tipWindow = new frmTips;
   frmTips& tips = *tipWindow;
   tips.hide();

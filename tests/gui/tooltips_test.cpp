@@ -80,6 +80,15 @@ class TooltipTest : public LauncherTest {
     QCursor::setPos(widget->mapToGlobal(offset));
     return QTest::qWaitFor(done, 2000);
   }
+  // Lets the tooltip timer tick n more times: what a negative check needs is
+  // the ticks that could have shown a tip, not a stretch of time.
+  bool LetTheTimerTick(int n) {
+    int ticks = 0;
+    const auto counting = QObject::connect(&bar_->tmrToolTips, &QTimer::timeout, [&] { ++ticks; });
+    const bool ticked = QTest::qWaitFor([&] { return ticks >= n; }, 5000);
+    QObject::disconnect(counting);
+    return ticked;
+  }
   static QColor TipColor() { return TipWindow()->grab().toImage().pixelColor(TipWindow()->width() - 1, 0); }
   static QString TipText() { return TipWindow()->lblToolTip->text(); }
 };
@@ -100,7 +109,7 @@ TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
   // Resting on the button, even moving on it, places nothing anew.
   const QRect placed = TipWindow()->geometry();
   QCursor::setPos(pointer + QPoint(6, 3));
-  QTest::qWait(50);
+  ASSERT_TRUE(LetTheTimerTick(5));
   EXPECT_EQ(TipWindow()->geometry(), placed);
 
   // Onto the next button, then straight onto a page button.
@@ -131,20 +140,21 @@ TEST_F(TooltipTest, ATipAtTheRightScreenEdgeEndsThere) {
 
 TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
   Settings.Launch.HelpTips = 0;
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipsTimerTicked == 1; }));
-  QTest::qWait(30);
+  QCursor::setPos(bar_->rbnIcon[2]->mapToGlobal(QPoint(5, 7)));
+  ASSERT_TRUE(LetTheTimerTick(1));
   EXPECT_FALSE(TipWindowShown);
   EXPECT_EQ(bar_->tmrToolTips.interval(), 1000);
   ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipWindowShown; }, {3, 3}));
   EXPECT_EQ(TipText(), "Office");
 }
 
-TEST_F(TooltipTest, NoTipComesUpOverAModalWindow) {
+TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipWindowShown; }));
   bool shownWhileModal = true;
   launcher_fixture::WithModal([] { QDialog().exec(); },
                               [&](QWidget* modal) {
                                 PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
-                                QTest::qWait(30);
+                                LetTheTimerTick(5);
                                 shownWhileModal = TipWindowShown;
                                 modal->close();
                               });
@@ -155,7 +165,7 @@ TEST_F(TooltipTest, NoTipComesUpOverAModalWindow) {
 TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipWindowShown; }));
   SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
-  QTest::qWait(200);  // some forty ticks of 5 ms
+  ASSERT_TRUE(LetTheTimerTick(40));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "pointer lost");
   EXPECT_EQ(messages_[0].title, "Vesk");
@@ -167,13 +177,14 @@ TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   ASSERT_TRUE(QTest::qWaitFor([] { return TipText() == "Short"; }, 2000));
   messages_.clear();
   launcher_fixture::WithModal([] { QDialog().exec(); },
-                              [](QWidget* modal) {
+                              [this](QWidget* modal) {
                                 SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
-                                QTest::qWait(100);
+                                LetTheTimerTick(20);
                                 modal->close();
                               });
   EXPECT_TRUE(messages_.empty());
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages_.empty(); }, 2000));
+  ASSERT_TRUE(LetTheTimerTick(10));
   EXPECT_EQ(messages_.size(), 1u);
 }
 
