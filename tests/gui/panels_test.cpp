@@ -231,7 +231,9 @@ class PaintCounter : public QObject {
 
 TEST_F(PanelsTest, AnUnchangedCaptionRepaintsNothing) {
   bar_->tmrMain_Timer();
-  QTest::qWait(100);  // the paints of showing the window are done
+  // The paints of showing the window are done before counting.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
+  QApplication::processEvents();
   PaintCounter date, time, back;
   bar_->pnlDate->installEventFilter(&date);
   bar_->pnlTime->installEventFilter(&time);
