@@ -19,6 +19,13 @@
 
 namespace vesk {
 
+bool StartedByTheBar(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "DDE") return true;
+  platform::ShowMessage(nullptr, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
+                        "VeskMove", platform::MessageIcon::None);
+  return false;
+}
+
 int RunMove(int argc, char** argv) {
   const ProgramDescription program{
       .name = "VeskMove",
@@ -40,11 +47,7 @@ int RunMove(int argc, char** argv) {
   // A second copy ends without a word; the bar's link reaches the first.
   const auto lock = platform::AcquireSingleInstance("VeskMove");
   if (lock.status() == platform::SingleInstanceLock::Status::HeldByAnother) return 0;
-  if (argc != 2 || std::string_view(argv[1]) != "DDE") {
-    platform::ShowMessage(nullptr, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
-                          "VeskMove", platform::MessageIcon::None);
-    return 1;
-  }
+  if (!StartedByTheBar(argc, argv)) return 1;
 
   icons::InitThemeLookup();
   AppFolder = platform::ProgramFolder();

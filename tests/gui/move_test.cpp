@@ -15,6 +15,7 @@
 
 #include "bar/main/frm_loading.h"
 #include "move/frm_move.h"
+#include "move/program.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/registry/registry.h"
@@ -123,6 +124,41 @@ QColor PixelAt(controls::PictureBox* picture, QPoint at) { return picture->image
 
 void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(widget, button, Qt::NoModifier, at);
+}
+
+TEST(MoveStartTest, OnlyTheArgumentDDEStartsTheUtilityAnythingElseIsTold) {
+  struct Told {
+    QString text, title;
+    platform::MessageIcon icon;
+  };
+  std::vector<Told> told;
+  platform::SetMessageBoxHandler([&](const QString& text, const QString& title, platform::MessageIcon icon) {
+    told.push_back({text, title, icon});
+  });
+  const struct {
+    std::vector<std::string> arguments;
+    bool starts;
+  } cases[] = {{{"DDE"}, true}, {{"dde"}, false}, {{"DDE "}, false}, {{}, false}, {{"DDE", "x"}, false}};
+  for (const auto& c : cases) {
+    told.clear();
+    std::vector<std::string> words{"VeskMove"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    std::string shown;
+    for (const auto& argument : c.arguments) shown += "[" + argument + "]";
+    SCOPED_TRACE("arguments " + shown);
+    EXPECT_EQ(StartedByTheBar(static_cast<int>(argv.size()), argv.data()), c.starts);
+    if (c.starts) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].text, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"));
+      EXPECT_EQ(told[0].title, "VeskMove");
+      EXPECT_EQ(told[0].icon, platform::MessageIcon::None);
+    }
+  }
+  platform::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
