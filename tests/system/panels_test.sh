@@ -201,5 +201,15 @@ above "$alarm" 0.001 || fail "no alarm at 11:00:00 (RMS $alarm)"
 peak=$(sound_peak "$WORK/faked.wav" 12.8 14.6)
 above "$peak" 0.001 && fail "the alarm set to ring once sounded again (peak $peak)"
 
+# 5. The bell beside the alarm button switches the stored alarm off and on again.
+STEP="alarm toggle"
+for expected in 0 1; do
+  start_bar || exit 1
+  xdotool mousemove --window "$BAR_WINDOW" 76 352 click 1  # cm3Alarm(1), at 960 twips
+  sleep 0.3
+  close_bar
+  [[ $(resume AlarmEnabled) == "$expected" ]] || fail "a click on the bell left AlarmEnabled $(resume AlarmEnabled), not $expected"
+done
+
 echo "panels system test: $failures failed"
 ((failures == 0))
