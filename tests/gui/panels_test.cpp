@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
@@ -161,6 +162,22 @@ TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
   EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
 
   bar_->tmrMain_Timer();
+  bar_->tmrMain_Timer();
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
+}
+
+TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
+  bar_->pnlDate->setCaption("before");
+  platform::SetClockHandler([]() -> platform::LocalTime {
+    throw std::system_error(ENOENT, std::generic_category(), "no clock");
+  });
+  bar_->tmrMain_Timer();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "2 no clock: No such file or directory");
+  EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
+
+  platform::SetClockHandler([this] { return now_; });
   bar_->tmrMain_Timer();
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
