@@ -21,8 +21,16 @@ start_accessibility() {
   return 1
 }
 
+# The launcher starts the accessibility bus's own dbus-daemon, which starts
+# the registry daemon: each process is stopped with everything below it.
+stop_process_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do stop_process_tree "$child"; done
+  kill "$1" 2>/dev/null
+}
+
 stop_accessibility() {
   local pid
-  for pid in "${ACCESSIBILITY_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${ACCESSIBILITY_PIDS[@]}"; do stop_process_tree "$pid"; done
   ACCESSIBILITY_PIDS=()
 }
