@@ -113,7 +113,11 @@ void SetPointerProbe(std::function<QPoint()> probe) { PointerProbe() = std::move
 void frmVesk::tmrToolTips_Timer() {
   TipsTimerTicked = 1;
   try {
-    QWidget* under = QApplication::widgetAt(PointerPosition());
+    const QPoint pointer = PointerPosition();
+    // Only the bar holds the buttons that have tips: off it, the window under
+    // the pointer needs no asking of the display server (which costs it a
+    // few round trips a second, all day).
+    QWidget* under = geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
     if (under == LastTipWindow) return;
     LastTipWindow = under;
     const TipChoice tip = ChooseTip(ButtonOf(*this, under));
