@@ -21,13 +21,14 @@
 #include "platform/system/twips.h"
 #include "tests/gui/icon_fixtures.h"
 #include "tests/gui/launcher_fixture.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
 using namespace vesk;
 using launcher_fixture::CentrePixel;
 using launcher_fixture::LauncherTest;
-using launcher_fixture::WithModal;
+using testsupport::WithModal;
 using platform::TwipsToPixelRect;
 namespace fs = std::filesystem;
 

@@ -8,9 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,29 +109,6 @@ class LauncherTest : public testing::Test {
 inline QRgb CentrePixel(const QPixmap& picture) {
   const QImage image = picture.toImage();
   return image.pixel(image.width() / 2, image.height() / 2);
-}
-
-// Runs `open` (which enters a modal loop) and, once a modal window is up,
-// `whileOpen` with it; `whileOpen` is expected to close it. A window still
-// open after five seconds is closed so that a failing test cannot hang.
-inline void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll.stop();
-      whileOpen(modal);
-    }
-  });
-  QTimer failsafe;
-  failsafe.setSingleShot(true);
-  QObject::connect(&failsafe, &QTimer::timeout, [] {
-    ADD_FAILURE() << "modal window left open";
-    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  poll.start();
-  failsafe.start(5000);
-  open();
 }
 
 }  // namespace launcher_fixture

@@ -15,6 +15,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 #include "tests/gui/launcher_fixture.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
@@ -141,13 +142,13 @@ TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
 
 TEST_F(TooltipTest, NoTipComesUpOverAModalWindow) {
   bool shownWhileModal = true;
-  launcher_fixture::WithModal([] { QDialog().exec(); },
-                              [&](QWidget* modal) {
-                                PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
-                                QTest::qWait(30);
-                                shownWhileModal = TipWindowShown;
-                                modal->close();
-                              });
+  testsupport::WithModal([] { QDialog().exec(); },
+                         [&](QWidget* modal) {
+                           PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
+                           QTest::qWait(30);
+                           shownWhileModal = TipWindowShown;
+                           modal->close();
+                         });
   EXPECT_FALSE(shownWhileModal);
   EXPECT_TRUE(messages_.empty());
 }
@@ -166,12 +167,12 @@ TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   QCursor::setPos(bar_->rbnIcon[3]->mapToGlobal(QPoint(4, 4)));
   ASSERT_TRUE(QTest::qWaitFor([] { return TipText() == "Short"; }, 2000));
   messages_.clear();
-  launcher_fixture::WithModal([] { QDialog().exec(); },
-                              [](QWidget* modal) {
-                                SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
-                                QTest::qWait(100);
-                                modal->close();
-                              });
+  testsupport::WithModal([] { QDialog().exec(); },
+                         [](QWidget* modal) {
+                           SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+                           QTest::qWait(100);
+                           modal->close();
+                         });
   EXPECT_TRUE(messages_.empty());
   QTest::qWait(50);
   EXPECT_EQ(messages_.size(), 1u);
