@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/glib/glib_ptr.h"
 #include "platform/icons/byte_source.h"
 #include "platform/icons/theme_lookup.h"
 
@@ -16,19 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-struct GKeyFileUnref {
-  // Not g_key_file_free, which would empty a key file an app info still holds.
-  void operator()(GKeyFile* file) const { g_key_file_unref(file); }
-};
-using AppInfoPtr = std::unique_ptr<GDesktopAppInfo, GObjectUnref>;
-using CharPtr = std::unique_ptr<char, GFree>;
-using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileUnref>;
+using glib::CharPtr;
+using glib::KeyFilePtr;
+using AppInfoPtr = glib::ObjectPtr<GDesktopAppInfo>;
 
 // Desktop entries are a few kilobytes; a larger file is not one.
 constexpr std::uint64_t kLargestDesktopEntry = 1u << 20;

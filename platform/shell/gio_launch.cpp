@@ -11,12 +11,16 @@
 #include <memory>
 #include <optional>
 
-#include "platform/shell/glib_ptr.h"
+#include "platform/glib/glib_ptr.h"
 #include "platform/shell/target.h"
 
 namespace shell::detail {
 namespace {
 
+using glib::CharPtr;
+using glib::ErrorPtr;
+using glib::KeyFilePtr;
+using glib::ObjectPtr;
 using AppInfoPtr = ObjectPtr<GAppInfo>;
 using FilePtr = ObjectPtr<GFile>;
 using FileInfoPtr = ObjectPtr<GFileInfo>;

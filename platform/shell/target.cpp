@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/shell/glib_ptr.h"
+#include "platform/glib/glib_ptr.h"
 
 namespace shell::detail {
 namespace {
 
 namespace fs = std::filesystem;
+using glib::CharPtr;
 
 Target Found(TargetKind kind, std::string location) { return {kind, std::move(location), {}}; }
 
