@@ -55,7 +55,7 @@ close_bar() {  # as a user does; on a loaded machine the first key can reach the
   wait "$BAR" 2>/dev/null
 }
 # The bar's panels as a screen reader reads them (the background panel is "Vesk").
-panel_names() { /usr/bin/python3 "$HERE/read_labels.py" "$BAR" "$1"; }
+panel_names() { /usr/bin/python3 "$HERE/atspi_tree.py" --labels "$BAR" "$1"; }
 meminfo() { awk -v k="$1:" '$1 == k { print $2 }' /proc/meminfo; }
 # near A B TOLERANCE
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
