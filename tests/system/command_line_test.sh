@@ -3,16 +3,11 @@
 # and a start with no display to open says so in one line and fails,
 # touching nothing.
 # Usage: command_line_test.sh PATH-TO-Vesk
-set -u
-VESK=$(readlink -f "${1:?usage: command_line_test.sh VESK}")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK -- "$@"
 export VESK_REGISTRY_DIR="$WORK/store" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 "$VESK" --version >"$WORK/out" 2>"$WORK/err"
 status=$?
@@ -45,5 +40,4 @@ while [[ -e /tmp/.X11-unix/X$free ]]; do free=$((free + 1)); done
 no_display "a display that is not there" "\":$free\"" DISPLAY=":$free"
 [[ ! -e "$WORK/store" ]] || fail "a start without a display made the key tree"
 
-echo "command line system test: $failures failed"
-((failures == 0))
+finish "command line system test"
