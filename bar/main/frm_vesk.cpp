@@ -13,6 +13,7 @@
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/panel_layout.h"
+#include "bar/main/registry_failure.h"
 #include "bar/panels/panel_captions.h"
 #include "platform/controls/color.h"
 #include "platform/controls/command3d.h"

@@ -11,6 +11,7 @@
 #include "bar/launcher/launcher_state.h"
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
+#include "bar/main/registry_failure.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/controls/ribbon_button.h"
@@ -183,7 +184,7 @@ void frmSetup::cmdRenewal_Click() {
   SetupSources sources = Sources();
   const bool accelerateSwitchedOn = sources.chkPageChangeAccelerate == 1 && Settings.Page.PageChangeAccelerate == 0;
   if (SaveAllSettings(sources) != registry::kSuccess) {
-    platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
+    ShowRegistryFailure();
     return;
   }
   if (accelerateSwitchedOn) {
