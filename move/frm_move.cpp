@@ -135,7 +135,7 @@ void frmMove::Form_Load() {
       button->setBackColor(QColor(0x80, 0x80, 0x80));
     }
   }
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
   optMode[0]->setChecked(true);
   optMode_Click(0);
 }

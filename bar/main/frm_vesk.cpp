@@ -191,7 +191,7 @@ void frmVesk::Form_Load() {
   platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.qch"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
   loaded_ = true;
 }
 

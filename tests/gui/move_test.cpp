@@ -162,7 +162,7 @@ TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
   EXPECT_EQ(form->lblLink->text(), "0");
   EXPECT_FALSE(form->lblLink->isVisible());
   EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
-  EXPECT_EQ(form->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.hlp");
+  EXPECT_EQ(form->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.qch");
 }
 
 TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
