@@ -8,8 +8,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/glib/desktop_entry.h"
 #include "platform/glib/glib_ptr.h"
-#include "platform/icons/byte_source.h"
 #include "platform/icons/theme_lookup.h"
 
 namespace icons {
@@ -21,22 +21,9 @@ using glib::CharPtr;
 using glib::KeyFilePtr;
 using AppInfoPtr = glib::ObjectPtr<GDesktopAppInfo>;
 
-// Desktop entries are a few kilobytes; a larger file is not one.
-constexpr std::uint64_t kLargestDesktopEntry = 1u << 20;
-
-// The keys of a desktop entry, read in one bounded piece (GIO would read a
-// file of any size, and wait on a FIFO).
-KeyFilePtr LoadKeys(const std::string& path) {
-  const auto file = ByteSource::OpenFile(path);
-  if (!file || file->size() > kLargestDesktopEntry) return nullptr;
-  const auto bytes = file->Read(0, file->size());
-  if (!bytes) return nullptr;
-  KeyFilePtr keys(g_key_file_new());
-  if (!g_key_file_load_from_data(keys.get(), reinterpret_cast<const gchar*>(bytes->data()), bytes->size(),
-                                 G_KEY_FILE_NONE, nullptr))
-    return nullptr;
-  return keys;
-}
+// The keys of a desktop entry, read by our bounded reader: GIO would read a
+// file of any size, and wait on a FIFO.
+KeyFilePtr LoadKeys(const std::string& path) { return glib::LoadDesktopEntry(path).keys; }
 
 // The application a desktop entry describes, as GIO reads it: nothing for
 // links, folders and entries whose program is not installed.

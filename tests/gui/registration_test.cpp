@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "bar/launcher/entry_from_file.h"
+#include "platform/glib/desktop_entry.h"
 #include "platform/controls/ribbon_button.h"
 #include "tests/gui/launcher_fixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(DesktopEntryTitle, FallsBackToTheBaseNameForAnythingElse) {
 
   // Too large to be a desktop entry: not read, although it starts like one.
   std::string large = "[Desktop Entry]\nName=Large\n";
-  large.resize(kLargestDesktopEntry + 1, '#');
+  large.resize(glib::kLargestDesktopEntry + 1, '#');
   EXPECT_EQ(TitleForFile(Write("large.desktop", large)), "large");
 
   // A pipe would block a plain open forever.
