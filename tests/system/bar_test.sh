@@ -19,19 +19,6 @@ rc=$?
 start_display 1280x1024 || exit 1
 set_resume() { "$REG" set "$VESK_KEY\\Resume" "$1" --dword "$2"; }
 
-# log_opens_at_bar WHEN: Shift+Ctrl+F12 typed at the focused bar opens the
-# debug log, which Escape closes again.
-log_opens_at_bar() {
-  local log
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
-  if log=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
-    xdotool windowactivate --sync "$log" key Escape
-    window_gone "$log" || fail "Escape left the debug log open"
-  else
-    fail "Shift+Ctrl+F12 $1 opened no debug log"
-  fi
-}
-
 # A first start ends at (0, 0); closing it stores that position.
 start_bar || exit 1
 # Started from elsewhere, the bar works in its own folder.

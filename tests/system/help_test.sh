@@ -107,13 +107,7 @@ for keys in ctrl+F12 shift+ctrl+alt+F12; do
   sleep 1
   [[ $(windows_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ") == 0 ]] || fail "$keys opened the debug log"
 done
-xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
-if LOG=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
-  xdotool windowactivate --sync "$LOG" key Escape
-  window_gone "$LOG" || fail "Escape left the debug log open"
-else
-  fail "Shift+Ctrl+F12 opened no debug log"
-fi
+log_opens_at_bar "at the bar"
 
 # The menu's last item ends the bar, and its help window with it.
 if open_menu; then

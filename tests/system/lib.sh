@@ -110,6 +110,18 @@ close_bar() {
   kill -0 "$BAR" 2>/dev/null && { fail "the bar did not end when closed"; kill -9 "$BAR"; }
   wait "$BAR" 2>/dev/null
 }
+# log_opens_at_bar WHEN: Shift+Ctrl+F12 typed at the focused bar opens the
+# debug log, which Escape closes again.
+log_opens_at_bar() {
+  local log
+  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
+  if log=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
+    xdotool windowactivate --sync "$log" key Escape
+    window_gone "$log" || fail "Escape left the debug log open"
+  else
+    fail "Shift+Ctrl+F12 $1 opened no debug log"
+  fi
+}
 # other_windows: the bar's visible windows besides its own (boxes, menus, tips).
 other_windows() {
   local w
