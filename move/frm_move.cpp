@@ -8,6 +8,7 @@
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
+#include "bar/main/registry_failure.h"
 #include "move/move_pictures.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/picture_box.h"
@@ -134,7 +135,7 @@ void frmMove::Form_Load() {
       button->setBackColor(QColor(0x80, 0x80, 0x80));
     }
   }
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.hlp"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
   optMode[0]->setChecked(true);
   optMode_Click(0);
 }

@@ -103,6 +103,8 @@ inline SettingsRecord Settings;
 // The folder of the program file, set at start-up; the default sound files
 // live there.
 inline std::string AppFolder;
+// The compiled help in AppFolder, the help file of both programs.
+inline constexpr char kHelpFileName[] = "Vesk.qch";
 
 // The values each loader puts into its section before reading the store.
 DateSettings DefaultDateSettings();

@@ -3,15 +3,11 @@
 // icon file, its folder as the start-up folder, icon 0.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "settings/launcher_entries.h"
 
 namespace vesk {
-
-// Desktop entries are small; anything larger is not read as one.
-inline constexpr std::size_t kLargestDesktopEntry = 1 << 20;
 
 // The file's base name; for a desktop entry its Name in the user's language
 // when it has one.

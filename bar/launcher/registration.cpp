@@ -8,6 +8,7 @@
 #include "bar/launcher/launcher_state.h"
 #include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
+#include "bar/main/registry_failure.h"
 #include "platform/system/message_box.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
@@ -48,7 +49,7 @@ void frmVesk::StoreRegisteredEntry(int entry) {
   ShowPage(CurrentPage);
   // The button already shows the new entry; the user must learn that it
   // will be gone at the next start.
-  if (!stored) platform::ShowErrorMessage(QString::fromUtf8(kRegistryFailure));
+  if (!stored) ShowRegistryFailure();
 }
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "bar/main/registry_failure.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/registry_tree.h"
@@ -92,7 +93,5 @@ void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks) {
                     LoadAllSettings(hooks);
                   });
 }
-
-void ShowRegistryFailure() { platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
 
 }  // namespace vesk

@@ -60,7 +60,4 @@ void RunInitialiseEntries(QWidget* parent);
 // the screen's progress bar; the other hooks are the caller's.
 void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks);
 
-// The error box of a failed registry access.
-void ShowRegistryFailure();
-
 }  // namespace vesk

@@ -13,6 +13,7 @@
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/panel_layout.h"
+#include "bar/main/registry_failure.h"
 #include "bar/panels/panel_captions.h"
 #include "platform/controls/color.h"
 #include "platform/controls/command3d.h"
@@ -190,7 +191,7 @@ void frmVesk::Form_Load() {
   platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   SetTimerInterval(tmrMain, 1000);
   SetTimerInterval(tmrToolTips, 1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, "Vesk.qch"));
+  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
   loaded_ = true;
 }
 

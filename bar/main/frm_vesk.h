@@ -30,8 +30,6 @@ class RibbonButton;
 
 namespace vesk {
 
-inline constexpr char kRegistryFailure[] = "ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。";
-
 class frmVesk : public QWidget {
   Q_OBJECT
 

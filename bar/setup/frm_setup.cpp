@@ -11,6 +11,7 @@
 #include "bar/launcher/launcher_state.h"
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
+#include "bar/main/registry_failure.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/controls/ribbon_button.h"
@@ -185,7 +186,7 @@ void frmSetup::cmdRenewal_Click() {
   const registry::Code saved = SaveAllSettings(sources);
   ShowStoredAlarmInterval(sources);
   if (saved != registry::kSuccess) {
-    platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
+    ShowRegistryFailure();
     return;
   }
   if (accelerateSwitchedOn) {

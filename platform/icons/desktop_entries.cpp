@@ -8,7 +8,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/icons/byte_source.h"
+#include "platform/glib/desktop_entry.h"
+#include "platform/glib/glib_ptr.h"
 #include "platform/icons/theme_lookup.h"
 
 namespace icons {
@@ -16,36 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-struct GKeyFileUnref {
-  // Not g_key_file_free, which would empty a key file an app info still holds.
-  void operator()(GKeyFile* file) const { g_key_file_unref(file); }
-};
-using AppInfoPtr = std::unique_ptr<GDesktopAppInfo, GObjectUnref>;
-using CharPtr = std::unique_ptr<char, GFree>;
-using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileUnref>;
+using glib::CharPtr;
+using glib::KeyFilePtr;
+using AppInfoPtr = glib::ObjectPtr<GDesktopAppInfo>;
 
-// Desktop entries are a few kilobytes; a larger file is not one.
-constexpr std::uint64_t kLargestDesktopEntry = 1u << 20;
-
-// The keys of a desktop entry, read in one bounded piece (GIO would read a
-// file of any size, and wait on a FIFO).
-KeyFilePtr LoadKeys(const std::string& path) {
-  const auto file = ByteSource::OpenFile(path);
-  if (!file || file->size() > kLargestDesktopEntry) return nullptr;
-  const auto bytes = file->Read(0, file->size());
-  if (!bytes) return nullptr;
-  KeyFilePtr keys(g_key_file_new());
-  if (!g_key_file_load_from_data(keys.get(), reinterpret_cast<const gchar*>(bytes->data()), bytes->size(),
-                                 G_KEY_FILE_NONE, nullptr))
-    return nullptr;
-  return keys;
-}
+// The keys of a desktop entry, read by our bounded reader: GIO would read a
+// file of any size, and wait on a FIFO.
+KeyFilePtr LoadKeys(const std::string& path) { return glib::LoadDesktopEntry(path).keys; }
 
 // The application a desktop entry describes, as GIO reads it: nothing for
 // links, folders and entries whose program is not installed.

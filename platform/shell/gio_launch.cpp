@@ -1,22 +1,25 @@
 #include "platform/shell/gio_launch.h"
 
-#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <utility>
 
-#include "platform/shell/glib_ptr.h"
+#include "platform/glib/desktop_entry.h"
+#include "platform/glib/glib_ptr.h"
 #include "platform/shell/target.h"
 
 namespace shell::detail {
 namespace {
 
+using glib::CharPtr;
+using glib::ErrorPtr;
+using glib::KeyFilePtr;
+using glib::ObjectPtr;
 using AppInfoPtr = ObjectPtr<GAppInfo>;
 using FilePtr = ObjectPtr<GFile>;
 using FileInfoPtr = ObjectPtr<GFileInfo>;
@@ -74,33 +77,19 @@ Outcome Launch(GDesktopAppInfo* app, const std::vector<std::string>& uris, const
   return outcome;
 }
 
-// The whole entry, refusing anything but a regular file of at most the
-// limit; never waits on a pipe or device.
-std::optional<Outcome> ReadEntry(const std::string& path, std::string* text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    const int error = errno;
-    return Outcome::Failure(error == EACCES ? kAccessDenied : kFileNotFound, path + ": " + std::strerror(error));
+// Why the file at path could not be read as a desktop entry.
+Outcome LoadFailure(const glib::DesktopEntry& entry, const std::string& path) {
+  using Failure = glib::DesktopEntry::Failure;
+  switch (entry.failure) {
+    case Failure::Unreadable:
+      return Outcome::Failure(entry.error == EACCES ? kAccessDenied : kFileNotFound,
+                              path + ": " + std::strerror(entry.error));
+    case Failure::NotRegularFile: return Outcome::Failure(kBadFormat, path + ": not a regular file");
+    case Failure::TooLarge: return Outcome::Failure(kBadFormat, path + ": larger than a desktop entry can be");
+    case Failure::NotKeyFile:
+    case Failure::None: break;
   }
-  struct stat info {};
-  std::optional<Outcome> failure;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    failure = Outcome::Failure(kBadFormat, path + ": not a regular file");
-  } else {
-    text->resize(static_cast<std::size_t>(kMaxDesktopEntrySize) + 1);
-    std::size_t total = 0;
-    while (total < text->size()) {
-      const ssize_t got = ::read(fd, text->data() + total, text->size() - total);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      total += static_cast<std::size_t>(got);
-    }
-    text->resize(total);
-    if (total > static_cast<std::size_t>(kMaxDesktopEntrySize))
-      failure = Outcome::Failure(kBadFormat, path + ": larger than a desktop entry can be");
-  }
-  ::close(fd);
-  return failure;
+  return Outcome::Failure(kBadFormat, path + ": " + entry.message);
 }
 
 bool IsInstalled(const char* program) {
@@ -137,14 +126,9 @@ std::string ArgumentUri(const std::string& word, const std::string& folder) {
 
 Outcome LaunchDesktopEntry(const std::string& path, const std::vector<std::string>& arguments,
                            const std::string& folder) {
-  std::string text;
-  if (auto failure = ReadEntry(path, &text)) return *failure;
-  const KeyFilePtr keys(g_key_file_new());
-  GError* raw = nullptr;
-  if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), G_KEY_FILE_NONE, &raw)) {
-    const ErrorPtr error(raw);
-    return Outcome::Failure(kBadFormat, path + ": " + error->message);
-  }
+  glib::DesktopEntry entry = glib::LoadDesktopEntry(path);
+  if (!entry.keys) return LoadFailure(entry, path);
+  const KeyFilePtr keys = std::move(entry.keys);
   // A link entry opens its address.
   const CharPtr type = EntryString(keys.get(), G_KEY_FILE_DESKTOP_KEY_TYPE);
   if (type && std::strcmp(type.get(), G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {

@@ -9,9 +9,6 @@
 
 namespace shell::detail {
 
-// The largest desktop entry read; real ones are a few kilobytes.
-inline constexpr long kMaxDesktopEntrySize = 1 << 20;
-
 // Launches the entry's application with the words as its file arguments
 // (paths relative to the folder, or URIs). The folder applies when the entry
 // names no Path of its own.

@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/shell/glib_ptr.h"
+#include "platform/glib/desktop_entry.h"
+#include "platform/glib/glib_ptr.h"
 
 namespace shell::detail {
 namespace {
 
 namespace fs = std::filesystem;
+using glib::CharPtr;
+using glib::HasDesktopEntryName;
 
 Target Found(TargetKind kind, std::string location) { return {kind, std::move(location), {}}; }
 
@@ -34,12 +37,6 @@ bool LooksRunnable(const std::string& path) {
   ::close(fd);
   if (got >= 2 && head[0] == '#' && head[1] == '!') return true;
   return got == 4 && std::memcmp(head.data(), "\x7f" "ELF", 4) == 0;
-}
-
-bool HasDesktopEntryName(const std::string& path) {
-  constexpr std::string_view kSuffix = ".desktop";
-  if (path.size() <= kSuffix.size()) return false;
-  return g_ascii_strcasecmp(path.c_str() + path.size() - kSuffix.size(), kSuffix.data()) == 0;
 }
 
 // Why a path that cannot be reached fails: a missing file in an existing

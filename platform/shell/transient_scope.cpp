@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/shell/glib_ptr.h"
+#include "platform/glib/glib_ptr.h"
 #include "settings/debug_log.h"
 
 namespace shell::detail {
 namespace {
+
+using glib::CharPtr;
+using glib::ErrorPtr;
 
 constexpr std::size_t kMaxUnitName = 255;
 

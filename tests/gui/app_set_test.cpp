@@ -21,13 +21,15 @@
 #include "platform/system/twips.h"
 #include "tests/gui/icon_fixtures.h"
 #include "tests/gui/launcher_fixture.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
 using namespace vesk;
-using launcher_fixture::CentrePixel;
 using launcher_fixture::LauncherTest;
-using launcher_fixture::WithModal;
+using testsupport::CentrePixel;
+using testsupport::IconFile;
+using testsupport::WithModal;
 using platform::TwipsToPixelRect;
 namespace fs = std::filesystem;
 
@@ -156,7 +158,7 @@ TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheDesign) {
 }
 
 TEST_F(AppSetTest, CountsTheIconsOfTheIconFile) {
-  const std::string one = Picture("one.png", Qt::red);
+  const std::string one = IconFile(store_.dir(), "one.png", Qt::red);
   const std::string two = Library("two.icl", {"red", "blue"});
   const std::string many = Library("many.icl", std::vector<std::string>(40, "lime"));
   struct Case {
@@ -239,7 +241,7 @@ TEST_F(AppSetTest, TypingStopsAtTheLimitsButStoredTextsShowWhole) {
 }
 
 TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
-  const std::string red = Picture("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto dialog = Open(4);
   dialog->txtTitle->setText("Red");
   dialog->txtIconFile->setText(QString::fromStdString(red));
@@ -358,7 +360,7 @@ TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
 
 TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
   const std::string two = Library("two.icl", {"red", "blue"});
-  const std::string one = Picture("one.png", Qt::green);
+  const std::string one = IconFile(store_.dir(), "one.png", Qt::green);
   LauncherEntries[10] = {"T", "c", "", two, 1};
   auto dialog = Open(10);
   Choose(dialog->cmdIconRef, [](QFileDialog& chooser) { chooser.reject(); });

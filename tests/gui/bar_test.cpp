@@ -22,17 +22,20 @@
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
-#include "settings/debug_log.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace vesk;
 using platform::TwipsToPixels;
+using testsupport::CentrePixel;
+using testsupport::IconFile;
+using testsupport::StartBar;
 
 // Records the message of every loading screen as it opens and runs `onOpen`
 // then, while the screen is up.
@@ -66,10 +69,7 @@ class BarTest : public testing::Test {
 
   void SetUp() override {
     frmLoading::StepDelayMs = 0;  // the screens still open; their work starts at once
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
-    debug_log::Clear();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
   }
@@ -79,45 +79,11 @@ class BarTest : public testing::Test {
     CloseRegistryTree();
   }
 
-  std::unique_ptr<frmVesk> StartBar() {
-    auto bar = std::make_unique<frmVesk>();
-    bar->EndProcess = [] {};
-    bar->Form_Load();
-    bar->show();
-    return bar;
-  }
-
-  // A 32×32 picture of one colour, as an icon file.
-  std::string IconFile(const std::string& name, QColor color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    const std::string path = (store_.dir() / name).string();
-    image.save(QString::fromStdString(path));
-    return path;
-  }
-
   // Writes entries before the bar starts, as an earlier run would have.
-  void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, bool accelerate) {
-    bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-    InitialiseEntries({}, {});
-    for (const auto& [n, entry] : entries) {
-      LauncherEntries[n] = entry;
-      SaveLauncherEntry(n);
-    }
-    registry::Handle page = registry::kNoHandle;
-    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &page);
-    registry::SetNumber(page, "PageChangeAccelerate", accelerate ? 1 : 0);
-    registry::CloseKey(page);
-    CloseRegistryTree();
-    LauncherEntries = {};
+  static void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, bool accelerate) {
+    testsupport::StoreEntries(entries, "PageChangeAccelerate", accelerate ? 1 : 0);
   }
 };
-
-QRgb CentrePixel(const QPixmap& picture) {
-  const QImage image = picture.toImage();
-  return image.pixel(image.width() / 2, image.height() / 2);
-}
 
 TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   LoadingScreens watcher;
@@ -126,18 +92,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
                                              QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
   EXPECT_TRUE(errors_.empty());
 
-  int entryKeys = 0;
-  std::string name;
-  while (registry::EnumKey(AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess) ++entryKeys;
-  EXPECT_EQ(entryKeys, 150);
-  registry::Handle machine = registry::kNoHandle;
-  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
-                              &machine),
-            registry::kSuccess);
-  std::string version;
-  EXPECT_EQ(ReadText(machine, "Version", &version), registry::kSuccess);
-  EXPECT_EQ(version, "2.10");
-  registry::CloseKey(machine);
+  testsupport::ExpectFirstStartTree();
 
   EXPECT_EQ(bar->pos(), QPoint(0, 0));
   EXPECT_EQ(CurrentPage, 1);
@@ -218,8 +173,8 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
 }
 
 TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
-  const std::string red = IconFile("red.png", Qt::red);
-  const std::string green = IconFile("green.png", Qt::green);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
+  const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   StoreEntries({{1, {"One", "", "", red, 0}},
                 {2, {"Blanks", "", "", "  " + green + " ", 0}},
                 {28, {"Twenty-eight", "", "", green, 0}}},
@@ -251,7 +206,7 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
 
 TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   std::vector<std::pair<int, LauncherEntry>> entries;
-  const std::string blue = IconFile("blue.png", Qt::blue);
+  const std::string blue = IconFile(store_.dir(), "blue.png", Qt::blue);
   entries.push_back({141, {"Page 15", "", "", blue, 0}});
   entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);

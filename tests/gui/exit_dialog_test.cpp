@@ -20,6 +20,7 @@
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/gui/modal.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,19 +46,14 @@ class ExitDialogTest : public testing::Test {
   std::unique_ptr<frmVesk> bar_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
     // Never the real session: record the request and the bar's state then.
     platform::SetExitSessionHandler([this](SessionEnd kind) {
       request_ = Request{kind, AnyTimerRunning(), help::Window() && help::Window()->isVisible(), Stored("X"),
                          Stored("Y")};
     });
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
+    bar_ = testsupport::StartBar();
     // Placed once more when first exposed; move it only after that.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
     bar_->move(200, 80);  // 3000, 1200 twips

@@ -15,6 +15,7 @@
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,10 +41,7 @@ class LaunchTest : public testing::Test {
   std::unique_ptr<frmVesk> bar_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
-    debug_log::Clear();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
       messages_.push_back({text, title, icon});
     });
@@ -51,10 +49,7 @@ class LaunchTest : public testing::Test {
     testsupport::WriteRecorder(recorder_);
     setenv("REC_OUT", out_.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no scopes from the developer's own session
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
+    bar_ = testsupport::StartBar();
   }
   void TearDown() override {
     bar_.reset();

@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColor>
-#include <QImage>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +15,11 @@
 #include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/system/message_box.h"
-#include "settings/debug_log.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/temp_dir.h"
 
 // Entries print field by field in test results.
@@ -50,10 +46,7 @@ class LauncherTest : public testing::Test {
   std::vector<Message> messages_;
 
   void SetUp() override {
-    vesk::Settings = {};
-    vesk::LauncherEntries = {};
-    vesk::AppFolder = store_.dir().string();
-    debug_log::Clear();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
       messages_.push_back({text, title, icon});
     });
@@ -67,22 +60,10 @@ class LauncherTest : public testing::Test {
 
   // Starts the bar on an empty key tree, shown.
   std::unique_ptr<vesk::frmVesk> StartBar() {
-    auto bar = std::make_unique<vesk::frmVesk>();
-    bar->EndProcess = [] {};
-    bar->Form_Load();
-    bar->show();
+    auto bar = testsupport::StartBar();
     // The bar places itself once more when first exposed; tests move it after that.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     return bar;
-  }
-
-  // A 32×32 picture of one colour, usable as an icon file.
-  std::string Picture(const std::string& name, QColor color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    const std::string path = (store_.dir() / name).string();
-    image.save(QString::fromStdString(path), "PNG");
-    return path;
   }
 
   // Entry n as the key tree holds it.
@@ -107,33 +88,5 @@ class LauncherTest : public testing::Test {
     return texts;
   }
 };
-
-inline QRgb CentrePixel(const QPixmap& picture) {
-  const QImage image = picture.toImage();
-  return image.pixel(image.width() / 2, image.height() / 2);
-}
-
-// Runs `open` (which enters a modal loop) and, once a modal window is up,
-// `whileOpen` with it; `whileOpen` is expected to close it. A window still
-// open after five seconds is closed so that a failing test cannot hang.
-inline void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll.stop();
-      whileOpen(modal);
-    }
-  });
-  QTimer failsafe;
-  failsafe.setSingleShot(true);
-  QObject::connect(&failsafe, &QTimer::timeout, [] {
-    ADD_FAILURE() << "modal window left open";
-    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  poll.start();
-  failsafe.start(5000);
-  open();
-}
 
 }  // namespace launcher_fixture

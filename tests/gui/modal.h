@@ -11,8 +11,8 @@
 namespace testsupport {
 
 // Runs `open` (which enters a modal loop) and, once a modal window is up,
-// `whileOpen` with it; `whileOpen` is expected to close it. A window still
-// open after five seconds is closed so that a failing test cannot hang.
+// `whileOpen` with it; `whileOpen` is expected to close it. Windows still
+// open after five seconds are closed so that a failing test cannot hang.
 inline void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
   QTimer poll;
   poll.setInterval(10);
@@ -26,7 +26,7 @@ inline void WithModal(const std::function<void()>& open, const std::function<voi
   failsafe.setSingleShot(true);
   QObject::connect(&failsafe, &QTimer::timeout, [] {
     ADD_FAILURE() << "modal window left open";
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   poll.start();
   failsafe.start(5000);

@@ -21,6 +21,7 @@
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vesk;
+using testsupport::CentrePixel;
+using testsupport::IconFile;
+using testsupport::StartBar;
 
 class MoveLinkTest : public testing::Test {
  protected:
@@ -35,31 +39,13 @@ class MoveLinkTest : public testing::Test {
   std::vector<QString> messages_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
   }
   void TearDown() override {
     platform::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
-  }
-
-  std::unique_ptr<frmVesk> StartBar() {
-    auto bar = std::make_unique<frmVesk>();
-    bar->EndProcess = [] {};
-    bar->Form_Load();
-    bar->show();
-    return bar;
-  }
-
-  std::string IconFile(const std::string& name, QColor color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    const std::string path = (store_.dir() / name).string();
-    image.save(QString::fromStdString(path));
-    return path;
   }
 
   // Writes entry n straight into the key tree, as the utility's process
@@ -97,11 +83,6 @@ class MoveLinkTest : public testing::Test {
   }
 };
 
-QRgb CentrePixel(const QPixmap& picture) {
-  const QImage image = picture.toImage();
-  return image.pixel(image.width() / 2, image.height() / 2);
-}
-
 TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
   auto bar = StartBar();
   EXPECT_EQ(bar->lblLink->linkTopic(), "VeskMove|frmMove");
@@ -112,7 +93,7 @@ TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
 }
 
 TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
-  const std::string red = IconFile("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
   bar->rbnPage[5]->click();
   const QImage currentMarker = bar->rbnPage[5]->picture().toImage();
@@ -172,7 +153,7 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
 }
 
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
-  const std::string green = IconFile("green.png", Qt::green);
+  const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   bool firstStart = false;
   ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
   InitialiseEntries({}, {});

@@ -25,11 +25,13 @@
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace vesk;
+using testsupport::IconFile;
 
 struct Question {
   QString text;
@@ -47,10 +49,7 @@ class MoveTest : public testing::Test {
   QTimer screenWatcher_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
-    AppFolder = store_.dir().string();
-    debug_log::Clear();
+    testsupport::FreshStart(store_.dir());
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
     platform::SetQuestionHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
@@ -78,29 +77,9 @@ class MoveTest : public testing::Test {
     return form;
   }
 
-  std::string IconFile(const std::string& name, QColor color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    const std::string path = (store_.dir() / name).string();
-    image.save(QString::fromStdString(path));
-    return path;
-  }
-
   // Entries stored before the utility starts, as the bar left them.
-  void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, std::int16_t pages = 9) {
-    bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-    InitialiseEntries({}, {});
-    for (const auto& [n, entry] : entries) {
-      LauncherEntries[n] = entry;
-      SaveLauncherEntry(n);
-    }
-    registry::Handle page = registry::kNoHandle;
-    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &page);
-    registry::SetNumber(page, "ButtonNum", pages);
-    registry::CloseKey(page);
-    CloseRegistryTree();
-    LauncherEntries = {};
+  static void StoreEntries(const std::vector<std::pair<int, LauncherEntry>>& entries, std::int16_t pages = 9) {
+    testsupport::StoreEntries(entries, "ButtonNum", pages);
   }
 
   static std::string StoredTitle(int n) {
@@ -166,18 +145,7 @@ TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
   EXPECT_EQ(screens_,
             (QStringList{QString::fromUtf8("初期設定をしています..."), QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
   EXPECT_TRUE(messages_.empty());
-  int entryKeys = 0;
-  std::string name;
-  while (registry::EnumKey(AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess) ++entryKeys;
-  EXPECT_EQ(entryKeys, 150);
-  registry::Handle machine = registry::kNoHandle;
-  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
-                              &machine),
-            registry::kSuccess);
-  std::string version;
-  EXPECT_EQ(ReadText(machine, "Version", &version), registry::kSuccess);
-  EXPECT_EQ(version, "2.10");
-  registry::CloseKey(machine);
+  testsupport::ExpectFirstStartTree();
 
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
   EXPECT_EQ(form->size(), QSize(342, 309));
@@ -198,7 +166,7 @@ TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
   EXPECT_EQ(form->lblLink->text(), "0");
   EXPECT_FALSE(form->lblLink->isVisible());
   EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
-  EXPECT_EQ(form->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.hlp");
+  EXPECT_EQ(form->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.qch");
 }
 
 TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
@@ -218,8 +186,8 @@ TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
 }
 
 TEST_F(MoveTest, ViewsShowTheEntriesOfTheirPagesAndEmptyCellsStayBare) {
-  const std::string red = IconFile("red.png", Qt::red);
-  const std::string blue = IconFile("blue.png", Qt::blue);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
+  const std::string blue = IconFile(store_.dir(), "blue.png", Qt::blue);
   StoreEntries({{3, {"Three", "", "", red, 0}},
                 {4, {"Missing", "", "", (store_.dir() / "gone.png").string(), 0}},
                 {5, {"No such icon", "", "", red, 4}},
@@ -240,7 +208,7 @@ TEST_F(MoveTest, ViewsShowTheEntriesOfTheirPagesAndEmptyCellsStayBare) {
 }
 
 TEST_F(MoveTest, PressesOnACellSelectItWithAnyButton) {
-  const std::string red = IconFile("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   StoreEntries({{7, {"Seven", "", "", red, 0}}, {47, {"Forty-seven", "", "", red, 0}}});
   auto form = StartMove();
 
@@ -288,7 +256,7 @@ TEST_F(MoveTest, PageModeHidesTheHighlightsAndClicksStillSelect) {
 }
 
 TEST_F(MoveTest, OperationsFromTheButtonsChangeTheViewsAndTheKeyTree) {
-  const std::string red = IconFile("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   StoreEntries({{3, {"Three", "cmd3", "", red, 0}}, {21, {"Twenty-one", "", "", red, 0}}});
   auto form = StartMove();
   const QColor face(0xC0, 0xC0, 0xC0);
@@ -319,7 +287,7 @@ TEST_F(MoveTest, OperationsFromTheButtonsChangeTheViewsAndTheKeyTree) {
 }
 
 TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
-  const std::string red = IconFile("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   StoreEntries({{11, {"Eleven", "", "", red, 0}}, {15, {"Fifteen", "", "", red, 0}}});
   auto form = StartMove();
   Click(form->optMode[1], {5, 5});

@@ -19,6 +19,7 @@
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/support/temp_dir.h"
 
 class ObservedBarTest : public testing::Test {
@@ -30,9 +31,7 @@ class ObservedBarTest : public testing::Test {
   std::unique_ptr<vesk::frmVesk> bar_;
 
   void SetUp() override {
-    vesk::Settings = {};
-    vesk::LauncherEntries = {};
-    vesk::AppFolder = store_.dir().string();
+    testsupport::FreshStart(store_.dir());
     vesk::TipsTimerTicked = 0;
     vesk::TipWindowShown = false;
     vesk::ForgetResourceProbeForTesting();
@@ -55,10 +54,7 @@ class ObservedBarTest : public testing::Test {
   }
 
   void StartBar() {
-    bar_ = std::make_unique<vesk::frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
+    bar_ = testsupport::StartBar();
     bar_->tmrMain.stop();
   }
 };

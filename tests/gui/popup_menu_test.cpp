@@ -20,6 +20,7 @@
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "tests/gui/fresh_start.h"
 #include "tests/gui/modal.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,17 +37,12 @@ class PopUpMenuTest : public testing::Test {
   std::unique_ptr<frmVesk> bar_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
     // The program folder holds the help file, as in the build and in an installation.
-    AppFolder = std::filesystem::path(VESK_HELP_FILE).parent_path().string();
+    testsupport::FreshStart(std::filesystem::path(VESK_HELP_FILE).parent_path());
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [this] { ++endProcessCalls_; };
-    bar_->Form_Load();
-    bar_->show();
+    bar_ = testsupport::StartBar([this] { ++endProcessCalls_; });
   }
   void TearDown() override {
     bar_.reset();

@@ -14,14 +14,16 @@
 #include <optional>
 
 #include "bar/launcher/entry_from_file.h"
+#include "platform/glib/desktop_entry.h"
 #include "platform/controls/ribbon_button.h"
 #include "tests/gui/launcher_fixture.h"
 
 namespace {
 
 using namespace vesk;
-using launcher_fixture::CentrePixel;
 using launcher_fixture::LauncherTest;
+using testsupport::CentrePixel;
+using testsupport::IconFile;
 namespace fs = std::filesystem;
 
 TEST(EntryForFile, TitleCommandFolderAndIconComeFromThePath) {
@@ -90,7 +92,7 @@ TEST_F(DesktopEntryTitle, FallsBackToTheBaseNameForAnythingElse) {
 
   // Too large to be a desktop entry: not read, although it starts like one.
   std::string large = "[Desktop Entry]\nName=Large\n";
-  large.resize(kLargestDesktopEntry + 1, '#');
+  large.resize(glib::kLargestDesktopEntry + 1, '#');
   EXPECT_EQ(TitleForFile(Write("large.desktop", large)), "large");
 
   // A pipe would block a plain open forever.
@@ -141,8 +143,8 @@ class DropTest : public LauncherTest {
 };
 
 TEST_F(DropTest, AFileDroppedOnAButtonBecomesItsEntryAtTheNextMovement) {
-  const std::string red = Picture("red tool.png", Qt::red);
-  const std::string other = Picture("other.png", Qt::green);
+  const std::string red = IconFile(store_.dir(), "red tool.png", Qt::red);
+  const std::string other = IconFile(store_.dir(), "other.png", Qt::green);
   auto bar = StartBar();
   LauncherEntries[3] = {"Old", "old", "/old", other, 4};
   ASSERT_EQ(SaveLauncherEntry(3), registry::kSuccess);
@@ -194,8 +196,8 @@ TEST_F(DropTest, OnlyLocalFilesAndFoldersAreTaken) {
 // The entry goes to the button the pointer next moves over, on the page
 // shown then; a second drop before that replaces the first.
 TEST_F(DropTest, TheNextButtonMovedOverGetsTheLastDrop) {
-  const std::string first = Picture("first.png", Qt::red);
-  const std::string second = Picture("second.png", Qt::blue);
+  const std::string first = IconFile(store_.dir(), "first.png", Qt::red);
+  const std::string second = IconFile(store_.dir(), "second.png", Qt::blue);
   auto bar = StartBar();
   Drag(*bar, 2, {File(first)});
   Drag(*bar, 2, {File(second)});
@@ -208,7 +210,7 @@ TEST_F(DropTest, TheNextButtonMovedOverGetsTheLastDrop) {
 }
 
 TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
-  const std::string green = Picture("green.png", Qt::green);
+  const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   auto bar = StartBar();
   Settings.Page.PageChangeAccelerate = 1;
   bar->imlIconList.clear();
@@ -226,7 +228,7 @@ TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
 }
 
 TEST_F(DropTest, AnEntryThatCannotBeStoredIsShownAndSaidSo) {
-  const std::string red = Picture("red.png", Qt::red);
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
   CloseRegistryTree();
   Drag(*bar, 1, {File(red)});

@@ -15,6 +15,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 #include "tests/gui/launcher_fixture.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
@@ -151,13 +152,13 @@ TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
 TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
   ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipWindowShown; }));
   bool shownWhileModal = true;
-  launcher_fixture::WithModal([] { QDialog().exec(); },
-                              [&](QWidget* modal) {
-                                PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
-                                LetTheTimerTick(5);
-                                shownWhileModal = TipWindowShown;
-                                modal->close();
-                              });
+  testsupport::WithModal([] { QDialog().exec(); },
+                         [&](QWidget* modal) {
+                           PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
+                           LetTheTimerTick(5);
+                           shownWhileModal = TipWindowShown;
+                           modal->close();
+                         });
   EXPECT_FALSE(shownWhileModal);
   EXPECT_TRUE(messages_.empty());
 }
@@ -176,12 +177,12 @@ TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   QCursor::setPos(bar_->rbnIcon[3]->mapToGlobal(QPoint(4, 4)));
   ASSERT_TRUE(QTest::qWaitFor([] { return TipText() == "Short"; }, 2000));
   messages_.clear();
-  launcher_fixture::WithModal([] { QDialog().exec(); },
-                              [this](QWidget* modal) {
-                                SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
-                                LetTheTimerTick(20);
-                                modal->close();
-                              });
+  testsupport::WithModal([] { QDialog().exec(); },
+                         [this](QWidget* modal) {
+                           SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+                           LetTheTimerTick(20);
+                           modal->close();
+                         });
   EXPECT_TRUE(messages_.empty());
   ASSERT_TRUE(QTest::qWaitFor([this] { return !messages_.empty(); }, 2000));
   ASSERT_TRUE(LetTheTimerTick(10));

@@ -5,25 +5,10 @@
 # a position on no screen brings the whole framed window back, and a session
 # end stores the state.
 # Usage: bar_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
-set -u
-VESK=$(readlink -f "${1:?usage: bar_test.sh VESK VESK-REG}")
-REG=$(readlink -f "${2:?usage: bar_test.sh VESK VESK-REG}")
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK REG -- "$@"
+test_session
+private_registry
 
 # --version answers before the toolkit starts, so it needs no display.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$VESK" --version 2>"$WORK/version.err")
@@ -32,34 +17,7 @@ rc=$?
   fail "--version printed '$version' and exited $rc: $(cat "$WORK/version.err")"
 
 start_display 1280x1024 || exit 1
-resume() { "$REG" query 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" | cut -f3; }
-set_resume() { "$REG" set 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" --dword "$2"; }
-start_bar() {
-  (cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-  BAR=$!
-  PIDS+=("$BAR")
-  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
-}
-close_bar() {  # through the window manager's close, as a user does
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$BAR" 2>/dev/null && fail "the bar did not end when closed"
-  wait "$BAR" 2>/dev/null
-}
-
-# log_opens_at_bar WHEN: Shift+Ctrl+F12 typed at the focused bar opens the
-# debug log, which Escape closes again.
-log_opens_at_bar() {
-  local log
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
-  if log=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
-    xdotool windowactivate --sync "$log" key Escape
-    window_gone "$log" || fail "Escape left the debug log open"
-  else
-    fail "Shift+Ctrl+F12 $1 opened no debug log"
-  fi
-}
-pixel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
+set_resume() { "$REG" set "$VESK_KEY\\Resume" "$1" --dword "$2"; }
 
 # A first start ends at (0, 0); closing it stores that position.
 start_bar || exit 1
@@ -76,8 +34,7 @@ if BOX=$(window_of "$SECOND"); then
   [[ $(xdotool getwindowname "$BOX") == "Vesk" ]] || fail "the second copy's box is titled $(xdotool getwindowname "$BOX")"
   import -window "$BOX" "$WORK/second.png" 2>/dev/null
   xdotool windowactivate --sync "$BOX" key Return
-  for _ in $(seq 200); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$SECOND" 2>/dev/null && fail "the second copy did not end"
+  wait_until_gone "$SECOND" || fail "the second copy did not end"
 else
   fail "the second copy showed no message"
 fi
@@ -90,8 +47,8 @@ xprop -id "$BAR_WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the bar
 # button (page 2 at 43, 226, whose marker then turns dark blue).
 log_opens_at_bar "at the started bar"
 xdotool mousemove --window "$BAR_WINDOW" 43 226 click 1
-for _ in $(seq 200); do [[ $(pixel "$BAR_WINDOW" 43 226) == "#000084" ]] && break; sleep 0.05; done
-[[ $(pixel "$BAR_WINDOW" 43 226) == "#000084" ]] || fail "the click on page button 2 did not switch the page"
+for _ in $(seq 200); do [[ $(pixel "$BAR_WINDOW" 43 226) == "0,0,132" ]] && break; sleep 0.05; done
+[[ $(pixel "$BAR_WINDOW" 43 226) == "0,0,132" ]] || fail "the click on page button 2 did not switch the page"
 log_opens_at_bar "after a click on a page button"
 
 close_bar
@@ -122,8 +79,7 @@ else
   # the bar has seen the move too.
   log_opens_at_bar "after the move"
   kill -TERM "$BAR"
-  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-  if kill -0 "$BAR" 2>/dev/null; then
+  if ! wait_until_gone "$BAR"; then
     fail "the bar did not end on SIGTERM"
   else
     read -r mx my <<<"$moved"
@@ -145,5 +101,4 @@ for _ in $(seq 200); do on_screen && break; sleep 0.05; done
 on_screen || fail "an off-screen position left the framed bar at $(frame_geometry "$BAR_WINDOW")"
 close_bar
 
-echo "bar system test: $failures failed"
-((failures == 0))
+finish "bar system test"

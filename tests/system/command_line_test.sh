@@ -3,17 +3,11 @@
 # answer, and a start with no display to open says so in one line and
 # fails, touching nothing.
 # Usage: command_line_test.sh PATH-TO-Vesk PATH-TO-VeskMove
-set -u
-VESK=$(readlink -f "${1:?usage: command_line_test.sh VESK VESKMOVE}")
-MOVE=$(readlink -f "${2:?usage: command_line_test.sh VESK VESKMOVE}")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK MOVE -- "$@"
 export VESK_REGISTRY_DIR="$WORK/store" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # check_program NAME PATH ARGUMENTS...: the ARGUMENTS start it for real.
 check_program() {
@@ -56,5 +50,4 @@ check_program() {
 check_program Vesk "$VESK"
 check_program VeskMove "$MOVE" DDE
 
-echo "command line system test: $failures failed"
-((failures == 0))
+finish "command line system test"

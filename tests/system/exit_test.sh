@@ -4,37 +4,14 @@
 # Cancel asks nothing, the two buttons ask the running session manager or
 # logind, after the bar has stored its place.
 # Usage: exit_test.sh PATH-TO-Vesk PATH-TO-vesk-reg PATH-TO-vesk_fake_session
-set -u
-VESK=$(readlink -f "${1:?usage: exit_test.sh VESK VESK-REG FAKE-SESSION}")
-REG=$(readlink -f "${2:?usage: exit_test.sh VESK VESK-REG FAKE-SESSION}")
-FAKE=$(readlink -f "${3:?usage: exit_test.sh VESK VESK-REG FAKE-SESSION}")
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  stop_services
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK REG FAKE -- "$@"
+test_session
+private_registry
 start_display 1280x1024 || exit 1
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
 # Two buses of our own: nothing here may reach the machine's session or logind.
-start_bus() {  # start_bus VARIABLE: a private daemon, its address exported in VARIABLE
-  local out
-  out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null) || return 1
-  PIDS+=("$(sed -n 2p <<<"$out")")
-  export "$1=$(sed -n 1p <<<"$out")"
-}
-start_bus DBUS_SESSION_BUS_ADDRESS && start_bus DBUS_SYSTEM_BUS_ADDRESS || { echo "no private bus" >&2; exit 1; }
+private_bus DBUS_SESSION_BUS_ADDRESS && private_bus DBUS_SYSTEM_BUS_ADDRESS || exit 1
 
 # start_services NAME...: the stand-ins, recording into $WORK/calls.
 start_services() {
@@ -52,8 +29,8 @@ stop_services() {
   wait "$SERVICES" 2>/dev/null
   SERVICES=
 }
+at_exit stop_services
 
-resume() { "$REG" query 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Resume' "$1" 2>/dev/null | cut -f3; }
 # open_dialog: the bar's exit button by its key, Alt+E; sets DIALOG.
 open_dialog() {
   xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+e
@@ -80,18 +57,14 @@ calls_are() {
 }
 
 start_services gnome logind || exit 1
-(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-BAR=$!
-PIDS+=("$BAR")
-BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; exit 1; }
+start_bar || exit 1
 xdotool windowmove --sync "$BAR_WINDOW" 300 150
 sleep 0.3
 read -r bx by < <(frame_position "$BAR_WINDOW")
 
 # The dialog as the design has it, centred on the screen.
 open_dialog || exit 1
-import -window "$DIALOG" "$WORK/dialog.png" 2>/dev/null
-[[ -n ${VESK_SCREENSHOTS:-} ]] && cp "$WORK/dialog.png" "$VESK_SCREENSHOTS/exit-dialog.png"
+shot "$DIALOG" exit-dialog
 eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 [[ $WIDTH == 262 && $HEIGHT == 105 ]] || fail "the dialog is ${WIDTH}x${HEIGHT}, not 262x105"
 
@@ -135,5 +108,4 @@ done
 kill -0 "$BAR" 2>/dev/null || fail "the bar ended after a refusal"
 
 stop_services
-echo "exit dialog system test: $failures failed"
-((failures == 0))
+finish "exit dialog system test"

@@ -7,39 +7,16 @@
 # Shift+Ctrl+F12 opens the debug log; the menu's last item ends the bar and
 # its help.
 # Usage: help_test.sh PATH-TO-Vesk (the help file Vesk.qch beside it)
-set -u
-VESK=$(readlink -f "${1:?usage: help_test.sh VESK}")
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store" XDG_CACHE_HOME="$WORK/cache"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
-
-# A private session bus with the accessibility bus on it.
-export GSETTINGS_BACKEND=memory QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-read -r DBUS_SESSION_BUS_ADDRESS BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
-export DBUS_SESSION_BUS_ADDRESS
-PIDS+=("$BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 200); do
-  dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.05
-done
+source "$(dirname "$0")/lib.sh"
+source "$RIGS/accessibility.sh"
+test_arguments VESK -- "$@"
+test_session
+private_registry
+export XDG_CACHE_HOME="$WORK/cache"
+at_exit stop_accessibility
+start_accessibility || exit 1
 start_display 1280x1024 || exit 1
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 HELP_TITLE="Vesk ﾍﾙﾌﾟ"
 
 # windows_titled PID TITLE: how many visible windows of the process have that title.
@@ -55,7 +32,7 @@ windows_titled() {
 accessible() {
   local line missing
   for _ in $(seq 100); do
-    /usr/bin/python3 "$HERE/atspi_tree.py" "$BAR" >"$WORK/tree.txt" 2>/dev/null
+    atspi_tree "$BAR" >"$WORK/tree.txt" 2>/dev/null
     missing=""
     for line in "$@"; do grep -qE -- "$line" "$WORK/tree.txt" || missing=$line; done
     [[ -z $missing ]] && return 0
@@ -91,10 +68,7 @@ choose() {
   xdotool mousemove --window "$MENU" 40 $(((2 * $1 + 1) * MENU_HEIGHT / 10)) click 1
 }
 
-(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-BAR=$!
-PIDS+=("$BAR")
-BAR_WINDOW=$(bar_window_of "$BAR") || { cat "$WORK/bar.log" >&2; echo "FAIL: the bar showed no window" >&2; exit 1; }
+start_bar || exit 1
 
 # The options button opens the menu; its help item opens help on the index.
 if open_menu; then
@@ -133,19 +107,12 @@ for keys in ctrl+F12 shift+ctrl+alt+F12; do
   sleep 1
   [[ $(windows_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ") == 0 ]] || fail "$keys opened the debug log"
 done
-xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers shift+ctrl+F12
-if LOG=$(window_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ"); then
-  xdotool windowactivate --sync "$LOG" key Escape
-  window_gone "$LOG" || fail "Escape left the debug log open"
-else
-  fail "Shift+Ctrl+F12 opened no debug log"
-fi
+log_opens_at_bar "at the bar"
 
 # The menu's last item ends the bar, and its help window with it.
 if open_menu; then
   choose 4
-  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-  if kill -0 "$BAR" 2>/dev/null; then
+  if ! wait_until_gone "$BAR"; then
     fail "the menu's exit item did not end the bar"
   else
     wait "$BAR"
@@ -157,5 +124,4 @@ else
   fail "the options button opened no menu for the exit item"
 fi
 
-echo "help system test: $failures failed"
-((failures == 0))
+finish "help system test"

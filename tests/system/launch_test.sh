@@ -6,34 +6,16 @@
 # private session bus for a scope, and the program outlives a SIGKILL of
 # the bar, which then starts again beside it.
 # Usage: launch_test.sh PATH-TO-Vesk PATH-TO-vesk-reg PATH-TO-vesk_fake_systemd
-set -u
-VESK=$(readlink -f "${1:?usage: launch_test.sh VESK VESK-REG FAKE-SYSTEMD}")
-REG=$(readlink -f "${2:?usage: launch_test.sh VESK VESK-REG FAKE-SYSTEMD}")
-FAKE=$(readlink -f "${3:?usage: launch_test.sh VESK VESK-REG FAKE-SYSTEMD}")
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK REG FAKE -- "$@"
+test_session
+private_registry
 
 # The window manager finds its own configuration before the private desktop is set.
 start_display 1280x1024 || exit 1
 
 # A session bus of our own with the stand-in user manager on it.
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r DBUS_PID; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-PIDS+=("$DBUS_PID")
+private_bus || exit 1
 "$FAKE" "$WORK/scopes" >"$WORK/fake.out" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 200); do grep -q ready "$WORK/fake.out" 2>/dev/null && break; sleep 0.05; done
@@ -57,17 +39,6 @@ echo "a note" >"$WORK/My Files/memo.txt"
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_DIRS="$WORK/system" \
   XDG_CONFIG_DIRS="$WORK/system" REC_OUT="$WORK/recording"
 
-start_bar() {
-  (cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-  BAR=$!
-  PIDS+=("$BAR")
-  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
-}
-close_bar() {
-  xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-  wait "$BAR" 2>/dev/null
-}
 # click_button I: a left click at the middle of launcher button I (0..4, the left column).
 click_button() {
   local tops=(1 45 88 131 175)
@@ -78,9 +49,7 @@ recording() {
   for _ in $(seq 200); do [[ -f $REC_OUT ]] && break; sleep 0.05; done
   cat "$REC_OUT" 2>/dev/null
 }
-entry() {
-  "$REG" set 'HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define\App\'"$1" "$2" --sz "$3"
-}
+entry() { "$REG" set "$VESK_KEY\\Define\\App\\$1" "$2" --sz "$3"; }
 
 # The first start makes the key tree; the entries come as a user set them.
 start_bar || exit 1
@@ -121,22 +90,14 @@ DOCUMENT_APP=$(sed -n 's/^pid=//p' <<<"$record")
 
 # A program that is not there: the bar says so in a box of its own.
 click_button 1
-BOX=""
-for _ in $(seq 200); do
-  for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do [[ $w != "$BAR_WINDOW" ]] && BOX=$w; done
-  [[ -n $BOX ]] && break
-  sleep 0.05
-done
-if [[ -n $BOX ]]; then
+if BOX=$(bar_box); then
   [[ $(xdotool getwindowname "$BOX") == "Vesk" ]] || fail "the failure box is titled $(xdotool getwindowname "$BOX")"
-  [[ -n ${VESK_SCREENSHOTS:-} ]] && import -window "$BOX" "$VESK_SCREENSHOTS/launch-failure.png"
+  shot "$BOX" launch-failure
   xdotool windowactivate --sync "$BOX" key Return
-  for _ in $(seq 100); do xdotool search --onlyvisible --pid "$BAR" 2>/dev/null | grep -qx "$BOX" || break; sleep 0.05; done
-  xdotool search --onlyvisible --pid "$BAR" 2>/dev/null | grep -qx "$BOX" && fail "Return did not close the failure box"
+  window_gone "$BOX" || fail "Return did not close the failure box"
 else
   fail "a missing program showed no message"
 fi
 close_bar
 
-echo "launch system test: $failures failed"
-((failures == 0))
+finish "launch system test"

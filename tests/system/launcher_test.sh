@@ -5,47 +5,18 @@
 # the registration dialog opened with the right button and driven by keys.
 # Results are read from the key tree and the screen.
 # Usage: launcher_test.sh PATH-TO-Vesk PATH-TO-vesk-reg PATH-TO-drag-source
-# SHOT_DIR=folder keeps the screenshots.
-set -u
-VESK=$(readlink -f "${1:?usage: launcher_test.sh VESK VESK-REG DRAG-SOURCE}")
-REG=$(readlink -f "${2:?usage: launcher_test.sh VESK VESK-REG DRAG-SOURCE}")
-SOURCE=$(readlink -f "${3:?usage: launcher_test.sh VESK VESK-REG DRAG-SOURCE}")
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-SHOTS=${SHOT_DIR:-$WORK}
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK REG SOURCE -- "$@"
+test_session
 start_display 1280x1024 || exit 1
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
+private_registry
 mkdir -p "$WORK/files"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-APP='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define\App'
-PAGE='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define\Page'
+APP="$VESK_KEY\\Define\\App"
+PAGE="$VESK_KEY\\Define\\Page"
 entry() { "$REG" query "$APP\\$1" "$2" 2>/dev/null | cut -f3; }
 title_is() { [[ $(entry "$1" Title) == "$2" ]]; }
-# pixel WINDOW X Y: the colour of a pixel of a window, as "r,g,b".
-pixel() {
-  import -window "$1" "$WORK/pixel.png" 2>/dev/null &&
-    convert "$WORK/pixel.png" -crop "1x1+$2+$3" -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
-}
-# until_ok SECONDS CMD...: retries CMD every 50 ms until it succeeds.
-until_ok() {
-  local tries=$(($1 * 20))
-  shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 # tip_window: the visible window of the bar that is neither the bar nor a dialog.
 tip_window() {
   local w
@@ -56,6 +27,7 @@ tip_window() {
   done
   return 1
 }
+no_tip() { [[ -z $(other_windows) ]]; }
 pointer() { eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
 
 # A page title and a long title on button 7 (entry 8), as an earlier run left them.
@@ -63,10 +35,7 @@ pointer() { eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
 "$REG" set "$APP\\008" Title --sz "A title long enough for the edge" >/dev/null
 convert -size 32x32 xc:red "$WORK/files/My Tool.png"
 
-(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-BAR=$!
-PIDS+=("$BAR")
-BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; exit 1; }
+start_bar || exit 1
 # The bar goes to the right edge of the screen. The window manager's frame shifts where a move puts it: the second move makes up for that.
 eval "$(xdotool getwindowgeometry --shell "$BAR_WINDOW")"
 target=$((1280 - WIDTH))
@@ -103,7 +72,7 @@ until_ok 5 title_is 003 "My Tool" || fail "entry 3 is titled '$(entry 003 Title)
 [[ $(entry 003 IconFileName) == "$WORK/files/My Tool.png" ]] || fail "entry 3's icon file is '$(entry 003 IconFileName)'"
 [[ $(entry 003 IconIndex) == 0 ]] || fail "entry 3's icon is $(entry 003 IconIndex)"
 [[ $(pixel "$BAR_WINDOW" "$(button_x 2)" "$(button_y 2)") == "255,0,0" ]] || fail "button 2 does not show the red icon"
-import -window "$BAR_WINDOW" "$SHOTS/bar-after-drop.png" 2>/dev/null
+shot "$BAR_WINDOW" bar-after-drop
 
 # --- tips follow the pointer and take no focus ---------------------------------
 ACTIVE=$(xdotool getactivewindow)
@@ -120,7 +89,7 @@ sleep 0.2
 TIP=$(tip_window) || fail "no tip over launcher button 2"
 if [[ -n $TIP ]]; then
   [[ $(pixel "$TIP" 1 1) == "255,255,192" ]] || fail "the launcher tip is not pale yellow"
-  import -window "$TIP" "$SHOTS/tip.png" 2>/dev/null
+  shot "$TIP" tip
 fi
 xdotool mousemove --window "$BAR_WINDOW" 84 "$(button_y 7)"  # near the screen's right edge
 sleep 0.2
@@ -131,7 +100,7 @@ if [[ -n $TIP ]]; then
 fi
 [[ $(xdotool getactivewindow) == "$ACTIVE" ]] || fail "a tip took the focus"
 xdotool mousemove 600 600
-until_ok 2 bash -c "! xdotool search --onlyvisible --pid $BAR 2>/dev/null | grep -qvx $BAR_WINDOW" ||
+until_ok 2 no_tip ||
   fail "the tip stayed after the pointer left the bar"
 
 # --- the registration dialog, by the right button and keys ---------------------
@@ -140,7 +109,7 @@ DIALOG=$(until_ok 5 xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼ�
   xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼｮﾝ登録設定' | head -1) || fail "the right button opened no dialog"
 if [[ -n $DIALOG ]]; then
   sleep 0.3
-  import -window "$DIALOG" "$SHOTS/app-set.png" 2>/dev/null
+  shot "$DIALOG" app-set
   xdotool key --clearmodifiers ctrl+a type --delay 20 "Renamed"
   xdotool key --clearmodifiers Escape  # Esc presses Update
   until_ok 3 title_is 003 "Renamed" || fail "Esc stored '$(entry 003 Title)'"
@@ -154,5 +123,4 @@ if [[ -n $DIALOG ]]; then
 fi
 kill -0 "$BAR" 2>/dev/null || fail "the bar ended"
 
-echo "launcher system test: $failures failed"
-((failures == 0))
+finish "launcher system test"

@@ -7,37 +7,16 @@
 # tree holds the result. A second choice opens no second window, a run
 # closed without operations causes no reload, and a wrong argument is told.
 # Usage: move_test.sh PATH-TO-Vesk PATH-TO-VeskMove PATH-TO-vesk-reg
-set -u
-BAR_PROGRAM=$(readlink -f "${1:?usage: move_test.sh VESK VESKMOVE VESK-REG}")
-MOVE=$(readlink -f "${2:?usage: move_test.sh VESK VESKMOVE VESK-REG}")
-REG=$(readlink -f "${3:?usage: move_test.sh VESK VESKMOVE VESK-REG}")
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK MOVE REG -- "$@"
+test_session
+private_registry
 start_display 1280x1024 || exit 1
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r DBUS_PID; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-PIDS+=("$DBUS_PID")
+private_bus || exit 1
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-step() { echo "-- $*" >&2; }  # where a run that times out stopped
-shot() { [[ -n ${VESK_SCREENSHOTS:-} ]] && import -window "$1" "$VESK_SCREENSHOTS/$2.png" 2>/dev/null; }
-APP='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define\App'
+APP="$VESK_KEY\\Define\\App"
 set_entry() { "$REG" set "$APP\\$1" "$2" --sz "$3"; }
 title_of() { "$REG" query "$APP\\$1" Title | cut -f3; }
-# pixel WINDOW X Y: the colour at a point of a window, as ImageMagick names it.
-pixel() { import -window "$1" png:- 2>/dev/null | convert png:- -format "%[pixel:p{$2,$3}]" info:- 2>/dev/null; }
 
 # The utility started by the bar is nobody's child here: it is found by its
 # window on this private display, and its process by the window.
@@ -54,22 +33,8 @@ wait_for_utility() {
   done
   return 1
 }
-wait_until_gone() {  # PID
-  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  return 1
-}
-
-start_bar() {
-  (cd "$WORK" && exec "$BAR_PROGRAM" >"$WORK/bar.log" 2>&1) &
-  BAR=$!
-  PIDS+=("$BAR")
-  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
-  sleep 0.3
-}
-close_bar() {
-  timeout 10 xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-  if wait_until_gone "$BAR"; then wait "$BAR" 2>/dev/null; else fail "the bar did not end when closed"; fi
-}
+# The bar as the tests below use it: settled a moment after its window shows.
+open_bar() { start_bar && sleep 0.3; }
 # The bar's pixels (default layout, 9 pages): Option, page button P, button I.
 # Item 1: a click on Option, then the item's key "m" once the menu is open,
 # again while it stays open.
@@ -131,15 +96,15 @@ question_box() {
 convert -size 32x32 xc:red "$WORK/red.png"
 convert -size 32x32 xc:lime "$WORK/green.png"
 convert -size 32x32 xc:blue "$WORK/blue.png"
-start_bar || exit 1
+open_bar || exit 1
 close_bar
 set_entry 012 Title Red && set_entry 012 IconFileName "$WORK/red.png"
 set_entry 027 Title Green && set_entry 027 IconFileName "$WORK/green.png"
 
-start_bar || exit 1
+open_bar || exit 1
 click_bar_page 5
 read -r BX BY < <(bar_button_centre 6)  # entry 47
-[[ $(pixel "$BAR_WINDOW" "$BX" "$BY") != "srgb(255,0,0)" ]] || fail "page 5 showed entry 47 red before anything moved"
+[[ $(pixel "$BAR_WINDOW" "$BX" "$BY") != "255,0,0" ]] || fail "page 5 showed entry 47 red before anything moved"
 
 # Item 1 starts the utility, activated.
 step "item 1"
@@ -183,10 +148,10 @@ step "reload"
 shown=""
 for _ in $(seq 100); do
   shown=$(pixel "$BAR_WINDOW" "$BX" "$BY")
-  [[ $shown == "srgb(255,0,0)" ]] && break
+  [[ $shown == "255,0,0" ]] && break
   sleep 0.1
 done
-[[ $shown == "srgb(255,0,0)" ]] || fail "the bar's page 5 shows $shown where the moved entry 47 is"
+[[ $shown == "255,0,0" ]] || fail "the bar's page 5 shows $shown where the moved entry 47 is"
 kill -0 "$BAR" 2>/dev/null || fail "the bar ended"
 shot "$BAR_WINDOW" move-bar-reloaded
 [[ $(title_of 047) == Red && -z $(title_of 012) ]] || fail "the key tree holds 47=$(title_of 047), 12=$(title_of 012)"
@@ -201,7 +166,7 @@ set_entry 047 IconFileName "$WORK/blue.png"
 click_utility $CLOSE_BUTTON
 wait_until_gone "$UTILITY" || fail "the second utility did not end when closed"
 sleep 2
-[[ $(pixel "$BAR_WINDOW" "$BX" "$BY") == "srgb(255,0,0)" ]] || fail "closing without operations reloaded the bar"
+[[ $(pixel "$BAR_WINDOW" "$BX" "$BY") == "255,0,0" ]] || fail "closing without operations reloaded the bar"
 
 # Clearing the right page asks first: Escape cancels, Return clears.
 step "clear a page"
@@ -244,5 +209,4 @@ for arguments in dde "" "DDE x" "DDE "; do
   [[ -z $(utility_windows) ]] || fail "\"$arguments\": the utility's window opened"
 done
 
-echo "move system test: $failures failed"
-((failures == 0))
+finish "move system test"

@@ -6,26 +6,11 @@
 # ordinary user without a registry error. cmake --install lays out the
 # same files for another prefix.
 # Usage: package_test.sh BUILD-DIR CMAKE CPACK
-set -u
-BUILD=$(readlink -f "${1:?usage: package_test.sh BUILD-DIR CMAKE CPACK}")
-CMAKE=${2:?usage: package_test.sh BUILD-DIR CMAKE CPACK}
-CPACK=${3:?usage: package_test.sh BUILD-DIR CMAKE CPACK}
-source "$(dirname "$0")/../../scripts/lib/display.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
+source "$(dirname "$0")/lib.sh"
+test_arguments BUILD CMAKE CPACK -- "$@"
+test_session
 unset VESK_REGISTRY_DIR
 export XDG_CONFIG_HOME="$WORK/config"
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # --- the package --------------------------------------------------------------
 started=$(date +%s%N)
@@ -103,16 +88,6 @@ zcat "$ROOT/usr/share/man/man1/vesk-reg.1.gz" | groff -man -Tutf8 2>/dev/null | 
 
 # --- the installed bar ---------------------------------------------------------
 start_display 1280x1024 || exit 1
-# other_windows PID BAR-WINDOW: the process's visible windows besides the bar.
-other_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do [[ $w == "$2" ]] || echo "$w"; done
-}
-close_bar() {  # PID WINDOW: closed as a user does, then gone
-  xdotool windowactivate --sync "$2" key --clearmodifiers alt+F4
-  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  fail "the installed bar did not end when closed"
-}
 
 # From the application menu: the menu starts the entry's Exec from PATH.
 export PATH="$BIN:$PATH" XDG_DATA_DIRS="$ROOT/usr/share:/usr/share"
@@ -126,16 +101,16 @@ done
 if [[ -z $window ]]; then
   fail "the menu entry started no bar"; cat "$WORK/menu.log" >&2
 else
-  bar=$(xdotool getwindowpid "$window")
-  PIDS+=("$bar")
-  window=$(bar_window_of "$bar")
-  [[ $(readlink "/proc/$bar/exe") == "$ROOT/usr/lib/vesk/Vesk" ]] || fail "the menu started $(readlink "/proc/$bar/exe")"
-  [[ $(readlink "/proc/$bar/cwd") == "$ROOT/usr/lib/vesk" ]] ||
-    fail "the installed bar works in $(readlink "/proc/$bar/cwd"), not in its program folder"
+  BAR=$(xdotool getwindowpid "$window")
+  PIDS+=("$BAR")
+  BAR_WINDOW=$(bar_window_of "$BAR")
+  [[ $(readlink "/proc/$BAR/exe") == "$ROOT/usr/lib/vesk/Vesk" ]] || fail "the menu started $(readlink "/proc/$BAR/exe")"
+  [[ $(readlink "/proc/$BAR/cwd") == "$ROOT/usr/lib/vesk" ]] ||
+    fail "the installed bar works in $(readlink "/proc/$BAR/cwd"), not in its program folder"
   sleep 0.5
-  [[ -z $(other_windows "$bar" "$window") ]] || fail "the installed bar showed a box at start"
-  import -window "$window" "$WORK/installed.png" 2>/dev/null
-  close_bar "$bar" "$window"
+  [[ -z $(other_windows) ]] || fail "the installed bar showed a box at start"
+  import -window "$BAR_WINDOW" "$WORK/installed.png" 2>/dev/null
+  close_bar
   [[ -s "$XDG_CONFIG_HOME/vesk/registry.db" ]] || fail "the installed bar kept no per-user tree"
 fi
 cmp -s "$TREE" "$WORK/tree.installed" || fail "starting the bar rewrote the installed machine-wide tree"
@@ -187,7 +162,7 @@ if (($(id -u) == 0)); then
 
   start_as_user && {
     [[ -z $BOXES ]] || fail "an ordinary user's start showed a box"
-    close_bar "$BAR" "$BAR_WINDOW"
+    close_bar
   }
   cmp -s "$TREE" "$WORK/tree.installed" || fail "the ordinary user's start changed the machine-wide tree"
 
@@ -195,7 +170,7 @@ if (($(id -u) == 0)); then
   "$BIN/vesk-reg" set "$KEY" Version --sz 2.09
   start_as_user && {
     [[ -n $BOXES ]] || fail "a refused stamp showed no box"
-    close_bar "$BAR" "$BAR_WINDOW"
+    close_bar
   }
   [[ $("$BIN/vesk-reg" query "$KEY" Version) == "Version	REG_SZ	2.09" ]] || fail "the ordinary user wrote the machine-wide tree"
 else
@@ -218,5 +193,4 @@ done
 grep -q "machine-wide  $DEST/usr/local/var/lib/vesk/registry.db" <("$DEST/usr/local/bin/Vesk" --help) ||
   fail "the /usr/local programs look for their tree elsewhere"
 
-echo "package system test: $failures failed"
-((failures == 0))
+finish "package system test"

@@ -6,56 +6,22 @@
 # hh:59:57 and the alarm, set through its dialog with real clicks and keys,
 # rings at its minute, both recorded on a PulseAudio null sink.
 # Usage: panels_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
-set -u
-VESK=$(readlink -f "${1:?usage: panels_test.sh VESK VESK-REG}")
-REG=$(readlink -f "${2:?usage: panels_test.sh VESK VESK-REG}")
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../scripts/lib/display.sh"
-source "$HERE/../../scripts/lib/sound.sh"
-source "$HERE/../../scripts/lib/accessibility.sh"
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_recording
-  stop_sound
-  stop_accessibility
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
+source "$(dirname "$0")/lib.sh"
+source "$RIGS/sound.sh"
+source "$RIGS/accessibility.sh"
+test_arguments VESK REG -- "$@"
+test_session
+private_registry
 start_display 1280x1024 || exit 1
+at_exit stop_sound
+at_exit stop_recording
+at_exit stop_accessibility
 start_sound || exit 1
 start_accessibility || exit 1
 
-failures=0
-STEP=
-fail() { echo "FAIL${STEP:+ ($STEP)}: $*" >&2; failures=$((failures + 1)); }
-KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk'
-define() { "$REG" set "$KEY\\Define\\$1" "$2" --dword "$3" >/dev/null; }
-resume() { "$REG" query "$KEY\\Resume" "$1" | cut -f3; }
-start_bar() {  # [COMMAND PREFIX...]: starts the bar (or a copy, with BAR_PROGRAM)
-  (cd "$WORK" && exec "$@" "${BAR_PROGRAM:-$VESK}" >"$WORK/bar.log" 2>&1) &
-  BAR=$!
-  PIDS+=("$BAR")
-  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; return 1; }
-}
-close_bar() {  # as a user does; on a loaded machine the first key can reach the window before it is active
-  local attempt
-  for attempt in 1 2; do
-    xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-    for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$BAR" 2>/dev/null || break
-  done
-  kill -0 "$BAR" 2>/dev/null && { fail "the bar did not end when closed"; kill -9 "$BAR"; }
-  wait "$BAR" 2>/dev/null
-}
+define() { "$REG" set "$VESK_KEY\\Define\\$1" "$2" --dword "$3" >/dev/null; }
 # The bar's panels as a screen reader reads them (the background panel is "Vesk").
-panel_names() { /usr/bin/python3 "$HERE/read_labels.py" "$BAR" "$1"; }
+panel_names() { atspi_tree --labels "$BAR" "$1"; }
 meminfo() { awk -v k="$1:" '$1 == k { print $2 }' /proc/meminfo; }
 # near A B TOLERANCE
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
@@ -78,7 +44,7 @@ expect_line() {
 WEEKDAYS=(日 月 火 水 木 金 土)
 
 # 1. First format set: sizes, English weekday, 12-hour clock, one resource panel.
-STEP="first formats"
+step "first formats"
 define Resource Visible 1
 start_bar || exit 1
 before=$(LC_ALL=C date +'%-m/%-d %a|%-I:%M %P')
@@ -101,7 +67,7 @@ fi
 close_bar
 
 # 2. Second set: percentages, Japanese weekday, 24-hour clock, GDI and USER panels.
-STEP="second formats"
+step "second formats"
 define Date Mode 1 && define Time Mode 1 && define Memory Mode 1 && define Resource Mode 1
 start_bar || exit 1
 expected_date() { echo "$(date +%-m/%-d)(${WEEKDAYS[$(date +%w)]})"; }
@@ -128,39 +94,33 @@ close_bar
 
 # 3. A program folder whose probe lacks its companion: one message, and the
 # resource panel goes (the bar's client area shrinks to the default 5860 twips).
-STEP="missing companion"
+step "missing companion"
 define Date Mode 0 && define Time Mode 0 && define Memory Mode 0 && define Resource Mode 0
 mkdir "$WORK/app"
 cp "$VESK" "$(dirname "$VESK")/libsysmeter32.so" "$WORK/app/"
 BAR_PROGRAM="$WORK/app/Vesk" start_bar || exit 1
-box=
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null | grep -vx "$BAR_WINDOW" | head -1)
-  [[ -n $box ]] && break
-  sleep 0.05
-done
-if [[ -z $box ]]; then
+if ! box=$(bar_box); then
   fail "a probe without libsysmeter16.so showed no message"
 else
   sleep 2.5  # the ticks go on meanwhile
-  boxes=$(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null | grep -vxc "$BAR_WINDOW")
+  boxes=$(other_windows | wc -l)
   ((boxes == 1)) || fail "$boxes message boxes for the missing probe"
   panel_names 1 | grep -Fxq "この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。" || fail "the message box said something else"
   xdotool windowactivate --sync "$box" key Return
   sleep 2.5
-  boxes=$(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null | grep -vxc "$BAR_WINDOW")
+  boxes=$(other_windows | wc -l)
   ((boxes == 0)) || fail "another message came after the first was closed"
   height=$(xwininfo -id "$BAR_WINDOW" | awk '/^  Height:/ { print $2 }')
   ((height == 391)) || fail "the bar is $height px high, not 391, after the resource panel went"
 fi
 close_bar
-[[ $("$REG" query "$KEY\\Define\\Resource" Visible | cut -f3) == 1 ]] ||
+[[ $("$REG" query "$VESK_KEY\\Define\\Resource" Visible | cut -f3) == 1 ]] ||
   fail "the resource setting in the store was changed"
 unset BAR_PROGRAM
 
 # 4. Under faketime from 10:59:50: the chime at 10:59:57, and the alarm, set to
 # 11:00 in its dialog as a user does, at 11:00:00 (ring once).
-STEP="chime and alarm"
+step "chime and alarm"
 define Resource Visible 0 && define Time TimeSignal 1 && define Alarm Visible 1 && define Alarm Mode 0
 start_recording "$WORK/faked.wav"
 recording_started=$(date +%s.%N)
@@ -174,7 +134,7 @@ dialog=$(xdotool search --sync --onlyvisible --name 'ｱﾗｰﾑ設定' | head 
 if [[ -z $dialog ]]; then
   fail "the alarm button opened no dialog"
 else
-  [[ -n ${VESK_SHOTS:-} ]] && import -window "$dialog" "$VESK_SHOTS/alarm-dialog.png"
+  shot "$dialog" alarm-dialog
   xdotool mousemove --window "$dialog" 84 28 click 1 key --clearmodifiers ctrl+a type 11
   xdotool mousemove --window "$dialog" 140 28 click 1 key --clearmodifiers ctrl+a type 99  # clamped to 59
   xdotool mousemove --window "$dialog" 160 21 click 1                                      # up from 59: 00
@@ -183,8 +143,8 @@ fi
 # Until 4.5 s past 11:00 (the fake clock started with the bar).
 while awk -v s="$recording_started" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 14.8) }'; do sleep 0.1; done
 stop_recording
-[[ -n ${VESK_SHOTS:-} ]] && import -window "$BAR_WINDOW" "$VESK_SHOTS/bar-alarm-on.png"
-[[ -n ${VESK_SHOTS:-} ]] && cp "$WORK/faked.wav" "$VESK_SHOTS/"
+shot "$BAR_WINDOW" bar-alarm-on
+[[ -n ${VESK_SCREENSHOTS:-} ]] && cp "$WORK/faked.wav" "$VESK_SCREENSHOTS/"
 close_bar
 [[ $(resume AlarmTime) == "11:00" ]] || fail "the dialog stored the alarm time $(resume AlarmTime)"
 [[ $(resume AlarmEnabled) == 1 ]] || fail "OK did not switch the alarm on"
@@ -202,7 +162,7 @@ peak=$(sound_peak "$WORK/faked.wav" 12.8 14.6)
 above "$peak" 0.001 && fail "the alarm set to ring once sounded again (peak $peak)"
 
 # 5. The bell beside the alarm button switches the stored alarm off and on again.
-STEP="alarm toggle"
+step "alarm toggle"
 for expected in 0 1; do
   start_bar || exit 1
   xdotool mousemove --window "$BAR_WINDOW" 76 352 click 1  # cm3Alarm(1), at 960 twips
@@ -211,5 +171,4 @@ for expected in 0 1; do
   [[ $(resume AlarmEnabled) == "$expected" ]] || fail "a click on the bell left AlarmEnabled $(resume AlarmEnabled), not $expected"
 done
 
-echo "panels system test: $failures failed"
-((failures == 0))
+finish "panels system test"

@@ -3,15 +3,10 @@
 # throwaway key tree; it exits 0 after its screenshot, leaves nothing running
 # and neither reads nor writes the user's own key tree.
 # Usage: run_test.sh PATH-TO-Vesk
-set -u
-VESK=$(readlink -f "${1:?usage: run_test.sh VESK}")
-RUN=$(readlink -f "$(dirname "$0")/../../scripts/lib/run_headless.sh")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments VESK -- "$@"
+RUN="$RIGS/run_headless.sh"
 mkdir "$WORK/home" "$WORK/config"
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # In a session of its own, so that anything it leaves running can be found.
 env -u DISPLAY -u WAYLAND_DISPLAY -u VESK_REGISTRY_DIR HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \
@@ -28,5 +23,4 @@ written=$(find "$WORK/home" "$WORK/config" -ipath '*vesk*')
 [[ -z $written ]] || fail "the user's key tree was written: $written"
 ((failures == 0)) || cat "$WORK/out" >&2
 
-echo "headless run test: $failures failed"
-((failures == 0))
+finish "headless run test"

@@ -4,20 +4,15 @@
 # or broken file plays the desktop's alert unless told not to, and wave
 # formats the sound server cannot take play all the same.
 # Usage: sound_test.sh PATH-TO-vesk_play_sound
-set -u
-PLAY=$(readlink -f "${1:?usage: sound_test.sh PLAY-SOUND}")
-HERE=$(dirname "$0")
-source "$HERE/../../scripts/lib/display.sh"
-source "$HERE/../../scripts/lib/sound.sh"
-
-private_session
-WORK=$(mktemp -d)
-trap 'stop_recording; stop_sound; rm -rf "$WORK" "$XDG_RUNTIME_DIR"' EXIT
+source "$(dirname "$0")/lib.sh"
+source "$RIGS/sound.sh"
+test_arguments PLAY -- "$@"
+test_session
+at_exit stop_sound
+at_exit stop_recording
 start_sound || exit 1
 cd "$WORK"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # record FILE STEPS...: plays the steps while recording them into FILE.wav;
 # the recording starts 0.3 s before the first step. Prints what each play
 # returned; a player that hangs is stopped after 20 s and prints "hung".
@@ -73,5 +68,4 @@ for encoding in "-e u-law" "-e a-law" "-e ima-adpcm" "-e ms-adpcm" "-b 24" "-b 3
   above "$level" 0.1 || fail "$encoding: played at RMS $level"
 done
 
-echo "sound test: $failures failed"
-((failures == 0))
+finish "sound test"

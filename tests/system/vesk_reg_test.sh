@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
 # vesk-reg as a process: exit codes, outputs and files on private key trees.
 # Usage: vesk_reg_test.sh PATH-TO-vesk-reg
-set -u
-
-REG=${1:?usage: vesk_reg_test.sh PATH-TO-vesk-reg}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments REG -- "$@"
 export LANG=C.UTF-8
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+private_registry
 
 # run CMD...: leaves the exit code in $rc, the outputs in $out and $err.
 run() {
@@ -250,8 +240,4 @@ if [[ $(id -u) == 0 ]]; then
   [[ $err != *"not a valid key tree"* ]] || fail "an unreadable tree was called damaged: $err"
 fi
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all vesk-reg checks passed"
+finish "vesk-reg system test"

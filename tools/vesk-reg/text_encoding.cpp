@@ -6,18 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/glib/glib_ptr.h"
+
 namespace regfile {
 namespace {
 
-struct GFreer {
-  void operator()(void* memory) const { g_free(memory); }
-};
-using GText = std::unique_ptr<gchar, GFreer>;
-
-struct ErrorFreer {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using Error = std::unique_ptr<GError, ErrorFreer>;
+using glib::CharPtr;
+using glib::ErrorPtr;
 
 // Shift-JIS as the Japanese Windows code page writes it: "\" is a backslash
 // there, not the yen sign of the plain Shift_JIS table.
@@ -57,8 +52,8 @@ Decoded Utf16LeToUtf8(std::string_view bytes) {
   Decoded result;
   glong read = 0;
   GError* rawError = nullptr;
-  GText text(g_utf16_to_utf8(units.data(), length, &read, nullptr, &rawError));
-  Error error(rawError);
+  CharPtr text(g_utf16_to_utf8(units.data(), length, &read, nullptr, &rawError));
+  ErrorPtr error(rawError);
   if (!text || read < length) {
     const auto bad = units.begin() + std::min(read, length);
     result.error = DecodeError{1 + static_cast<int>(std::count(units.begin(), bad, gunichar2{'\n'})),
@@ -81,9 +76,9 @@ std::optional<std::string> CodepageProblem(std::string_view codepage) {
   std::string ascii;
   for (char c = ' '; c < '\x7f'; ++c) ascii += c;
   GError* rawError = nullptr;
-  GText converted(g_convert(ascii.data(), static_cast<gssize>(ascii.size()), "UTF-8", CharsetName(codepage).c_str(),
-                            nullptr, nullptr, &rawError));
-  Error error(rawError);
+  CharPtr converted(g_convert(ascii.data(), static_cast<gssize>(ascii.size()), "UTF-8", CharsetName(codepage).c_str(),
+                              nullptr, nullptr, &rawError));
+  ErrorPtr error(rawError);
   if (error && error->code != G_CONVERT_ERROR_ILLEGAL_SEQUENCE) return "unknown code page " + std::string(codepage);
   if (!converted || ascii != converted.get())
     return "code page " + std::string(codepage) +
@@ -100,9 +95,9 @@ Decoded CodepageToUtf8(std::string_view bytes, std::string_view codepage) {
   gsize read = 0;
   gsize written = 0;
   GError* rawError = nullptr;
-  GText text(g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", CharsetName(codepage).c_str(), &read,
-                       &written, &rawError));
-  Error error(rawError);
+  CharPtr text(g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", CharsetName(codepage).c_str(), &read,
+                         &written, &rawError));
+  ErrorPtr error(rawError);
   if (error) {
     const std::string message = error->code == G_CONVERT_ERROR_PARTIAL_INPUT
                                     ? "the text ends in the middle of a character"

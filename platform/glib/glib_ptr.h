@@ -1,11 +1,12 @@
-// Owners for what GLib and GIO hand out.
+// Owners for what GLib and GIO hand out, for every layer that uses them.
+// Only ObjectPtr needs the GObject library linked.
 #pragma once
 
-#include <gio/gio.h>
+#include <glib-object.h>
 
 #include <memory>
 
-namespace shell::detail {
+namespace glib {
 
 struct GFreeDeleter {
   void operator()(void* memory) const { g_free(memory); }
@@ -17,7 +18,8 @@ struct GErrorDeleter {
   void operator()(GError* error) const { g_error_free(error); }
 };
 struct GKeyFileDeleter {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
+  // Not g_key_file_free, which would empty a key file an app info still holds.
+  void operator()(GKeyFile* file) const { g_key_file_unref(file); }
 };
 
 using CharPtr = std::unique_ptr<char, GFreeDeleter>;
@@ -26,4 +28,4 @@ using ObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
 
-}  // namespace shell::detail
+}  // namespace glib

@@ -1,0 +1,11 @@
+#include "bar/main/registry_failure.h"
+
+#include <QString>
+
+#include "platform/system/window_utils.h"
+
+namespace vesk {
+
+void ShowRegistryFailure() { platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
+
+}  // namespace vesk

@@ -1,0 +1,100 @@
+// What the GUI tests of both programs set up and check alike: the process
+// state of a fresh start, the bar as main() starts it, entries an earlier run
+// left, the key tree a first start leaves, and pictures to use as icons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bar/main/frm_vesk.h"
+#include "platform/registry/registry.h"
+#include "settings/debug_log.h"
+#include "settings/launcher_entries.h"
+#include "settings/registry_tree.h"
+#include "settings/settings.h"
+#include "settings/value_io.h"
+
+namespace testsupport {
+
+// No settings, no entries and an empty debug log, as in a process that has
+// just started from appFolder (usually the test's private key tree folder).
+inline void FreshStart(const std::filesystem::path& appFolder) {
+  vesk::Settings = {};
+  vesk::LauncherEntries = {};
+  vesk::AppFolder = appFolder.string();
+  debug_log::Clear();
+}
+
+// The bar as main() starts it on the current key tree, shown; ending the
+// process calls endProcess instead.
+inline std::unique_ptr<vesk::frmVesk> StartBar(std::function<void()> endProcess = [] {}) {
+  auto bar = std::make_unique<vesk::frmVesk>();
+  bar->EndProcess = std::move(endProcess);
+  bar->Form_Load();
+  bar->show();
+  return bar;
+}
+
+// Entries, and one number of the Page settings, written before a program
+// starts, as an earlier run left them.
+inline void StoreEntries(const std::vector<std::pair<int, vesk::LauncherEntry>>& entries, const char* pageValue,
+                         std::int32_t number) {
+  bool firstStart = false;
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  vesk::InitialiseEntries({}, {});
+  for (const auto& [n, entry] : entries) {
+    vesk::LauncherEntries[n] = entry;
+    vesk::SaveLauncherEntry(n);
+  }
+  registry::Handle page = registry::kNoHandle;
+  registry::CreateKey(vesk::DefineKey, "Page", registry::Access::AllAccess, &page);
+  registry::SetNumber(page, pageValue, number);
+  registry::CloseKey(page);
+  vesk::CloseRegistryTree();
+  vesk::LauncherEntries = {};
+}
+
+// The key tree a first start leaves: all 150 entry keys, and the
+// machine-wide tree stamped with the programs' version.
+inline void ExpectFirstStartTree() {
+  int entryKeys = 0;
+  std::string name;
+  while (registry::EnumKey(vesk::AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess)
+    ++entryKeys;
+  EXPECT_EQ(entryKeys, 150);
+  registry::Handle machine = registry::kNoHandle;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
+                              &machine),
+            registry::kSuccess);
+  std::string version;
+  EXPECT_EQ(vesk::ReadText(machine, "Version", &version), registry::kSuccess);
+  EXPECT_EQ(version, "2.10");
+  registry::CloseKey(machine);
+}
+
+// A 32×32 picture of one colour in folder, usable as an icon file, and the
+// colour a picture shows in its middle.
+inline std::string IconFile(const std::filesystem::path& folder, const std::string& name, QColor color) {
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(color);
+  const std::string path = (folder / name).string();
+  image.save(QString::fromStdString(path), "PNG");
+  return path;
+}
+inline QRgb CentrePixel(const QPixmap& picture) {
+  const QImage image = picture.toImage();
+  return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+}  // namespace testsupport
