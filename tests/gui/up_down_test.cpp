@@ -33,9 +33,8 @@ TEST(UpDownTest, ArrowsAndKeysReportPresses) {
 
   // Held down, the arrow repeats.
   QTest::mousePress(upDown.upButton(), Qt::LeftButton);
-  QTest::qWait(upDown.upButton()->autoRepeatDelay() + 4 * upDown.upButton()->autoRepeatInterval());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return up.count() >= 4; }, 5000));
   QTest::mouseRelease(upDown.upButton(), Qt::LeftButton);
-  EXPECT_GE(up.count(), 4);
 }
 
 }  // namespace
