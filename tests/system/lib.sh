@@ -89,6 +89,9 @@ private_bus() {
 VESK_KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk'
 # resume NAME: the bar's stored state NAME, read with $REG; empty when unset.
 resume() { "$REG" query "$VESK_KEY\\Resume" "$1" 2>/dev/null | cut -f3; }
+# setting SECTION NAME: the bar's setting Define\SECTION NAME, read with $REG;
+# empty when unset.
+setting() { "$REG" query "$VESK_KEY\\Define\\$1" "$2" 2>/dev/null | cut -f3; }
 
 # start_bar [COMMAND-PREFIX...]: starts the bar ($BAR_PROGRAM, else $VESK) in
 # the work folder, its output in bar.log, and waits for its window; sets BAR
