@@ -20,11 +20,13 @@
 #include "bar/setup/font_chooser.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/up_down.h"
+#include "tests/gui/file_chooser.h"
 #include "tests/gui/setup_fixture.h"
 
 namespace {
 
 using namespace setuptest;
+using testsupport::AcceptFile;
 using testsupport::WithModal;
 
 QColor SwatchColor(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
@@ -173,8 +175,7 @@ TEST_F(SetupTest, ThePictureChooserOffersTheSevenFiltersAndFillsTheFullPath) {
               EXPECT_EQ(chooser->directory().absolutePath().toStdString(), store_.dir().string());
               for (auto* types : chooser->findChildren<QComboBox*>("fileTypeCombo"))
                 for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
-              chooser->selectFile("blue.jpg");
-              QMetaObject::invokeMethod(chooser, "accept");
+              AcceptFile(*chooser, "blue.jpg");
             });
   EXPECT_EQ(shown, (QStringList{QString::fromUtf8("すべてのﾋﾟｸﾁｬﾌｧｲﾙ"), QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)"),
                                 QString::fromUtf8("GIFｲﾒｰｼﾞ(*.gif)"), QString::fromUtf8("JPEGｲﾒｰｼﾞ(*.jpg,*.jpeg)"),

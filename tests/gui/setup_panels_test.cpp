@@ -15,11 +15,13 @@
 #include <initializer_list>
 
 #include "platform/sound/sound.h"
+#include "tests/gui/file_chooser.h"
 #include "tests/gui/setup_fixture.h"
 
 namespace {
 
 using namespace setuptest;
+using testsupport::AcceptFile;
 using testsupport::WithModal;
 
 const QString kTest = QString::fromUtf8("ﾃｽﾄ(&T)");
@@ -325,12 +327,7 @@ TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
               EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
               EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
               listed = ListedNames(chooser);
-              // Typed as a user types it: selectFile leaves a name box
-              // that has the focus as it is.
-              auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-              ASSERT_NE(name, nullptr);
-              name->setText("chime.wav");
-              QMetaObject::invokeMethod(chooser, "accept");
+              AcceptFile(*chooser, "chime.wav");
             });
   EXPECT_EQ(listed, (QStringList{"LOUD.WAV", "chime.wav"}));
   EXPECT_EQ(dialog->txtTimeSignalWav->text(), chime);
