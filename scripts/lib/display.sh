@@ -90,6 +90,9 @@ window_titled() {
   return 1
 }
 
+# window_size WINDOW: "WIDTH HEIGHT" of the window's client area.
+window_size() { xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'; }
+
 # frame_geometry WINDOW: "X Y WIDTH HEIGHT" of the window with the window
 # manager's frame around it.
 frame_geometry() {
@@ -111,7 +114,7 @@ frame_position() { frame_geometry "$1" | cut -d' ' -f1,2; }
 # item by its underlined letter once the menu is up (up to 5 s).
 choose_menu_item() {
   local i w height
-  height=$(xwininfo -id "$1" | awk '/^  Height:/ { print $2 }')
+  read -r _ height < <(window_size "$1")
   xdotool mousemove --window "$1" 44 $((height - 12)) click 1
   for i in $(seq 100); do
     for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do

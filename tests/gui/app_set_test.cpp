@@ -19,6 +19,7 @@
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/twips.h"
+#include "tests/gui/file_chooser.h"
 #include "tests/gui/icon_fixtures.h"
 #include "tests/gui/launcher_fixture.h"
 #include "tests/gui/modal.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace vesk;
 using launcher_fixture::LauncherTest;
+using testsupport::AcceptFile;
 using testsupport::CentrePixel;
 using testsupport::IconFile;
 using testsupport::WithModal;
@@ -94,25 +96,6 @@ class AppSetTest : public LauncherTest {
                 choose(*chooser);
                 if (chooser->isVisible()) chooser->reject();
               });
-  }
-  // Types the full path into the chooser's name box, as a user may, and
-  // confirms. The chooser reads its folder in the background and may then
-  // select the name it opened with again, so the path is typed until it is
-  // what the chooser would return.
-  static void Accept(QFileDialog& chooser, const std::string& path) {
-    auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    const QString typed = QString::fromStdString(path);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          if (chooser.selectedFiles() == QStringList{typed}) return true;
-          name->clear();
-          name->setText(typed);
-          return false;
-        },
-        3000));
-    QMetaObject::invokeMethod(&chooser, "accept");
-    EXPECT_FALSE(chooser.isVisible()) << path;
   }
 };
 
@@ -321,7 +304,7 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 3000));
     for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
       listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
-    Accept(chooser, program.string());
+    AcceptFile(chooser, program.string());
   });
   listed.sort();
   EXPECT_EQ(listed, (QStringList{"TOOL.EXE", "lower.exe"}));
@@ -334,7 +317,7 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
   // A desktop entry is titled by its name.
   Choose(dialog->cmdRef, [&](QFileDialog& chooser) {
     chooser.selectNameFilter(chooser.nameFilters()[1]);
-    Accept(chooser, desktop.string());
+    AcceptFile(chooser, desktop.string());
   });
   EXPECT_EQ(dialog->txtTitle->text(), "Editor");
   EXPECT_EQ(StoredEntry(6), LauncherEntry{}) << "nothing is stored before Update";
@@ -373,7 +356,7 @@ TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
     EXPECT_EQ(chooser.nameFilters().back(), U("全てのﾌｧｲﾙ(*.*) (*)"));
     EXPECT_EQ(chooser.directory().absolutePath().toStdString(), files_.string());
     chooser.selectNameFilter(chooser.nameFilters().back());  // a picture is no .ico
-    Accept(chooser, one);
+    AcceptFile(chooser, one);
   });
   EXPECT_EQ(dialog->txtIconFile->text().toStdString(), one);
   EXPECT_EQ(dialog->lblIconNum->text(), U("1個あります"));

@@ -1,6 +1,6 @@
 // A real bar on a private key tree with the settings dialog over it, and the
 // helpers the dialog's tests share: reading the key tree, clicking a control
-// as the mouse does, answering the choosers the dialog opens.
+// as the mouse does, answering the colour chooser the dialog opens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +33,8 @@
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
+#include "tests/gui/fresh_start.h"
+#include "tests/gui/modal.h"
 #include "tests/support/temp_dir.h"
 
 namespace setuptest {
@@ -47,11 +48,9 @@ class SetupTest : public testing::Test {
   std::unique_ptr<frmVesk> bar_;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
+    testsupport::FreshStart(store_.dir());
     PendingPageTitle = {};
     CurrentPage = 1;
-    AppFolder = store_.dir().string();
     // A resource panel switched on stays on when the bar's clock ticks.
     for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
       std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);
@@ -69,10 +68,7 @@ class SetupTest : public testing::Test {
   void StartBar() {
     bar_.reset();
     CloseRegistryTree();
-    bar_ = std::make_unique<frmVesk>();
-    bar_->EndProcess = [] {};
-    bar_->Form_Load();
-    bar_->show();
+    bar_ = testsupport::StartBar();
   }
 
   // The dialog as the menu opens it, but without a modal loop of its own.
@@ -150,43 +146,20 @@ inline void ClickLine(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
 }
 
-// Runs `open`, which enters a modal loop, and `answer` with the modal window
-// once it is up; `answer` must close it. Windows left open after five
-// seconds are closed, one by one, so that a failing test cannot hang.
-inline void AnswerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll.stop();
-      answer(modal);
-    }
-  });
-  QTimer failsafe;
-  QObject::connect(&failsafe, &QTimer::timeout, [&failsafe] {
-    ADD_FAILURE() << "modal window left open";
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    failsafe.setInterval(100);
-  });
-  poll.start();
-  failsafe.start(5000);
-  open();
-}
-
 // Clicks `button`, which opens the colour chooser, picks `color` in it and
 // closes it with OK or, with `ok` false, with cancel.
 inline void ChooseColorWith(QAbstractButton* button, const QColor& color, bool ok = true) {
-  AnswerModal([&] { Click(button); },
-              [&](QWidget* modal) {
-                auto* chooser = qobject_cast<QColorDialog*>(modal);
-                ASSERT_NE(chooser, nullptr);
-                chooser->setCurrentColor(color);
-                if (ok) {
-                  chooser->accept();
-                } else {
-                  chooser->reject();
-                }
-              });
+  testsupport::WithModal([&] { Click(button); },
+                         [&](QWidget* modal) {
+                           auto* chooser = qobject_cast<QColorDialog*>(modal);
+                           ASSERT_NE(chooser, nullptr);
+                           chooser->setCurrentColor(color);
+                           if (ok) {
+                             chooser->accept();
+                           } else {
+                             chooser->reject();
+                           }
+                         });
 }
 
 // Records the message of every loading screen that comes up.

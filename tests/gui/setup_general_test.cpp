@@ -20,11 +20,14 @@
 #include "bar/setup/font_chooser.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/up_down.h"
+#include "tests/gui/file_chooser.h"
 #include "tests/gui/setup_fixture.h"
 
 namespace {
 
 using namespace setuptest;
+using testsupport::AcceptFile;
+using testsupport::WithModal;
 
 QColor SwatchColor(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
 
@@ -74,14 +77,14 @@ TEST_F(SetupTest, StoredBoldAndItalicReadBoldItalicAndTheSampleFollows) {
 
 TEST_F(SetupTest, AHalfSizeFromTheFontChooserIsKeptAndTheArrowsStepFromIt) {
   auto dialog = Open();
-  AnswerModal([&] { Click(dialog->cmdChange); },
-              [](QWidget* modal) {
-                auto* chooser = qobject_cast<FontChooser*>(modal);
-                ASSERT_NE(chooser, nullptr);
-                chooser->lstStyle->setCurrentRow(1);
-                chooser->cboSize->setCurrentText("10.5");
-                Click(chooser->cmdOk);
-              });
+  WithModal([&] { Click(dialog->cmdChange); },
+            [](QWidget* modal) {
+              auto* chooser = qobject_cast<FontChooser*>(modal);
+              ASSERT_NE(chooser, nullptr);
+              chooser->lstStyle->setCurrentRow(1);
+              chooser->cboSize->setCurrentText("10.5");
+              Click(chooser->cmdOk);
+            });
   EXPECT_EQ(dialog->txtFontSize->text(), "10.5");
   EXPECT_EQ(dialog->lblFontStyle->text(), "Bold");
   EXPECT_TRUE(dialog->pnlSample->font().bold());
@@ -141,14 +144,14 @@ TEST_F(SetupTest, CancellingTheChoosersChangesNothing) {
   const QColor font = SwatchColor(dialog->lblFontColor[1]);
   const QColor back = SwatchColor(dialog->lblBackColor[1]);
   for (QPushButton* button : {dialog->cmdFontColor, dialog->cmdBackColor}) ChooseColorWith(button, Qt::green, false);
-  AnswerModal([&] { Click(dialog->cmdChange); },
-              [](QWidget* modal) {
-                auto* chooser = qobject_cast<FontChooser*>(modal);
-                ASSERT_NE(chooser, nullptr);
-                chooser->cboSize->setCurrentText("20");
-                Click(chooser->cmdCancel);
-              });
-  AnswerModal([&] { Click(dialog->cmdBackImage); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  WithModal([&] { Click(dialog->cmdChange); },
+            [](QWidget* modal) {
+              auto* chooser = qobject_cast<FontChooser*>(modal);
+              ASSERT_NE(chooser, nullptr);
+              chooser->cboSize->setCurrentText("20");
+              Click(chooser->cmdCancel);
+            });
+  WithModal([&] { Click(dialog->cmdBackImage); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(SwatchColor(dialog->lblFontColor[1]), font);
   EXPECT_EQ(SwatchColor(dialog->lblBackColor[1]), back);
   EXPECT_EQ(dialog->pnlSample->backColor(), back);
@@ -164,17 +167,16 @@ TEST_F(SetupTest, ThePictureChooserOffersTheSevenFiltersAndFillsTheFullPath) {
   dialog->txtBackImage->setText(QString::fromStdString(red));
   EXPECT_EQ(SamplePicturePixel(*dialog), QColor(Qt::red).rgb());
   QStringList shown;
-  AnswerModal([&] { Click(dialog->cmdBackImage); },
-              [&](QWidget* modal) {
-                auto* chooser = qobject_cast<QFileDialog*>(modal);
-                ASSERT_NE(chooser, nullptr);
-                EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
-                EXPECT_EQ(chooser->directory().absolutePath().toStdString(), store_.dir().string());
-                for (auto* types : chooser->findChildren<QComboBox*>("fileTypeCombo"))
-                  for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
-                chooser->selectFile("blue.jpg");
-                QMetaObject::invokeMethod(chooser, "accept");
-              });
+  WithModal([&] { Click(dialog->cmdBackImage); },
+            [&](QWidget* modal) {
+              auto* chooser = qobject_cast<QFileDialog*>(modal);
+              ASSERT_NE(chooser, nullptr);
+              EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
+              EXPECT_EQ(chooser->directory().absolutePath().toStdString(), store_.dir().string());
+              for (auto* types : chooser->findChildren<QComboBox*>("fileTypeCombo"))
+                for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+              AcceptFile(*chooser, "blue.jpg");
+            });
   EXPECT_EQ(shown, (QStringList{QString::fromUtf8("すべてのﾋﾟｸﾁｬﾌｧｲﾙ"), QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)"),
                                 QString::fromUtf8("GIFｲﾒｰｼﾞ(*.gif)"), QString::fromUtf8("JPEGｲﾒｰｼﾞ(*.jpg,*.jpeg)"),
                                 QString::fromUtf8("ﾒﾀﾌｧｲﾙ(*.wmf,*.emf)"), QString::fromUtf8("ｱｲｺﾝ(*.ico,*.cur)"),

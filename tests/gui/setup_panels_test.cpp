@@ -15,11 +15,14 @@
 #include <initializer_list>
 
 #include "platform/sound/sound.h"
+#include "tests/gui/file_chooser.h"
 #include "tests/gui/setup_fixture.h"
 
 namespace {
 
 using namespace setuptest;
+using testsupport::AcceptFile;
+using testsupport::WithModal;
 
 const QString kTest = QString::fromUtf8("ﾃｽﾄ(&T)");
 const QString kStopTest = QString::fromUtf8("ﾃｽﾄ中止(&T)");
@@ -317,26 +320,21 @@ TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
   dialog->txtTimeSignalWav->setText(QString::fromStdString((folder / "old.wav").string()));
 
   QStringList listed;
-  AnswerModal([&] { dialog->cmdTimeSignalWavRef->click(); },
-              [&](QWidget* modal) {
-                auto* chooser = qobject_cast<QFileDialog*>(modal);
-                ASSERT_NE(chooser, nullptr);
-                EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
-                EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
-                listed = ListedNames(chooser);
-                // Typed as a user types it: selectFile leaves a name box
-                // that has the focus as it is.
-                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-                ASSERT_NE(name, nullptr);
-                name->setText("chime.wav");
-                QMetaObject::invokeMethod(chooser, "accept");
-              });
+  WithModal([&] { dialog->cmdTimeSignalWavRef->click(); },
+            [&](QWidget* modal) {
+              auto* chooser = qobject_cast<QFileDialog*>(modal);
+              ASSERT_NE(chooser, nullptr);
+              EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("ﾌｧｲﾙを開く"));
+              EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
+              listed = ListedNames(chooser);
+              AcceptFile(*chooser, "chime.wav");
+            });
   EXPECT_EQ(listed, (QStringList{"LOUD.WAV", "chime.wav"}));
   EXPECT_EQ(dialog->txtTimeSignalWav->text(), chime);
 
   Click(dialog->chkAlarmPnl);
   const QString alarm = dialog->txtAlarmWav->text();
-  AnswerModal([&] { dialog->cmdAlarmWavRef->click(); }, [](QWidget* modal) { modal->close(); });
+  WithModal([&] { dialog->cmdAlarmWavRef->click(); }, [](QWidget* modal) { modal->close(); });
   EXPECT_EQ(dialog->txtAlarmWav->text(), alarm);
 }
 

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace setuptest;
+using testsupport::WithModal;
 using platform::TwipsToPixelRect;
 
 const QString kRegistryFailure = QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。");
@@ -181,17 +182,17 @@ std::vector<RoundTrip> GeneralRows(const std::string& picture) {
   return {
       {"General.FontName, FontSize, FontBold, FontItalic",
        [](frmSetup& d) {
-         AnswerModal([&] { Click(d.cmdChange); },
-                     [](QWidget* modal) {
-                       auto* chooser = qobject_cast<FontChooser*>(modal);
-                       ASSERT_NE(chooser, nullptr);
-                       const auto family = chooser->lstFamily->findItems("IPAGothic", Qt::MatchExactly);
-                       ASSERT_EQ(family.size(), 1);
-                       chooser->lstFamily->setCurrentItem(family[0]);
-                       chooser->lstStyle->setCurrentRow(3);
-                       chooser->cboSize->setCurrentText("10.5");
-                       Click(chooser->cmdOk);
-                     });
+         WithModal([&] { Click(d.cmdChange); },
+                   [](QWidget* modal) {
+                     auto* chooser = qobject_cast<FontChooser*>(modal);
+                     ASSERT_NE(chooser, nullptr);
+                     const auto family = chooser->lstFamily->findItems("IPAGothic", Qt::MatchExactly);
+                     ASSERT_EQ(family.size(), 1);
+                     chooser->lstFamily->setCurrentItem(family[0]);
+                     chooser->lstStyle->setCurrentRow(3);
+                     chooser->cboSize->setCurrentText("10.5");
+                     Click(chooser->cmdOk);
+                   });
        },
        [](const frmSetup& d) {
          return d.lblFontName[1]->text() + "|" + d.txtFontSize->text() + "|" + d.lblFontStyle->text();

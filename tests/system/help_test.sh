@@ -50,13 +50,13 @@ on_keyword_index() {
 # for the menu; sets MENU, MENU_HEIGHT.
 open_menu() {
   local height w
-  height=$(xdotool getwindowgeometry --shell "$BAR_WINDOW" | sed -n 's/^HEIGHT=//p')
+  read -r _ height < <(window_size "$BAR_WINDOW")
   xdotool mousemove --window "$BAR_WINDOW" 44 $((height - 12)) click 1
   for _ in $(seq 200); do
     for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
       [[ $w == "$BAR_WINDOW" || $(xdotool getwindowname "$w") == "$HELP_TITLE" ]] && continue
       MENU=$w
-      MENU_HEIGHT=$(xdotool getwindowgeometry --shell "$w" | sed -n 's/^HEIGHT=//p')
+      read -r _ MENU_HEIGHT < <(window_size "$w")
       return 0
     done
     sleep 0.05

@@ -89,6 +89,9 @@ private_bus() {
 VESK_KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk'
 # resume NAME: the bar's stored state NAME, read with $REG; empty when unset.
 resume() { "$REG" query "$VESK_KEY\\Resume" "$1" 2>/dev/null | cut -f3; }
+# setting SECTION NAME: the bar's setting Define\SECTION NAME, read with $REG;
+# empty when unset.
+setting() { "$REG" query "$VESK_KEY\\Define\\$1" "$2" 2>/dev/null | cut -f3; }
 
 # start_bar [COMMAND-PREFIX...]: starts the bar ($BAR_PROGRAM, else $VESK) in
 # the work folder, its output in bar.log, and waits for its window; sets BAR
@@ -139,6 +142,20 @@ bar_box() {
   done
   return 1
 }
+
+# open_settings_dialog: ﾕｰｻﾞｰ設定(&S)... chosen from the bar's Option menu;
+# sets DIALOG.
+open_settings_dialog() {
+  choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; return 1; }
+  DIALOG=$(window_titled "$BAR" "ﾕｰｻﾞｰ設定") || { fail "the settings dialog did not open"; return 1; }
+}
+# click_dialog X Y: a click at a point of $DIALOG given in the design's twips
+# (15 a pixel); click_tab X Y: one on a tab page, counted from the tab
+# control's corner at 120, 120. dialog_keys KEY...: keys typed at $DIALOG.
+# Each gives the dialog a moment to take it in.
+click_dialog() { xdotool mousemove --window "$DIALOG" $(($1 / 15)) $(($2 / 15)) click 1; sleep 0.3; }
+click_tab() { click_dialog $((120 + $1)) $((120 + $2)); }
+dialog_keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; sleep 0.3; }
 
 # pixel WINDOW X Y: the colour of a point of a window, as "r,g,b".
 pixel() {

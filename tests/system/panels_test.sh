@@ -110,11 +110,11 @@ else
   sleep 2.5
   boxes=$(other_windows | wc -l)
   ((boxes == 0)) || fail "another message came after the first was closed"
-  height=$(xwininfo -id "$BAR_WINDOW" | awk '/^  Height:/ { print $2 }')
+  read -r _ height < <(window_size "$BAR_WINDOW")
   ((height == 391)) || fail "the bar is $height px high, not 391, after the resource panel went"
 fi
 close_bar
-[[ $("$REG" query "$VESK_KEY\\Define\\Resource" Visible | cut -f3) == 1 ]] ||
+[[ $(setting Resource Visible) == 1 ]] ||
   fail "the resource setting in the store was changed"
 unset BAR_PROGRAM
 

@@ -6,93 +6,68 @@
 # (it plays at once and every 3 s and stops at its second press), and OK,
 # after which the bar is shorter and the key tree holds the settings.
 # Usage: setup_panels_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
-set -u
-VESK=$(readlink -f "${1:?usage: setup_panels_test.sh VESK VESK-REG}")
-REG=$(readlink -f "${2:?usage: setup_panels_test.sh VESK VESK-REG}")
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../scripts/lib/display.sh"
-source "$HERE/../../scripts/lib/sound.sh"
-
-WORK=$(mktemp -d)
-BAR=
-cleanup() {
-  [[ -n $BAR ]] && kill -9 "$BAR" 2>/dev/null
-  stop_recording
-  stop_sound
-  stop_display
-  rm -rf "$WORK" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-private_session
-export VESK_REGISTRY_DIR="$WORK/store"
-mkdir -m 700 "$VESK_REGISTRY_DIR"
+source "$(dirname "$0")/lib.sh"
+source "$RIGS/sound.sh"
+test_arguments VESK REG -- "$@"
+test_session
+private_registry
 start_display 1280x1024 || exit 1
+at_exit stop_sound
+at_exit stop_recording
 start_sound || exit 1
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk\Define'
-stored() { "$REG" query "$KEY\\$1" "$2" | cut -f3; }
 expect_stored() {  # SECTION VALUE EXPECTED WHEN
   local value
-  value=$(stored "$1" "$2")
+  value=$(setting "$1" "$2")
   [[ $value == "$3" ]] || fail "$4: $1.$2 is '$value', not $3"
 }
-height_of() { xwininfo -id "$1" | awk '/^  Height:/ { print $2 }'; }
-# at X Y: a dialog point from design twips (the dialog's own or, inside the
-# tab control, from its corner, 120 twips in).
-at() { echo "$(($1 / 15)) $(($2 / 15))"; }
-in_tab() { at $((120 + $1)) $((120 + $2)); }
-click_at() { xdotool mousemove --window "$DIALOG" $1 $2 click 1; sleep 0.15; }
-keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; sleep 0.2; }
 next_tab() {  # COUNT
   local i
-  for ((i = 0; i < $1; i++)); do keys ctrl+Tab; done
+  for ((i = 0; i < $1; i++)); do dialog_keys ctrl+Tab; done
 }
-shot() { [[ -n ${VESK_SHOTS:-} ]] && import -window "$DIALOG" "$VESK_SHOTS/$1.png"; }
 
 sox -n -r 44100 -c 1 -b 16 "$WORK/beep.wav" synth 1.0 sine 660 vol 0.5
-"$REG" set "$KEY\\Resource" Visible --dword 1 >/dev/null
-"$REG" set "$KEY\\Alarm" Visible --dword 1 >/dev/null
-"$REG" set "$KEY\\Alarm" AlarmWavFileName --sz "$WORK/beep.wav" >/dev/null
+DEFINE="$VESK_KEY\\Define"
+"$REG" set "$DEFINE\\Resource" Visible --dword 1 >/dev/null
+"$REG" set "$DEFINE\\Alarm" Visible --dword 1 >/dev/null
+"$REG" set "$DEFINE\\Alarm" AlarmWavFileName --sz "$WORK/beep.wav" >/dev/null
 
-(cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
-BAR=$!
-BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; cat "$WORK/bar.log" >&2; exit 1; }
-# ﾕｰｻﾞｰ設定(&S)... from the Option menu.
-choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; exit 1; }
-DIALOG=$(window_titled "$BAR" "ﾕｰｻﾞｰ設定") || { fail "the settings dialog did not open"; exit 1; }
+start_bar || exit 1
+open_settings_dialog || exit 1
 sleep 0.5
-height_before=$(height_of "$BAR_WINDOW")
+read -r _ height_before < <(window_size "$BAR_WINDOW")
 
 # ﾘｿｰｽ: yellow up three times, red down once (the arrows' upper and lower
 # halves, in the frame at 240, 960).
-click_at 20 18  # the first tab, so that Ctrl+Tab moves along the row
+step "resource and memory tabs"
+click_dialog 300 270  # the first tab, so that Ctrl+Tab moves along the row
 next_tab 3
-for _ in 1 2 3; do click_at $(in_tab $((240 + 1560 + 120)) $((960 + 720 + 90))); done
-click_at $(in_tab $((240 + 1560 + 120)) $((960 + 1200 + 280)))
-shot tab-resource
+for _ in 1 2 3; do click_tab $((240 + 1560 + 120)) $((960 + 720 + 90)); done
+click_tab $((240 + 1560 + 120)) $((960 + 1200 + 280))
+shot "$DIALOG" tab-resource
 
 # ﾒﾓﾘｰ: untick the panel (its box at 240, 480).
 next_tab 1
-click_at $(in_tab $((240 + 90)) $((480 + 187)))
-shot tab-memory
+click_tab $((240 + 90)) $((480 + 187))
+shot "$DIALOG" tab-memory
 
 # ｱﾗｰﾑ: 75 typed becomes 60; Esc stores it. Then 3, stored with 更新(&A).
+step "alarm interval"
 next_tab 3
-keys alt+i ctrl+a
+dialog_keys alt+i ctrl+a
 xdotool type --delay 80 75
 sleep 0.2
-keys Escape
+dialog_keys Escape
 expect_stored Alarm Interval 60 "75 typed, then Esc"
-keys alt+i ctrl+a
+dialog_keys alt+i ctrl+a
 xdotool type --delay 80 3
-keys alt+a
+dialog_keys alt+a
 expect_stored Alarm Interval 3 "3 typed, then Alt+A"
-shot tab-alarm
+shot "$DIALOG" tab-alarm
 
 # The test, ringing repeatedly every 3 s: pressed, and pressed again in the
 # middle of the third sound, 6.5 s later.
+step "alarm test"
 start_recording "$WORK/test.wav"
 press_test() {  # prints when the key went
   xdotool windowactivate --sync "$DIALOG" key --clearmodifiers alt+t
@@ -100,12 +75,12 @@ press_test() {  # prints when the key went
 }
 started=$(press_test)
 sleep 1
-shot tab-alarm-testing
+shot "$DIALOG" tab-alarm-testing
 while awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 6.5) }'; do sleep 0.02; done
 stopped=$(press_test)
 sleep 3.5
 stop_recording
-[[ -n ${VESK_SHOTS:-} ]] && cp "$WORK/test.wav" "$VESK_SHOTS/"
+[[ -n ${VESK_SCREENSHOTS:-} ]] && cp "$WORK/test.wav" "$VESK_SCREENSHOTS/"
 
 # Where each sound starts: the first 10 ms block above 0.05 after 0.3 s
 # below it.
@@ -136,10 +111,11 @@ else
 fi
 
 # OK: the dialog closes, the memory panel goes, and the key tree holds it all.
-click_at $(at $((2400 + 667)) $((4200 + 187)))
+step "OK"
+click_dialog $((2400 + 667)) $((4200 + 187))
 window_gone "$DIALOG" || fail "OK did not close the dialog"
 sleep 0.5
-height_after=$(height_of "$BAR_WINDOW")
+read -r _ height_after < <(window_size "$BAR_WINDOW")
 ((height_after < height_before)) || fail "the bar is $height_after px high, it was $height_before before OK"
 expect_stored Memory Visible 0 "OK"
 expect_stored Resource ResourceYellow 43 "OK"
@@ -147,11 +123,6 @@ expect_stored Resource ResourceRed 19 "OK"
 expect_stored Alarm Interval 3 "OK"
 expect_stored Alarm Mode 1 "OK"
 
-xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers alt+F4
-for _ in $(seq 200); do kill -0 "$BAR" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$BAR" 2>/dev/null && fail "the bar did not end when closed"
-wait "$BAR" 2>/dev/null
-BAR=
+close_bar
 
-echo "setup panels system test: $failures failed"
-((failures == 0))
+finish "setup panels system test"
