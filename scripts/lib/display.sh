@@ -77,10 +77,10 @@ window_of() {
 bar_window_of() { window_of "$1" 150; }
 
 # window_titled PID TITLE: the visible window of a process with that title,
-# waiting up to 20 s.
+# waiting up to 60 s (a start was seen to take over 20 s on a busy machine).
 window_titled() {
   local i w
-  for i in $(seq 400); do
+  for i in $(seq 1200); do
     for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
       [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$2" ]] && { echo "$w"; return 0; }
     done

@@ -26,6 +26,11 @@ for form in loading about; do
   else
     fail "the $form window did not appear"
     cat "$WORK/$form.log" >&2
+    # What there was instead, to tell a slow start from a lost window.
+    for w in $(xdotool search --pid "$PROBE_PID" 2>/dev/null); do
+      echo "window $w: $(xdotool getwindowname "$w" 2>&1); $(xwininfo -id "$w" | grep 'Map State')" >&2
+    done
+    pgrep -a openbox >&2 || echo "no window manager running" >&2
   fi
   kill "$PROBE_PID"
   wait "$PROBE_PID" 2>/dev/null
