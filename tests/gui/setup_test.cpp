@@ -58,9 +58,10 @@ TEST_F(SetupTest, NineTabsInOrderAndThreeButtons) {
 // design positions, taken from the tab control's corner, land right.
 TEST_F(SetupTest, PagesLieWhereTheDesignPositionsAssume) {
   auto dialog = Open();
-  QTest::qWait(10);
-  const QPoint first = dialog->tabUserSetup->widget(0)->mapTo(dialog->tabUserSetup, QPoint(0, 0));
-  EXPECT_GT(first.y(), 0);  // below the tab strip
+  const auto firstPage = [&] { return dialog->tabUserSetup->widget(0)->mapTo(dialog->tabUserSetup, QPoint(0, 0)); };
+  // Once laid out, the first page lies below the tab strip.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firstPage().y() > 0; }, 2000));
+  const QPoint first = firstPage();
   for (int i = 1; i < 9; ++i) {
     dialog->tabUserSetup->setCurrentIndex(i);
     EXPECT_EQ(dialog->tabUserSetup->widget(i)->mapTo(dialog->tabUserSetup, QPoint(0, 0)), first) << i;
