@@ -82,6 +82,7 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
   const QVariant start = QHelpEngineCore::metaData(helpFile_, "startPage");
   if (start.isValid()) ShowPage(QUrl(start.toString()));
   // The index of a help file that changed since the last run would be stale.
+  connect(engine_->searchEngine(), &QHelpSearchEngine::indexingFinished, this, [this] { searchIndexReady_ = true; });
   engine_->searchEngine()->reindexDocumentation();
 }
 

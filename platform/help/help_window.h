@@ -33,6 +33,9 @@ class HelpWindow : public QWidget {
 
   const QString& helpFile() const { return helpFile_; }
   QHelpEngine* engine() const { return engine_; }
+  // The full-text index is rebuilt in the background when the window opens;
+  // until then a search finds nothing.
+  bool searchIndexReady() const { return searchIndexReady_; }
 
   // Shows the window on the keyword index with `keyword` in its filter line.
   void ShowIndex(const QString& keyword);
@@ -64,6 +67,7 @@ class HelpWindow : public QWidget {
   QSplitter* splitter_;  // holds every widget of the window
   QString nameSpace_;
   QString helpFile_;
+  bool searchIndexReady_ = false;
 };
 
 }  // namespace help

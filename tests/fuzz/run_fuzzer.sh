@@ -28,10 +28,16 @@ icon_resources)
   icotool -c -o "$make/b.ico" -b 1 "$make/a16.png" -r "$make/a48.png"
   cp "$make/a.ico" "$make/b.ico" "$seeds/"
   printf '1 ICON "%s"\nNAMED ICON "%s"\n7 ICON "%s"\n' "$make/a.ico" "$make/b.ico" "$make/a.ico" >"$make/r.rc"
-  "$rc" /fo "$make/r.res" "$make/r.rc"
-  for machine in x64 x86; do
-    "$link" /dll /noentry /machine:$machine /out:"$seeds/lib-$machine.dll" "$make/r.res" >/dev/null
-  done
+  # Both tools take a path that starts with a slash and one of their option
+  # letters (/c..., /d...) for an option, so they are given relative ones.
+  (
+    cd "$make"
+    "$rc" /fo r.res r.rc
+    for machine in x64 x86; do
+      "$link" /dll /noentry /machine:$machine /out:lib-$machine.dll r.res >/dev/null
+    done
+  )
+  mv "$make"/lib-*.dll "$seeds/"
   "$maker" "$seeds/lib.icl" "$make/a.ico" "$make/b.ico"
   ;;
 desktop_entries)

@@ -169,10 +169,9 @@ TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
   help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   QHelpSearchEngine* search = window->engine()->searchEngine();
-  bool indexed = false;
-  QObject::connect(search, &QHelpSearchEngine::indexingFinished, [&] { indexed = true; });
-  search->reindexDocumentation();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return indexed; }, 10000));
+  // A second reindex here would cancel the window's own, whose end would
+  // then be taken for the end of this one.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
 
   struct Case {
     const char* typed;
