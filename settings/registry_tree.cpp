@@ -140,7 +140,9 @@ Code OpenRegistryTree(bool* firstStart) {
   std::uint32_t disposition = 0;
   // The keys a first start makes land together, with one sync.
   registry::WriteBatch batch(registry::HKEY_CURRENT_USER);
-  Code code = registry::OpenKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software);
+  // Created, not opened: a tree restored from a file that names only its
+  // root has no Software key.
+  Code code = registry::CreateKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software);
   if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
   if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &ProductKey);
   if (!code) code = registry::CreateKey(ProductKey, "Define", Access::AllAccess, &DefineKey);
@@ -193,7 +195,7 @@ Code StampVersion() {
   Handle vendor = registry::kNoHandle;
   Handle product = registry::kNoHandle;
   registry::WriteBatch batch(registry::HKEY_LOCAL_MACHINE);
-  Code code = registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software", Access::AllAccess, &software);
+  Code code = registry::CreateKey(registry::HKEY_LOCAL_MACHINE, "Software", Access::AllAccess, &software);
   if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
   if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &product);
   if (!code) code = registry::SetText(product, "Version", kVersion);

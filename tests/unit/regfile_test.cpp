@@ -517,6 +517,22 @@ TEST(RegFileTree, ImportWritesExactlyWhatTheFileHolds) {
   }
 }
 
+TEST(RegFileTree, TheProgramStartsOnARestoreThatHoldsOnlyTheRoots) {
+  // Such a tree lacks the Software key that a tree the program made holds.
+  testsupport::PrivateRegistry fresh;
+  regfile::ImportFailure failure;
+  ASSERT_EQ(Import(kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n", &failure), registry::kSuccess)
+      << failure.message;
+  registry::SetMissingStore(registry::MissingStore::CreateWithDefaults);
+  bool firstStart = false;
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  EXPECT_TRUE(firstStart);
+  EXPECT_EQ(vesk::StampVersion(), registry::kSuccess);
+  vesk::CloseRegistryTree();
+  EXPECT_TRUE(KeyExists(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Define\\App"));
+  EXPECT_TRUE(KeyExists(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk"));
+}
+
 TEST(RegFileTree, ImportSaysWhyTheStoreRefusesAValueAndWritesNothing) {
   std::string deep = "HKEY_CURRENT_USER";
   for (int i = 0; i < 513; ++i) deep += "\\k";

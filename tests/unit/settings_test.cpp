@@ -382,14 +382,14 @@ TEST_F(SettingsTest, ResumeStateRoundTripsWithoutTouchingTheRecord) {
   EXPECT_EQ(Settings.Resume.AlarmTime, "07:30");
 }
 
-TEST_F(SettingsTest, ATreeThatOpensOnlyPartlyLeavesDefaults) {
+TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
+  // A store that is not there and may not be made: every write is refused.
   CloseRegistryTree();
-  Handle software = registry::kNoHandle;
-  ASSERT_EQ(registry::OpenKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software),
-            registry::kSuccess);
-  ASSERT_EQ(registry::DeleteKey(registry::HKEY_CURRENT_USER, "Software"), registry::kSuccess);
-  registry::CloseKey(software);
-  EXPECT_EQ(OpenRegistryTree(&firstStart_), registry::kFileNotFound);
+  registry::ResetForTesting();
+  std::filesystem::remove(store_.dir() / "user.db");
+  registry::SetMissingStore(registry::MissingStore::ShowEmpty);
+  EXPECT_NE(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  registry::SetMissingStore(registry::MissingStore::CreateWithDefaults);
   EXPECT_FALSE(firstStart_);
   EXPECT_EQ(DefineKey, registry::kNoHandle);
   EXPECT_EQ(LoadPageSettings(), registry::kInvalidHandle);
