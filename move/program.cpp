@@ -35,13 +35,9 @@ int RunMove(int argc, char** argv) {
                  "and shows the changes when its window closes; only one copy runs per user.\n"};
   // Answered before the toolkit starts, so that they need no display.
   if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
-  // The window is centred by the program itself, which only X11 allows.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "xcb");
   RegisterFontSubstitutions();
   // Takes the toolkit's own options out of argv.
   const auto app = platform::OpenDisplayOrExit(argc, argv, "VeskMove");
-  QApplication::setApplicationName("VeskMove");
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
 
   // A second copy ends without a word; the bar's link reaches the first.

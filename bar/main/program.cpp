@@ -19,9 +19,6 @@
 namespace vesk {
 
 int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
-  // The bar places its own window, which only X11 allows.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "xcb");
   // Answered before the toolkit starts, so that they need no display.
   const ProgramDescription program{
       .name = "Vesk",
@@ -32,7 +29,6 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
   const auto app = platform::OpenDisplayOrExit(argc, argv, "Vesk");
-  QApplication::setApplicationName("Vesk");
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -49,6 +49,8 @@ void WhileOpening(QtMsgType type, const QMessageLogContext& context, const QStri
 }  // namespace
 
 std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv, const char* program) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
   startingProgram = program;
   const QtMessageHandler previous = qInstallMessageHandler(WhileOpening);
   auto application = std::make_unique<QApplication>(argc, argv);
@@ -58,6 +60,7 @@ std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv, const ch
     qt_message_output(message.type, context, message.text);
   }
   held.clear();
+  QApplication::setApplicationName(program);
   return application;
 }
 
