@@ -2,8 +2,8 @@
 # The bar as a process on a private display with a window manager: --version
 # without a display, one copy only, no stale lock after a crash, the program
 # icon, the debug-log key typed at the bar, the stored position round-trips,
-# a position on no screen brings the whole framed window back, and a session
-# end stores the state.
+# a position on no screen brings the whole framed window back, a session end
+# stores the state, and a tree restored from a file of only the roots starts.
 # Usage: bar_test.sh PATH-TO-Vesk PATH-TO-vesk-reg
 source "$(dirname "$0")/lib.sh"
 test_arguments VESK REG -- "$@"
@@ -100,5 +100,17 @@ on_screen() {
 for _ in $(seq 200); do on_screen && break; sleep 0.05; done
 on_screen || fail "an off-screen position left the framed bar at $(frame_geometry "$BAR_WINDOW")"
 close_bar
+
+# A tree restored from a backup that names only the roots starts as a first
+# start, without a box, and gets the program's keys.
+VESK_REGISTRY_DIR="$WORK/restored"
+mkdir -m 700 "$VESK_REGISTRY_DIR"
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n' >"$WORK/roots.reg"
+"$REG" import "$WORK/roots.reg" || fail "the roots-only file was not imported"
+if start_bar; then
+  [[ -z $(other_windows) ]] && "$REG" query "$VESK_KEY\\Define\\App\\001" >/dev/null ||
+    fail "the bar on a restored tree showed a box or made no entries: $(cat "$WORK/bar.log")"
+  close_bar
+fi
 
 finish "bar system test"
