@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/ribbon_button.h"
+#include "platform/system/message_box.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/paths.h"
@@ -113,7 +115,7 @@ frmMove::frmMove(QDBusConnection bus, QWidget* parent)
   lblLink = new QLabel(this);
   Place(lblLink, 3960, 3840, 495, 255);
   lblLink->hide();
-  SetLinkValue("0");
+  SetLinkValue(0);
 }
 
 frmMove::~frmMove() = default;
@@ -125,11 +127,11 @@ void frmMove::Form_Load() {
   const registry::Code opened = OpenRegistryTree(&firstStart);
   if (firstStart) RunInitialiseEntries(nullptr);
   if (opened != registry::kSuccess) ShowRegistryFailure();
-  RunLoadAllSettings(nullptr, {});
+  RunLoadAllSettings(nullptr, settings_, entries_);
 
   rbnPageFrom[1]->setValue(true);
   rbnPageTo[2]->setValue(true);
-  for (int p = kPageCount; p > Settings.Page.ButtonNum && p >= 1; --p) {
+  for (int p = kPageCount; p > settings_.record().Page.ButtonNum && p >= 1; --p) {
     for (controls::RibbonButton* button : {rbnPageFrom[p], rbnPageTo[p]}) {
       button->setEnabled(false);
       button->setBackColor(QColor(0x80, 0x80, 0x80));
@@ -138,6 +140,14 @@ void frmMove::Form_Load() {
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
   optMode[0]->setChecked(true);
   optMode_Click(0);
+  // Said once the window stands, above it.
+  if (!link_.serving())
+    QTimer::singleShot(0, this, [this] {
+      platform::ShowMessage(this,
+                            QString::fromUtf8("Veskに変更を知らせることができません。ここでの変更はVeskを再起動"
+                                              "するまで反映されません。"),
+                            "VeskMove", platform::MessageIcon::None);
+    });
 }
 
 void frmMove::showEvent(QShowEvent* event) {
@@ -147,15 +157,16 @@ void frmMove::showEvent(QShowEvent* event) {
 
 void frmMove::closeEvent(QCloseEvent* event) {
   // The bar's link is served before the window and the program go.
-  if (!closed_ && MoveState.EntriesChanged == 1) SetLinkValue(QString::number(lblLink->text().toInt() + 1));
+  if (!closed_ && MoveState.EntriesChanged == 1) SetLinkValue(linkValue_ + 1);
   closed_ = true;
   link_.Close();
   event->accept();
 }
 
-void frmMove::SetLinkValue(const QString& value) {
-  lblLink->setText(value);
-  link_.SetItem("lblLink", value);
+void frmMove::SetLinkValue(int value) {
+  linkValue_ = value;
+  lblLink->setText(QString::number(value));
+  link_.SetItem("lblLink", lblLink->text());
 }
 
 }  // namespace vesk

@@ -11,6 +11,8 @@
 
 #include "move/move_logic.h"
 #include "platform/link/source.h"
+#include "settings/entry_store.h"
+#include "settings/settings_store.h"
 
 class QGroupBox;
 class QLabel;
@@ -72,6 +74,9 @@ class frmMove : public QWidget {
 
   // What the bar's link reads.
   const ddelink::Source& linkSource() const { return link_; }
+  // The settings and entries the window shows; its operations store through them.
+  const SettingsStore& settings() const { return settings_; }
+  EntryStore& entries() { return entries_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -96,12 +101,16 @@ class frmMove : public QWidget {
   void DrawHighlight(const Side& side);
 
   OperationMode Mode() const;
-  // Runs one operation on the entry table and the key tree, then the
-  // common refresh.
-  void Operate(void (*operation)(const Operands&, const EntryWriter&));
-  void SetLinkValue(const QString& value);
+  // Runs one operation: everything it changes is stored in one transaction,
+  // then the common refresh. When the store refuses, nothing is stored and
+  // the registry failure box says so; the views keep what the store holds.
+  void Operate(EntryWrites (*operation)(const Operands&, EntryTable&));
+  void SetLinkValue(int value);
 
+  SettingsStore settings_;
+  EntryStore entries_;
   ddelink::Source link_;
+  int linkValue_ = 0;
   bool closed_ = false;
 };
 

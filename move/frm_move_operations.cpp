@@ -1,14 +1,20 @@
 // Move, copy, exchange and clear, on the selected entries in icon mode and
-// on the two pages shown in page mode. Every changed entry is stored at
-// once; the results of the writes are not looked at.
+// on the two pages shown in page mode. Every operation is stored at once,
+// whole or not at all.
+#include "bar/main/registry_failure.h"
 #include "move/frm_move.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
 
 namespace vesk {
 
-void frmMove::Operate(void (*operation)(const Operands&, const EntryWriter&)) {
-  operation(OperandsFor(Mode(), MoveState), SaveLauncherEntry);
+void frmMove::Operate(EntryWrites (*operation)(const Operands&, EntryTable&)) {
+  EntryTable next = entries_.table();
+  const EntryWrites writes = operation(OperandsFor(Mode(), MoveState), next);
+  if (entries_.StoreAll(next, writes) != registry::kSuccess) {
+    ShowRegistryFailure();
+    return;
+  }
   DrawPageView(picFrom, MoveState.FromPage);
   DrawPageView(picTo, MoveState.ToPage);
   DrawHighlight(FromSide());

@@ -16,8 +16,7 @@ namespace {
 double WidthInTwips(const QWidget* view) { return platform::PixelsToTwips(view->width()); }
 double HeightInTwips(const QWidget* view) { return platform::PixelsToTwips(view->height()); }
 
-void DrawEntryOn(controls::PictureBox* picture, int entry, int position) {
-  const LauncherEntry& e = LauncherEntries[entry];
+void DrawEntryOn(controls::PictureBox* picture, const LauncherEntry& e, int position) {
   entry_icon::DrawEntryIcon(picture->image(), e.IconFileName, e.IconIndex, static_cast<std::int16_t>(position));
   picture->update();
 }
@@ -33,12 +32,12 @@ frmMove::Side frmMove::ToSide() { return {picTo, picOneTo, MoveState.ToPage, Mov
 void frmMove::DrawPageView(controls::PictureBox* view, int page) {
   view->Clear();
   for (int position = 1; position <= kButtonsPerPage; ++position)
-    DrawEntryOn(view, CellEntry(page, position), position);
+    DrawEntryOn(view, entries_.entry(CellEntry(page, position)), position);
 }
 
 void frmMove::DrawHighlight(const Side& side) {
   side.highlight->Clear();
-  DrawEntryOn(side.highlight, side.index, 1);
+  DrawEntryOn(side.highlight, entries_.entry(side.index), 1);
 }
 
 void frmMove::PlaceHighlight(const Side& side) {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "settings/launcher_entries.h"
-
 namespace vesk {
 namespace {
 
@@ -48,42 +46,50 @@ Operands OperandsFor(OperationMode mode, const MoveStateRecord& state) {
   return {state.FromPage * 10 - 9, state.ToPage * 10 - 9, 10};
 }
 
-void MoveEntries(const Operands& operands, const EntryWriter& write) {
+EntryWrites MoveEntries(const Operands& operands, EntryTable& table) {
+  EntryWrites writes;
   for (int k = 0; k < operands.count; ++k) {
-    const int s = operands.source + k;
-    const int d = operands.destination + k;
+    const auto s = static_cast<std::size_t>(operands.source + k);
+    const auto d = static_cast<std::size_t>(operands.destination + k);
     // Moving an entry onto itself would empty it.
     if (s == d) continue;
-    LauncherEntries[d] = std::exchange(LauncherEntries[s], {});
-    write(s);
-    write(d);
+    table[d] = std::exchange(table[s], {});
+    writes.push_back(static_cast<int>(s));
+    writes.push_back(static_cast<int>(d));
   }
+  return writes;
 }
 
-void CopyEntries(const Operands& operands, const EntryWriter& write) {
+EntryWrites CopyEntries(const Operands& operands, EntryTable& table) {
+  EntryWrites writes;
   for (int k = 0; k < operands.count; ++k) {
-    const int d = operands.destination + k;
-    LauncherEntries[d] = LauncherEntries[operands.source + k];
-    write(d);
+    const auto d = static_cast<std::size_t>(operands.destination + k);
+    table[d] = table[static_cast<std::size_t>(operands.source + k)];
+    writes.push_back(static_cast<int>(d));
   }
+  return writes;
 }
 
-void ExchangeEntries(const Operands& operands, const EntryWriter& write) {
+EntryWrites ExchangeEntries(const Operands& operands, EntryTable& table) {
+  EntryWrites writes;
   for (int k = 0; k < operands.count; ++k) {
-    const int s = operands.source + k;
-    const int d = operands.destination + k;
-    if (s != d) std::swap(LauncherEntries[s], LauncherEntries[d]);
-    write(s);
-    write(d);
+    const auto s = static_cast<std::size_t>(operands.source + k);
+    const auto d = static_cast<std::size_t>(operands.destination + k);
+    if (s != d) std::swap(table[s], table[d]);
+    writes.push_back(static_cast<int>(s));
+    writes.push_back(static_cast<int>(d));
   }
+  return writes;
 }
 
-void ClearEntries(const Operands& operands, const EntryWriter& write) {
+EntryWrites ClearEntries(const Operands& operands, EntryTable& table) {
+  EntryWrites writes;
   for (int k = 0; k < operands.count; ++k) {
-    const int d = operands.destination + k;
-    LauncherEntries[d] = {};
-    write(d);
+    const auto d = static_cast<std::size_t>(operands.destination + k);
+    table[d] = {};
+    writes.push_back(static_cast<int>(d));
   }
+  return writes;
 }
 
 }  // namespace vesk

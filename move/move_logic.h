@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <vector>
 
-#include "platform/registry/registry.h"
+#include "settings/launcher_entries.h"
 
 namespace vesk {
 
@@ -57,17 +57,18 @@ enum class OperationMode { Icon, Page };
 // Icon mode: the two selected entries; page mode: the two pages shown.
 Operands OperandsFor(OperationMode mode, const MoveStateRecord& state);
 
-// Stores one entry of the table (SaveLauncherEntry); results are not looked at.
-using EntryWriter = std::function<registry::Code(int entry)>;
+// The entries an operation writes, in the order it writes them.
+using EntryWrites = std::vector<int>;
 
-// Each pair in ascending order. Move copies the source into the destination,
+// Each changes `table` pair by pair in ascending order and gives the writes
+// that store the change. Move copies the source into the destination,
 // empties the source and writes it, then the destination; a pair whose two
 // sides are one entry stays as it is and nothing is written. Copy writes the
 // destination; Exchange swaps and writes the source, then the destination;
 // Clear empties the destination and writes it.
-void MoveEntries(const Operands& operands, const EntryWriter& write);
-void CopyEntries(const Operands& operands, const EntryWriter& write);
-void ExchangeEntries(const Operands& operands, const EntryWriter& write);
-void ClearEntries(const Operands& operands, const EntryWriter& write);
+EntryWrites MoveEntries(const Operands& operands, EntryTable& table);
+EntryWrites CopyEntries(const Operands& operands, EntryTable& table);
+EntryWrites ExchangeEntries(const Operands& operands, EntryTable& table);
+EntryWrites ClearEntries(const Operands& operands, EntryTable& table);
 
 }  // namespace vesk

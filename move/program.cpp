@@ -9,6 +9,7 @@
 #include "bar/main/appearance.h"
 #include "move/frm_move.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/registry/registry.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/program_folder.h"
@@ -46,6 +47,9 @@ int RunMove(int argc, char** argv) {
   if (!StartedByTheBar(argc, argv)) return 1;
 
   icons::InitThemeLookup();
+  // A store that another process holds fails one operation instead of
+  // freezing the window.
+  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
   AppFolder = platform::ProgramFolder();
   entry_icon::SetFailureLogging(false);
   frmMove form;

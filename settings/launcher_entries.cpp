@@ -1,11 +1,10 @@
 #include "settings/launcher_entries.h"
 
-#include <cmath>
 #include <cstdio>
+#include <numeric>
 
 #include "settings/debug_log.h"
 #include "settings/registry_tree.h"
-#include "settings/settings.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -13,11 +12,6 @@ namespace {
 
 using registry::Code;
 using registry::kSuccess;
-
-// n / 150 * scale, rounded half to even.
-int Progress(int entry, int scale) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(entry) / kEntryCount * scale));
-}
 
 void LogFailure(const char* label, int entry, Code code) {
   debug_log::AppendLine(std::string(label) + std::to_string(entry) + "," + std::to_string(code));
@@ -37,15 +31,13 @@ std::string EntryKeyName(int entry) {
   return name;
 }
 
-Code LoadLauncherEntries(const EntryLoadHooks& hooks) {
-  if (Settings.Launch.IconTransparent == 0 && hooks.setCanvasToBackColor) hooks.setCanvasToBackColor();
+Code LoadLauncherEntries(EntryTable& table) {
   registry::ReadBatch batch(AppKey);
   Code result = kSuccess;
   for (int n = 1; n <= kEntryCount; ++n) {
-    if (hooks.setProgress) hooks.setProgress(Progress(n, 90));
     registry::Handle key = registry::kNoHandle;
     if (Code code = registry::OpenKey(AppKey, EntryKeyName(n), registry::Access::Read, &key)) result = code;
-    LauncherEntry& entry = LauncherEntries[n];
+    LauncherEntry& entry = table[n];
 
     entry.Title.clear();
     if (Code code = ReadText(key, "Title", &entry.Title)) {
@@ -65,37 +57,35 @@ Code LoadLauncherEntries(const EntryLoadHooks& hooks) {
     if (code) LogFailure("IconIndex:", n, code);
 
     registry::CloseKey(key);
-    if (Settings.Page.PageChangeAccelerate == 1 && hooks.loadEntryIcon) hooks.loadEntryIcon(n);
-    if (hooks.processEvents) hooks.processEvents();
   }
   return result;
 }
 
-Code SaveLauncherEntry(int entry) {
-  // One transaction for the entry; what was written before a failure stays.
-  registry::WriteBatch batch(AppKey);
+Code SaveLauncherEntry(int entry, const LauncherEntry& e) {
   registry::Handle key = registry::kNoHandle;
   if (Code code = registry::CreateKey(AppKey, EntryKeyName(entry), registry::Access::AllAccess, &key)) return code;
-  const LauncherEntry& e = LauncherEntries[entry];
   Code code = registry::SetText(key, "Title", e.Title);
   if (!code) code = registry::SetText(key, "Command", e.Command);
   if (!code) code = registry::SetText(key, "Path", e.Path);
   if (!code) code = registry::SetText(key, "IconFileName", e.IconFileName);
   if (!code) code = registry::SetNumber(key, "IconIndex", e.IconIndex);
   registry::CloseKey(key);
-  return batch.Finish(code);
+  return code;
 }
 
-bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
-                       const std::function<void()>& processEvents) {
-  registry::WriteBatch batch(AppKey);
-  bool anyFailed = false;
-  for (int n = 1; n <= kEntryCount; ++n) {
-    if (SaveLauncherEntry(n) != kSuccess) anyFailed = true;
-    if (setProgress) setProgress(Progress(n, 100));
-    if (processEvents) processEvents();
-  }
-  return batch.Finish(kSuccess) == kSuccess && !anyFailed;
+Code SaveLauncherEntries(const EntryTable& table, const std::vector<int>& order) {
+  if (order.empty()) return kSuccess;
+  return registry::Transact(AppKey, [&] {
+    for (int n : order)
+      if (Code code = SaveLauncherEntry(n, table[static_cast<std::size_t>(n)])) return code;
+    return kSuccess;
+  });
+}
+
+Code InitialiseEntries() {
+  std::vector<int> all(kEntryCount);
+  std::iota(all.begin(), all.end(), 1);
+  return SaveLauncherEntries(EntryTable{}, all);
 }
 
 }  // namespace vesk

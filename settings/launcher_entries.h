@@ -1,11 +1,11 @@
-// The 150 launcher entries: the table, their keys under Define\App, the
-// loader of all of them and the writer of one.
+// The 150 launcher entries: the entry record, their keys under Define\App,
+// the loader of all of them and the writer of one.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/registry/registry.h"
 
@@ -25,7 +25,7 @@ struct LauncherEntry {
 };
 
 // Indexed by entry number 1..150; [0] is unused.
-inline std::array<LauncherEntry, kEntryCount + 1> LauncherEntries;
+using EntryTable = std::array<LauncherEntry, kEntryCount + 1>;
 
 // (page - 1) * 10 + button + 1, for page 1..15 and button 0..9.
 constexpr int EntryNumber(int page, int button) { return (page - 1) * kButtonsPerPage + button + 1; }
@@ -33,29 +33,19 @@ constexpr int EntryNumber(int page, int button) { return (page - 1) * kButtonsPe
 // "001" .. "150".
 std::string EntryKeyName(int entry);
 
-// What the loader reaches outside the store; any hook may be empty.
-struct EntryLoadHooks {
-  std::function<void(int percent)> setProgress = {};
-  // Paints the icon canvas in General.BackColor (icons without transparency).
-  std::function<void()> setCanvasToBackColor = {};
-  // Renders entry n's icon into the icon list (fast page switching).
-  std::function<void(int entry)> loadEntryIcon = {};
-  // Lets pending window messages run between two entries.
-  std::function<void()> processEvents = {};
-};
+// Reads all 150 entries into `table` in one read of the tree; returns the
+// code of the last entry key that could not be opened, or 0. Single values
+// that cannot be read are logged and leave their field empty (or 0).
+registry::Code LoadLauncherEntries(EntryTable& table);
+// Writes entry n: the first failing write ends it. Inside a caller's
+// transaction it lands with that; on its own, each value lands by itself.
+registry::Code SaveLauncherEntry(int entry, const LauncherEntry& value);
+// Writes the entries `order` names, as `table` holds them and in that
+// order, in one transaction: all of them land, or none.
+registry::Code SaveLauncherEntries(const EntryTable& table, const std::vector<int>& order);
 
-// Reads all 150 entries in one read of the tree; returns the code of the
-// last entry key that could not be opened, or 0. Single values that cannot
-// be read are logged.
-registry::Code LoadLauncherEntries(const EntryLoadHooks& hooks);
-// Writes entry n of the table in one transaction; the first failing write
-// ends it, and the values written before it stay.
-registry::Code SaveLauncherEntry(int entry);
-
-// The first-start initialisation: writes all 150 entries as they are in the
-// table (empty at that point), in one transaction. Returns false when any
-// write failed.
-bool InitialiseEntries(const std::function<void(int percent)>& setProgress,
-                       const std::function<void()>& processEvents);
+// The first-start initialisation: all 150 entries written empty, in one
+// transaction.
+registry::Code InitialiseEntries();
 
 }  // namespace vesk

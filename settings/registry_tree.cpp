@@ -133,32 +133,49 @@ std::vector<StoredValue> PageValues(PageSettings& page) {
 
 }  // namespace
 
-Code OpenRegistryTree(bool* firstStart) {
-  *firstStart = false;
+namespace {
+
+// Opens the four keys and what leads to them, making what is missing when
+// `create` is set; the handles reached stay open.
+Code OpenTreeKeys(bool create) {
+  auto step = [create](Handle parent, const char* name, Handle* key) {
+    return create ? registry::CreateKey(parent, name, Access::AllAccess, key)
+                  : registry::OpenKey(parent, name, Access::AllAccess, key);
+  };
   Handle software = registry::kNoHandle;
   Handle vendor = registry::kNoHandle;
-  std::uint32_t disposition = 0;
-  // The keys a first start makes land together, with one sync.
-  registry::WriteBatch batch(registry::HKEY_CURRENT_USER);
-  // Created, not opened: a tree restored from a file that names only its
-  // root has no Software key.
-  Code code = registry::CreateKey(registry::HKEY_CURRENT_USER, "Software", Access::AllAccess, &software);
-  if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
-  if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &ProductKey);
-  if (!code) code = registry::CreateKey(ProductKey, "Define", Access::AllAccess, &DefineKey);
-  if (!code) code = registry::CreateKey(ProductKey, "Resume", Access::AllAccess, &ResumeKey);
-  if (!code) code = registry::CreateKey(DefineKey, "App", Access::AllAccess, &AppKey, &disposition);
+  // Created, not only opened: a tree restored from a file that names only
+  // its root has no Software key.
+  Code code = step(registry::HKEY_CURRENT_USER, "Software", &software);
+  if (!code) code = step(software, kVendorKey, &vendor);
+  if (!code) code = step(vendor, "Vesk", &ProductKey);
+  if (!code) code = step(ProductKey, "Define", &DefineKey);
+  if (!code) code = step(ProductKey, "Resume", &ResumeKey);
+  if (!code) code = step(DefineKey, "App", &AppKey);
   registry::CloseKey(vendor);
   registry::CloseKey(software);
-  if (batch.status() == kSuccess) {
-    if (const Code committed = batch.Commit()) {
-      // Nothing was made: the handles would name keys that are not there.
-      CloseRegistryTree();
-      return committed;
-    }
-  }
-  if (!code) *firstStart = disposition == registry::REG_CREATED_NEW_KEY;
   return code;
+}
+
+}  // namespace
+
+Code OpenRegistryTree(bool* firstStart) {
+  *firstStart = false;
+  // Opening what exists writes nothing, so a busy store does not hold a
+  // normal start up; only a missing key needs the write lock.
+  Code code = OpenTreeKeys(false);
+  if (code == registry::kFileNotFound) {
+    CloseRegistryTree();
+    code = registry::Transact(registry::HKEY_CURRENT_USER, [] { return OpenTreeKeys(true); });
+    // Nothing was made: the handles would name keys that are not there.
+    if (code) CloseRegistryTree();
+  }
+  if (code) return code;
+  // The entries are written in one transaction after the key: an entry key
+  // without entries is a first start that did not finish.
+  std::string entry;
+  *firstStart = registry::EnumKey(AppKey, 0, &entry) == registry::kNoMoreItems;
+  return kSuccess;
 }
 
 void CloseRegistryTree() {
@@ -191,71 +208,72 @@ Code StampVersion() {
   // readable by every user and writable by none: writing the same value
   // again would fail at every start of an ordinary user.
   if (VersionIsStamped()) return kSuccess;
-  Handle software = registry::kNoHandle;
-  Handle vendor = registry::kNoHandle;
-  Handle product = registry::kNoHandle;
-  registry::WriteBatch batch(registry::HKEY_LOCAL_MACHINE);
-  Code code = registry::CreateKey(registry::HKEY_LOCAL_MACHINE, "Software", Access::AllAccess, &software);
-  if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
-  if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &product);
-  if (!code) code = registry::SetText(product, "Version", kVersion);
-  for (Handle key : {product, vendor, software}) registry::CloseKey(key);
-  return batch.Finish(code);
+  return registry::Transact(registry::HKEY_LOCAL_MACHINE, [] {
+    Handle software = registry::kNoHandle;
+    Handle vendor = registry::kNoHandle;
+    Handle product = registry::kNoHandle;
+    Code code = registry::CreateKey(registry::HKEY_LOCAL_MACHINE, "Software", Access::AllAccess, &software);
+    if (!code) code = registry::CreateKey(software, kVendorKey, Access::AllAccess, &vendor);
+    if (!code) code = registry::CreateKey(vendor, "Vesk", Access::AllAccess, &product);
+    if (!code) code = registry::SetText(product, "Version", kVersion);
+    for (Handle key : {product, vendor, software}) registry::CloseKey(key);
+    return code;
+  });
 }
 
-Code LoadDateSettings() {
-  auto& date = Settings.Date = DefaultDateSettings();
+Code LoadDateSettings(DateSettings& date) {
+  date = DefaultDateSettings();
   return LoadSection("Date", {{"Visible", &date.Visible}, {"Mode", &date.Mode}});
 }
 
-Code LoadExitSettings() {
-  auto& exit = Settings.Exit = DefaultExitSettings();
+Code LoadExitSettings(ExitSettings& exit) {
+  exit = DefaultExitSettings();
   return LoadSection("Exit", {{"Visible", &exit.Visible}});
 }
 
-Code LoadLaunchSettings() {
-  auto& launch = Settings.Launch = DefaultLaunchSettings();
+Code LoadLaunchSettings(LaunchSettings& launch) {
+  launch = DefaultLaunchSettings();
   return LoadSection("Launch", {{"HelpTips", &launch.HelpTips},
                                 {"ButtonStyle", &launch.ButtonStyle},
                                 {"IconTransparent", &launch.IconTransparent}});
 }
 
-Code LoadMemorySettings() {
-  auto& memory = Settings.Memory = DefaultMemorySettings();
+Code LoadMemorySettings(MemorySettings& memory) {
+  memory = DefaultMemorySettings();
   return LoadSection("Memory", {{"Visible", &memory.Visible}, {"Mode", &memory.Mode}, {"Type", &memory.Type}});
 }
 
-Code LoadPageSettings() {
-  auto& page = Settings.Page = DefaultPageSettings();
+Code LoadPageSettings(PageSettings& page) {
+  page = DefaultPageSettings();
   return LoadSection("Page", PageValues(page));
 }
 
-Code LoadResourceSettings() {
-  auto& resource = Settings.Resource = DefaultResourceSettings();
+Code LoadResourceSettings(ResourceSettings& resource) {
+  resource = DefaultResourceSettings();
   return LoadSection("Resource", {{"Visible", &resource.Visible},
                                   {"Mode", &resource.Mode},
                                   {"ResourceYellow", &resource.ResourceYellow},
                                   {"ResourceRed", &resource.ResourceRed}});
 }
 
-Code LoadTimeSettings() {
-  auto& time = Settings.Time = DefaultTimeSettings();
+Code LoadTimeSettings(TimeSettings& time) {
+  time = DefaultTimeSettings();
   return LoadSection("Time", {{"Visible", &time.Visible},
                               {"Mode", &time.Mode},
                               {"TimeSignal", &time.TimeSignal},
                               {"TimeSignalWavFileName", &time.TimeSignalWavFileName}});
 }
 
-Code LoadAlarmSettings() {
-  auto& alarm = Settings.Alarm = DefaultAlarmSettings();
+Code LoadAlarmSettings(AlarmSettings& alarm) {
+  alarm = DefaultAlarmSettings();
   return LoadSection("Alarm", {{"Visible", &alarm.Visible},
                                {"Mode", &alarm.Mode},
                                {"Interval", &alarm.Interval},
                                {"AlarmWavFileName", &alarm.AlarmWavFileName}});
 }
 
-Code LoadGeneralSettings() {
-  auto& general = Settings.General = DefaultGeneralSettings();
+Code LoadGeneralSettings(GeneralSettings& general) {
+  general = DefaultGeneralSettings();
   return LoadSection("General", {{"FontName", &general.FontName},
                                  {"FontSize", &general.FontSize},
                                  {"Font3D", &general.Font3D},
@@ -267,8 +285,8 @@ Code LoadGeneralSettings() {
                                  {"DisplayTop", &general.DisplayTop}});
 }
 
-Code LoadResumeState() {
-  auto& resume = Settings.Resume = DefaultResumeSettings();
+Code LoadResumeState(ResumeSettings& resume) {
+  resume = DefaultResumeSettings();
   return LoadValues(ResumeKey, "Resume",
                     {{"X", &resume.X},
                      {"Y", &resume.Y},
@@ -276,31 +294,38 @@ Code LoadResumeState() {
                      {"AlarmTime", &resume.AlarmTime}});
 }
 
-Code SaveDateSettings(const SetupSources& s) {
-  auto& date = Settings.Date;
+Code LoadAllSections(SettingsRecord& record) {
+  registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
+  Code last = kSuccess;
+  for (Code code : {LoadPageSettings(record.Page), LoadGeneralSettings(record.General),
+                    LoadLaunchSettings(record.Launch), LoadResourceSettings(record.Resource),
+                    LoadMemorySettings(record.Memory), LoadDateSettings(record.Date), LoadTimeSettings(record.Time),
+                    LoadAlarmSettings(record.Alarm), LoadExitSettings(record.Exit)})
+    if (code) last = code;
+  return last;
+}
+
+Code SaveDateSettings(const SetupSources& s, DateSettings& date) {
   return SaveSection("Date", {{"Visible", s.chkDatePnl, &date.Visible}, {"Mode", s.PendingDateMode, &date.Mode}});
 }
 
-Code SaveExitSettings(const SetupSources& s) {
-  return SaveSection("Exit", {{"Visible", s.chkExitPnl, &Settings.Exit.Visible}});
+Code SaveExitSettings(const SetupSources& s, ExitSettings& exit) {
+  return SaveSection("Exit", {{"Visible", s.chkExitPnl, &exit.Visible}});
 }
 
-Code SaveLaunchSettings(const SetupSources& s) {
-  auto& launch = Settings.Launch;
+Code SaveLaunchSettings(const SetupSources& s, LaunchSettings& launch) {
   return SaveSection("Launch", {{"HelpTips", s.chkTips[0], &launch.HelpTips},
                                 {"ButtonStyle", OptionIndex(s.optLaunchButton), &launch.ButtonStyle},
                                 {"IconTransparent", s.optIconTransparent[0] ? 0 : 1, &launch.IconTransparent}});
 }
 
-Code SaveMemorySettings(const SetupSources& s) {
-  auto& memory = Settings.Memory;
+Code SaveMemorySettings(const SetupSources& s, MemorySettings& memory) {
   return SaveSection("Memory", {{"Visible", s.chkMemoryPnl, &memory.Visible},
                                 {"Mode", s.PendingMemoryMode, &memory.Mode},
                                 {"Type", OptionIndex(s.optMemoryType), &memory.Type}});
 }
 
-Code SavePageSettings(const SetupSources& s) {
-  auto& page = Settings.Page;
+Code SavePageSettings(const SetupSources& s, PageSettings& page) {
   std::vector<SavedValue> values = {{"ButtonNum", s.sldButtonNum, &page.ButtonNum},
                                     {"PageChangeAccelerate", s.chkPageChangeAccelerate, &page.PageChangeAccelerate}};
   for (int n = 1; n <= kPageCount; ++n)
@@ -310,36 +335,32 @@ Code SavePageSettings(const SetupSources& s) {
   return SaveSection("Page", values);
 }
 
-Code SaveResourceSettings(const SetupSources& s) {
-  auto& resource = Settings.Resource;
+Code SaveResourceSettings(const SetupSources& s, ResourceSettings& resource) {
   return SaveSection("Resource", {{"Visible", s.chkResourcePnl, &resource.Visible},
                                   {"Mode", s.PendingResourceMode, &resource.Mode},
                                   {"ResourceYellow", BoxNumber(s.txtResourceColor[1]), &resource.ResourceYellow},
                                   {"ResourceRed", BoxNumber(s.txtResourceColor[2]), &resource.ResourceRed}});
 }
 
-Code SaveTimeSettings(const SetupSources& s) {
-  auto& time = Settings.Time;
+Code SaveTimeSettings(const SetupSources& s, TimeSettings& time) {
   return SaveSection("Time", {{"Visible", s.chkTimePnl, &time.Visible},
                               {"Mode", s.PendingTimeMode, &time.Mode},
                               {"TimeSignal", s.chkTimeSignal, &time.TimeSignal},
                               {"TimeSignalWavFileName", s.txtTimeSignalWav, &time.TimeSignalWavFileName}});
 }
 
-Code SaveAlarmSettings(SetupSources& s) {
+Code SaveAlarmSettings(SetupSources& s, AlarmSettings& alarm) {
   // The engine needs at least one second between two sounds.
   std::int16_t interval = 0;
   if (TrimBlanks(s.txtAlarmInterval).empty() || (ParseInt16(s.txtAlarmInterval, &interval) && interval == 0))
     s.txtAlarmInterval = "1";
-  auto& alarm = Settings.Alarm;
   return SaveSection("Alarm", {{"Visible", s.chkAlarmPnl, &alarm.Visible},
                                {"Mode", s.PendingAlarmMode, &alarm.Mode},
                                {"Interval", BoxNumber(s.txtAlarmInterval), &alarm.Interval},
                                {"AlarmWavFileName", s.txtAlarmWav, &alarm.AlarmWavFileName}});
 }
 
-Code SaveGeneralSettings(const SetupSources& s) {
-  auto& general = Settings.General;
+Code SaveGeneralSettings(const SetupSources& s, GeneralSettings& general) {
   const bool bold = s.lblFontStyle.find("Bold") != std::string::npos;
   const bool italic = s.lblFontStyle.find("Italic") != std::string::npos;
   return SaveSection("General", {{"FontName", s.lblFontName[1], &general.FontName},
@@ -353,50 +374,33 @@ Code SaveGeneralSettings(const SetupSources& s) {
                                  {"DisplayTop", s.chkDisplayTop, &general.DisplayTop}});
 }
 
-Code SaveResumeState() {
-  const auto& resume = Settings.Resume;
-  registry::WriteBatch batch(ResumeKey);
-  registry::SetNumber(ResumeKey, "X", resume.X);
-  registry::SetNumber(ResumeKey, "Y", resume.Y);
-  registry::SetNumber(ResumeKey, "AlarmEnabled", resume.AlarmEnabled);
-  return batch.Finish(registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime));
+Code SaveResumeState(const ResumeSettings& resume) {
+  return registry::Transact(ResumeKey, [&] {
+    Code code = registry::SetNumber(ResumeKey, "X", resume.X);
+    if (!code) code = registry::SetNumber(ResumeKey, "Y", resume.Y);
+    if (!code) code = registry::SetNumber(ResumeKey, "AlarmEnabled", resume.AlarmEnabled);
+    if (!code) code = registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime);
+    return code;
+  });
 }
 
-Code SaveAllSettings(SetupSources& sources) {
-  // What the savers put into the record is only stored once committed.
-  const SettingsRecord before = Settings;
+Code SaveAllSettings(SetupSources& sources, SettingsRecord& record) {
+  // The savers write into a copy, which becomes the record once committed.
+  SettingsRecord saved = record;
   registry::WriteBatch batch(DefineKey);
-  Code code = SaveGeneralSettings(sources);
-  if (!code) code = SaveLaunchSettings(sources);
-  if (!code) code = SavePageSettings(sources);
-  if (!code) code = SaveResourceSettings(sources);
-  if (!code) code = SaveMemorySettings(sources);
-  if (!code) code = SaveDateSettings(sources);
-  if (!code) code = SaveTimeSettings(sources);
-  if (!code) code = SaveAlarmSettings(sources);
-  if (!code) code = SaveExitSettings(sources);
-  if (batch.status() != kSuccess) return code;
-  if (const Code committed = batch.Commit()) {
-    Settings = before;
-    return code ? code : committed;
-  }
+  if (const Code begun = batch.status()) return begun;
+  Code code = SaveGeneralSettings(sources, saved.General);
+  if (!code) code = SaveLaunchSettings(sources, saved.Launch);
+  if (!code) code = SavePageSettings(sources, saved.Page);
+  if (!code) code = SaveResourceSettings(sources, saved.Resource);
+  if (!code) code = SaveMemorySettings(sources, saved.Memory);
+  if (!code) code = SaveDateSettings(sources, saved.Date);
+  if (!code) code = SaveTimeSettings(sources, saved.Time);
+  if (!code) code = SaveAlarmSettings(sources, saved.Alarm);
+  if (!code) code = SaveExitSettings(sources, saved.Exit);
+  if (const Code committed = batch.Commit()) return code ? code : committed;
+  record = std::move(saved);
   return code;
-}
-
-void LoadAllSettings(const EntryLoadHooks& hooks) {
-  registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
-  LoadPageSettings();
-  LoadGeneralSettings();
-  LoadLaunchSettings();
-  LoadLauncherEntries(hooks);
-  LoadResourceSettings();
-  LoadMemorySettings();
-  LoadDateSettings();
-  LoadTimeSettings();
-  LoadAlarmSettings();
-  LoadExitSettings();
-  LoadResumeState();
-  if (hooks.setProgress) hooks.setProgress(100);
 }
 
 }  // namespace vesk

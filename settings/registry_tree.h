@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/registry/registry.h"
-#include "settings/launcher_entries.h"
 #include "settings/setup_sources.h"
+#include "settings/settings.h"
 #include "settings/version.h"
 
 namespace vesk {
@@ -19,8 +19,10 @@ inline registry::Handle AppKey = registry::kNoHandle;
 inline registry::Handle ResumeKey = registry::kNoHandle;
 
 // Opens HKEY_CURRENT_USER\Software\BRINNA'S OFFICE\Vesk and keeps the four
-// handles. *firstStart tells that the entry key was new, so the caller must
-// write the 150 empty entries before anything is loaded.
+// handles; keys that are missing are made together, in one transaction.
+// *firstStart tells that the entry key holds no entries yet (it is new, or a
+// first start was cut short), so the caller must write the 150 empty entries
+// before anything is loaded.
 registry::Code OpenRegistryTree(bool* firstStart);
 // Closes the four handles (for tests and for a process that opens the tree again).
 void CloseRegistryTree();
@@ -28,41 +30,40 @@ void CloseRegistryTree();
 registry::Code StampVersion();
 
 // Each loader sets its section's defaults, then reads what is stored.
-registry::Code LoadDateSettings();
-registry::Code LoadExitSettings();
-registry::Code LoadLaunchSettings();
-registry::Code LoadMemorySettings();
-registry::Code LoadPageSettings();
-registry::Code LoadResourceSettings();
-registry::Code LoadTimeSettings();
-registry::Code LoadAlarmSettings();
-registry::Code LoadGeneralSettings();
-registry::Code LoadResumeState();
+registry::Code LoadDateSettings(DateSettings& date);
+registry::Code LoadExitSettings(ExitSettings& exit);
+registry::Code LoadLaunchSettings(LaunchSettings& launch);
+registry::Code LoadMemorySettings(MemorySettings& memory);
+registry::Code LoadPageSettings(PageSettings& page);
+registry::Code LoadResourceSettings(ResourceSettings& resource);
+registry::Code LoadTimeSettings(TimeSettings& time);
+registry::Code LoadAlarmSettings(AlarmSettings& alarm);
+registry::Code LoadGeneralSettings(GeneralSettings& general);
+registry::Code LoadResumeState(ResumeSettings& resume);
+// Every section, in the order the loading step reads them (Page, General and
+// Launch first), in one read of the tree. Returns the last failure, or 0.
+registry::Code LoadAllSections(SettingsRecord& record);
 
 // Each saver writes its section from the dialog's values and puts every value
-// written into the record.
-registry::Code SaveDateSettings(const SetupSources& sources);
-registry::Code SaveExitSettings(const SetupSources& sources);
-registry::Code SaveLaunchSettings(const SetupSources& sources);
-registry::Code SaveMemorySettings(const SetupSources& sources);
-registry::Code SavePageSettings(const SetupSources& sources);
-registry::Code SaveResourceSettings(const SetupSources& sources);
-registry::Code SaveTimeSettings(const SetupSources& sources);
+// written into the section.
+registry::Code SaveDateSettings(const SetupSources& sources, DateSettings& date);
+registry::Code SaveExitSettings(const SetupSources& sources, ExitSettings& exit);
+registry::Code SaveLaunchSettings(const SetupSources& sources, LaunchSettings& launch);
+registry::Code SaveMemorySettings(const SetupSources& sources, MemorySettings& memory);
+registry::Code SavePageSettings(const SetupSources& sources, PageSettings& page);
+registry::Code SaveResourceSettings(const SetupSources& sources, ResourceSettings& resource);
+registry::Code SaveTimeSettings(const SetupSources& sources, TimeSettings& time);
 // Sets an interval box that is empty or holds 0 to "1" first, as the dialog
 // then shows.
-registry::Code SaveAlarmSettings(SetupSources& sources);
-registry::Code SaveGeneralSettings(const SetupSources& sources);
-// Writes the four Resume values from the record, in one transaction.
-registry::Code SaveResumeState();
+registry::Code SaveAlarmSettings(SetupSources& sources, AlarmSettings& alarm);
+registry::Code SaveGeneralSettings(const SetupSources& sources, GeneralSettings& general);
+// Writes the four Resume values in one transaction: all of them or none.
+registry::Code SaveResumeState(const ResumeSettings& resume);
 
 // Runs the nine savers in the dialog's order and stops at the first failure,
-// in one transaction: the sections before the failure are written, and when
-// that transaction cannot be committed the record keeps what it held.
-registry::Code SaveAllSettings(SetupSources& sources);
-
-// The loading step: every section and the entries, in the order the entry
-// loader needs (Page, General and Launch before the entries), in one read of
-// the tree.
-void LoadAllSettings(const EntryLoadHooks& hooks);
+// in one transaction: the sections before the failure are written. The
+// record takes what was written once the transaction is committed; a
+// transaction that cannot begin writes nothing and fails at once.
+registry::Code SaveAllSettings(SetupSources& sources, SettingsRecord& record);
 
 }  // namespace vesk

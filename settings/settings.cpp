@@ -47,4 +47,10 @@ GeneralSettings DefaultGeneralSettings() {
 
 ResumeSettings DefaultResumeSettings() { return {.X = 0, .Y = 0, .AlarmEnabled = 0, .AlarmTime = "00:00"}; }
 
+SettingsRecord DefaultSettings() {
+  return {DefaultDateSettings(),     DefaultExitSettings(), DefaultLaunchSettings(), DefaultMemorySettings(),
+          DefaultPageSettings(),     DefaultResourceSettings(), DefaultTimeSettings(), DefaultAlarmSettings(),
+          DefaultGeneralSettings()};
+}
+
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // The settings record: one sub-record per section of the key tree, one field
-// per stored value, named as the value. Filled by the section loaders.
+// per stored value, named as the value. Filled by the section loaders; the
+// settings store (settings_store.h) holds the program's one copy.
 #pragma once
 
 #include <array>
@@ -77,6 +78,9 @@ struct GeneralSettings {
   std::int16_t DisplayTop = 0;
 };
 
+// What the bar carries from one run to the next, stored when it closes. It
+// is no part of the settings record: while the bar runs, the bar owns its
+// position and its alarm, and no reload of the settings replaces them.
 struct ResumeSettings {
   std::int32_t X = 0;  // twips
   std::int32_t Y = 0;  // twips
@@ -94,11 +98,7 @@ struct SettingsRecord {
   TimeSettings Time;
   AlarmSettings Alarm;
   GeneralSettings General;
-  ResumeSettings Resume;
 };
-
-// The process-wide record; every number 0 and every text empty until loaded.
-inline SettingsRecord Settings;
 
 // The folder of the program file, set at start-up; the default sound files
 // live there.
@@ -117,5 +117,7 @@ TimeSettings DefaultTimeSettings();
 AlarmSettings DefaultAlarmSettings();
 GeneralSettings DefaultGeneralSettings();
 ResumeSettings DefaultResumeSettings();
+// Every section at its default, as before anything is read.
+SettingsRecord DefaultSettings();
 
 }  // namespace vesk

@@ -6,40 +6,40 @@
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
 #include "platform/system/message_box.h"
-#include "settings/settings.h"
 #include "settings/value_io.h"
 
 namespace vesk {
 
 void frmVesk::cm3Alarm_Click(int index) {
   if (index == 0) {
-    frmAlarm dialog(this, [this] { cm3Alarm_Click(1); });
-    dialog.exec();
+    frmAlarm dialog(this, AlarmTime);
+    if (dialog.exec() != QDialog::Accepted) return;
+    AlarmTime = dialog.ChosenTime();
+    if (AlarmEnabled == 0) cm3Alarm_Click(1);
     return;
   }
   if (index != 1) return;
-  auto& resume = Settings.Resume;
-  if (resume.AlarmEnabled != 0) {
+  if (AlarmEnabled != 0) {
     // No tick runs during the pending minute, which cuts off further sounds.
-    resume.AlarmEnabled = 0;
+    AlarmEnabled = 0;
     SetTimerInterval(tmrAlarm, kAlarmSwitchOffPending);
-  } else if (TrimBlanks(resume.AlarmTime).empty()) {
+  } else if (TrimBlanks(AlarmTime).empty()) {
     platform::ShowMessage(this, QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"), "Vesk",
                           platform::MessageIcon::None);
     return;
   } else {
-    resume.AlarmEnabled = 1;
+    AlarmEnabled = 1;
     SetTimerInterval(tmrAlarm, kAlarmRunning);
   }
-  cm3Alarm[1]->setPicture(imgAlarm[resume.AlarmEnabled == 1 ? 1 : 0]);
+  cm3Alarm[1]->setPicture(imgAlarm[AlarmEnabled == 1 ? 1 : 0]);
 }
 
 void frmVesk::tmrAlarm_Timer() {
   const int interval = tmrAlarm.isActive() ? tmrAlarm.interval() : kAlarmStopped;
-  const AlarmTickResult tick =
-      AlarmTimerTick(AlarmEngine, interval, Settings.Alarm, Settings.Resume.AlarmTime, platform::Now());
+  const AlarmSettings& alarm = settings_.record().Alarm;
+  const AlarmTickResult tick = AlarmTimerTick(AlarmEngine, interval, alarm, AlarmTime, platform::Now());
   if (tick.interval != interval) SetTimerInterval(tmrAlarm, tick.interval);
-  if (tick.playSound) platform::PlaySound(Settings.Alarm.AlarmWavFileName, platform::SND_ASYNC);
+  if (tick.playSound) platform::PlaySound(alarm.AlarmWavFileName, platform::SND_ASYNC);
 }
 
 }  // namespace vesk

@@ -11,17 +11,16 @@
 #include "platform/controls/up_down.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/settings.h"
+#include "settings/settings.h"  // the design font
 
 namespace vesk {
 
 using platform::TwipsToPixelRect;
 
-frmAlarm::frmAlarm(QWidget* parent, std::function<void()> switchAlarmOn)
+frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       cmdOk(new QPushButton("OK", this)),
-      cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)),
-      switchAlarmOn_(std::move(switchAlarmOn)) {
+      cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)) {
   setWindowTitle(QString::fromUtf8("ｱﾗｰﾑ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 3030, 1515).size());
   QFont font(QString::fromUtf8(kDesignFont));
@@ -56,13 +55,13 @@ frmAlarm::frmAlarm(QWidget* parent, std::function<void()> switchAlarmOn)
   cmdOk->setGeometry(TwipsToPixelRect(120, 960, 1335, 375));
   cmdCancel->setGeometry(TwipsToPixelRect(1560, 960, 1335, 375));
   for (QPushButton* button : {cmdOk, cmdCancel}) button->setAutoDefault(false);
-  connect(cmdOk, &QPushButton::clicked, this, &frmAlarm::cmdOk_Click);
+  connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  Form_Load();
+  Form_Load(alarmTime);
 }
 
-void frmAlarm::Form_Load() {
-  const AlarmFields fields = AlarmFieldsFromTime(Settings.Resume.AlarmTime);
+void frmAlarm::Form_Load(const std::string& alarmTime) {
+  const AlarmFields fields = AlarmFieldsFromTime(alarmTime);
   txtAlarm[0]->setText(QString::fromStdString(fields.hour));
   txtAlarm[1]->setText(QString::fromStdString(fields.minute));
 }
@@ -94,11 +93,8 @@ void frmAlarm::updAlarm_Click(int index, bool up) {
   txtAlarm[index]->setText(QString::fromStdString(StepAlarmField(field, up, index == 0 ? 23 : 59)));
 }
 
-void frmAlarm::cmdOk_Click() {
-  Settings.Resume.AlarmTime =
-      AlarmTimeFromFields({txtAlarm[0]->text().toStdString(), txtAlarm[1]->text().toStdString()});
-  if (Settings.Resume.AlarmEnabled == 0 && switchAlarmOn_) switchAlarmOn_();
-  accept();
+std::string frmAlarm::ChosenTime() const {
+  return AlarmTimeFromFields({txtAlarm[0]->text().toStdString(), txtAlarm[1]->text().toStdString()});
 }
 
 }  // namespace vesk

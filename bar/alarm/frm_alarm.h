@@ -1,10 +1,11 @@
-// The alarm time dialog: hour and minute fields with arrow pairs. OK stores
-// Resume.AlarmTime and switches the alarm on if it was off.
+// The alarm time dialog: hour and minute fields with arrow pairs. OK accepts
+// the time shown; the bar then takes it and switches the alarm on if it was
+// off.
 #pragma once
 
 #include <QDialog>
 #include <array>
-#include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -20,8 +21,11 @@ class frmAlarm : public QDialog {
   Q_OBJECT
 
  public:
-  // `switchAlarmOn` is the bar's alarm toggle, called by OK when the alarm is off.
-  frmAlarm(QWidget* parent, std::function<void()> switchAlarmOn);
+  // Opens on `alarmTime` ("HH:MM").
+  frmAlarm(QWidget* parent, const std::string& alarmTime);
+
+  // "HH:MM" from the two fields.
+  std::string ChosenTime() const;
 
   std::array<QLabel*, 2> lblAlarm{};
   std::array<QLineEdit*, 2> txtAlarm{};  // (0) hour, (1) minute
@@ -35,12 +39,9 @@ class frmAlarm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Form_Load();
+  void Form_Load(const std::string& alarmTime);
   void txtAlarm_KeyUp(int index);
   void updAlarm_Click(int index, bool up);
-  void cmdOk_Click();
-
-  std::function<void()> switchAlarmOn_;
 };
 
 }  // namespace vesk

@@ -10,7 +10,6 @@
 
 #include "bar/launcher/entry_from_file.h"
 #include "bar/launcher/entry_icon.h"
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/system/twips.h"
@@ -77,7 +76,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 frmAppSet::frmAppSet(frmVesk& bar)
     : QDialog(&bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bar_(bar),
-      entry_(SelectedEntry) {
+      entry_(bar.SelectedEntry) {
   setWindowTitle(U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
   // The design's size holds every control with its margins: it is the client area.
   setFixedSize(TwipsToPixelRect(0, 0, 5550, 3585).size());
@@ -144,7 +143,7 @@ frmAppSet::frmAppSet(frmVesk& bar)
 }
 
 void frmAppSet::Form_Load() {
-  const LauncherEntry& entry = LauncherEntries[entry_];
+  const LauncherEntry& entry = bar_.entries().entry(entry_);
   SetBoxText(txtTitle, entry.Title);
   SetBoxText(txtCommand, entry.Command);
   SetBoxText(txtPath, entry.Path);
@@ -245,7 +244,7 @@ void frmAppSet::cmdRef_Click() {
   SetBoxText(txtCommand, chosen.Command);
   SetBoxText(txtPath, chosen.Path);
   SetBoxText(txtIconFile, chosen.IconFileName);
-  if (GetFileName(name) != LauncherEntries[entry_].IconFileName) {
+  if (GetFileName(name) != bar_.entries().entry(entry_).IconFileName) {
     sldIcon->setValue(0);
     ClearPreview();
     iconSet(0);
@@ -270,13 +269,12 @@ void frmAppSet::cmdIconRef_Click() {
 }
 
 void frmAppSet::cmdRenew_Click() {
-  LauncherEntry& entry = LauncherEntries[entry_];
-  entry.Title = txtTitle->text().toStdString();
-  entry.Command = txtCommand->text().toStdString();
-  entry.Path = txtPath->text().toStdString();
-  entry.IconFileName = txtIconFile->text().toStdString();
-  entry.IconIndex = static_cast<std::int16_t>(sldIcon->value());
-  bar_.StoreRegisteredEntry(entry_);
+  // A store that fails says so; the boxes keep what was typed.
+  bar_.StoreRegisteredEntry(entry_, {.Title = txtTitle->text().toStdString(),
+                                     .Command = txtCommand->text().toStdString(),
+                                     .Path = txtPath->text().toStdString(),
+                                     .IconFileName = txtIconFile->text().toStdString(),
+                                     .IconIndex = static_cast<std::int16_t>(sldIcon->value())});
 }
 
 void frmAppSet::cmdOk_Click() {

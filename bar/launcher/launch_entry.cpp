@@ -19,7 +19,7 @@ void frmVesk::LaunchEntry(int entry) {
     return;
   }
   try {
-    const LauncherEntry& e = LauncherEntries[entry];
+    const LauncherEntry& e = entries_.entry(entry);
     const std::string cmd = TrimBlanks(e.Command);
     if (cmd.empty()) return;
     HideToolTip();

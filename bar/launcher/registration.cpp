@@ -5,14 +5,12 @@
 
 #include "bar/launcher/entry_from_file.h"
 #include "bar/launcher/frm_app_set.h"
-#include "bar/launcher/launcher_state.h"
 #include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/main/registry_failure.h"
 #include "platform/system/message_box.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
-#include "settings/settings.h"
 
 namespace vesk {
 
@@ -25,8 +23,7 @@ void frmVesk::rbnIcon_MouseMove(int index, int /*button*/, int /*shift*/, int /*
   if (DropPending != 1) return;
   DropPending = 0;
   SelectedEntry = static_cast<std::int16_t>(EntryNumber(CurrentPage, index));
-  LauncherEntries[SelectedEntry] = EntryForFile(DroppedPath);
-  StoreRegisteredEntry(SelectedEntry);
+  StoreRegisteredEntry(SelectedEntry, EntryForFile(DroppedPath));
 }
 
 void frmVesk::OpenRegistrationDialog() {
@@ -39,17 +36,19 @@ void frmVesk::OpenRegistrationDialog() {
   }
 }
 
-void frmVesk::StoreRegisteredEntry(int entry) {
-  if (Settings.Page.PageChangeAccelerate == 1) {
+void frmVesk::StoreRegisteredEntry(int entry, const LauncherEntry& value) {
+  // The store announces what it took (EntryStored); what it did not take,
+  // the buttons do not show either.
+  if (entries_.Store(entry, value) != registry::kSuccess) ShowRegistryFailure();
+}
+
+void frmVesk::EntryStored(int entry) {
+  if (settings_.record().Page.PageChangeAccelerate == 1) {
     const auto position = static_cast<std::size_t>(entry - 1);
     if (position < imlIconList.size()) imlIconList.erase(imlIconList.begin() + static_cast<std::ptrdiff_t>(position));
     LoadEntryIcon(entry);
   }
-  const bool stored = SaveLauncherEntry(entry) == registry::kSuccess;
   ShowPage(CurrentPage);
-  // The button already shows the new entry; the user must learn that it
-  // will be gone at the next start.
-  if (!stored) ShowRegistryFailure();
 }
 
 }  // namespace vesk

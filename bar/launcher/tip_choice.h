@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/launcher_entries.h"
+#include "settings/settings.h"
+
 namespace vesk {
 
 inline constexpr std::uint32_t kLauncherTipColor = 0xC0FFFF;  // pale yellow, 0x00BBGGRR
@@ -27,7 +30,6 @@ struct TipChoice {
   int interval = kTipIdleInterval;
 };
 
-// Reads Settings, CurrentPage and LauncherEntries.
-TipChoice ChooseTip(PointedButton pointed);
+TipChoice ChooseTip(PointedButton pointed, const SettingsRecord& settings, const EntryTable& entries, int currentPage);
 
 }  // namespace vesk

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <exception>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/launcher/tip_choice.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/color.h"
@@ -52,19 +51,11 @@ frmTips::frmTips() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), lb
   lblToolTip->setPalette(text);
 }
 
-frmTips::~frmTips() { TipWindowShown = false; }
-
-void frmTips::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  TipWindowShown = true;
-}
-
-void frmTips::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  TipWindowShown = false;
-}
+frmTips::~frmTips() = default;
 
 frmTips* TipWindow() { return tipWindow; }
+
+bool TipWindowShown() { return tipWindow && tipWindow->isVisible(); }
 
 void HideToolTip() {
   if (tipWindow) tipWindow->hide();
@@ -120,7 +111,7 @@ void frmVesk::tmrToolTips_Timer() {
     QWidget* under = geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
     if (under == LastTipWindow) return;
     LastTipWindow = under;
-    const TipChoice tip = ChooseTip(ButtonOf(*this, under));
+    const TipChoice tip = ChooseTip(ButtonOf(*this, under), settings_.record(), entries_.table(), CurrentPage);
     SetTimerInterval(tmrToolTips, tip.interval);
     if (tip.onTipButton) {
       ShowToolTip(QString::fromStdString(tip.text), controls::ColorFromBgr(tip.color));

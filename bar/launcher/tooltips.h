@@ -20,10 +20,6 @@ class frmTips : public QWidget {
   ~frmTips() override;
 
   QLabel* lblToolTip;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 };
 
 // Shows text in the tip window, with its top 18 pixels below the pointer and
@@ -33,6 +29,8 @@ void ShowToolTip(const QString& text, const QColor& color);
 void HideToolTip();
 // The tip window once it has been made, else nullptr.
 frmTips* TipWindow();
+// True exactly while the tip window is on the screen.
+bool TipWindowShown();
 
 // The pointer's place on the screen, in logical pixels.
 QPoint PointerPosition();

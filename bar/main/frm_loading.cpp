@@ -1,14 +1,17 @@
 #include "bar/main/frm_loading.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
+#include <cmath>
 
 #include "bar/main/registry_failure.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/registry_tree.h"
+#include "settings/launcher_entries.h"
+#include "settings/load_all_settings.h"
 #include "settings/settings.h"
 #include "settings/version.h"
 
@@ -57,6 +60,9 @@ void frmLoading::showEvent(QShowEvent* event) {
   platform::CenterForm(this);
 }
 
+// Its step closes it with accept(), which asks no close event.
+void frmLoading::closeEvent(QCloseEvent* event) { event->ignore(); }
+
 void frmLoading::Run(QWidget* parent, const QString& message, Timer timer, Step step) {
   frmLoading screen(parent);
   screen.step_ = std::move(step);
@@ -77,20 +83,27 @@ void frmLoading::SetProgress(int value) { prgLoading->setValue(value); }
 
 void frmLoading::ProcessEvents() { QApplication::processEvents(); }
 
-void RunInitialiseEntries(QWidget* parent) {
-  frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
-                  [](frmLoading& screen) {
-                    if (!InitialiseEntries([&](int p) { screen.SetProgress(p); }, frmLoading::ProcessEvents))
-                      ShowRegistryFailure();
-                  });
+int LoadingProgress(int entry, int scale) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(entry) / kEntryCount * scale));
 }
 
-void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks) {
+void RunInitialiseEntries(QWidget* parent) {
+  registry::Code code = registry::kSuccess;
+  frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
+                  [&code](frmLoading& screen) {
+                    code = InitialiseEntries();
+                    screen.SetProgress(100);
+                  });
+  // Shown once the screen has gone, so that it stands alone.
+  if (code != registry::kSuccess) ShowRegistryFailure();
+}
+
+void RunLoadAllSettings(QWidget* parent, SettingsStore& settings, EntryStore& entries, frmLoading::Step afterRead) {
   frmLoading::Run(parent, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
-                  [&hooks](frmLoading& screen) {
-                    hooks.setProgress = [&](int p) { screen.SetProgress(p); };
-                    hooks.processEvents = frmLoading::ProcessEvents;
-                    LoadAllSettings(hooks);
+                  [&](frmLoading& screen) {
+                    LoadAllSettings(settings, entries);
+                    if (afterRead) afterRead(screen);
+                    screen.SetProgress(100);
                   });
 }
 

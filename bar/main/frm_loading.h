@@ -1,13 +1,16 @@
 // The loading screen: shown modally while the entries are first written and
 // while every setting and entry is read. Its work starts 500 ms after it is
-// shown, from one of its two one-shot timers, and closes it.
+// shown, from one of its two one-shot timers, and closes it. Nobody else can
+// close it: the window manager's close request and Esc are ignored, so that
+// its work always runs.
 #pragma once
 
 #include <QDialog>
 #include <QTimer>
 #include <functional>
 
-#include "settings/launcher_entries.h"
+#include "settings/entry_store.h"
+#include "settings/settings_store.h"
 
 class QLabel;
 class QProgressBar;
@@ -31,8 +34,12 @@ class frmLoading : public QDialog {
   static inline int StepDelayMs = 500;
 
   void SetProgress(int value);
-  // Lets pending window messages run, as the steps do between two entries.
+  // Lets pending window messages run, as the steps do between two entries;
+  // never while the tree is being read or written.
   static void ProcessEvents();
+
+  // Its own step closes it; nothing else does.
+  void reject() override {}
 
   QLabel* lblThisApp;
   QLabel* lblMsg;
@@ -43,6 +50,7 @@ class frmLoading : public QDialog {
  protected:
   // Centred once shown, when the window manager's frame is known.
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Form_Load();
@@ -51,13 +59,18 @@ class frmLoading : public QDialog {
   Step step_;
 };
 
+// The progress of entry n of 150 on a scale: n / 150 * scale, to the
+// nearest whole number (halves to the even one).
+int LoadingProgress(int entry, int scale);
+
 // The two uses of the screen, in both programs' start-up and the bar's reload.
-// The first-start initialisation: the 150 empty entries are written while
-// the screen says "初期設定をしています...", and one error box follows when
-// any write failed.
+// The first-start initialisation: the 150 empty entries are written in one
+// transaction while the screen says "初期設定をしています...", and the
+// error box follows when they were not.
 void RunInitialiseEntries(QWidget* parent);
-// The loading step behind "ﾛｰﾃﾞｨﾝｸﾞしています...", the entry loader moving
-// the screen's progress bar; the other hooks are the caller's.
-void RunLoadAllSettings(QWidget* parent, EntryLoadHooks hooks);
+// The loading step behind "ﾛｰﾃﾞｨﾝｸﾞしています...": the tree is read into
+// both stores, and then, with the read ended, `afterRead` does the caller's
+// drawing, moving the progress bar up to 90.
+void RunLoadAllSettings(QWidget* parent, SettingsStore& settings, EntryStore& entries, frmLoading::Step afterRead = {});
 
 }  // namespace vesk

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "bar/dialogs/frm_log.h"
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/panel_layout.h"
@@ -24,7 +23,9 @@
 #include "platform/help/help.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
+#include "settings/debug_log.h"
 #include "settings/launcher_entries.h"
+#include "settings/load_all_settings.h"
 #include "settings/paths.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
@@ -140,6 +141,8 @@ frmVesk::frmVesk(QWidget* parent)
   connect(&tmrToolTips, &QTimer::timeout, this, &frmVesk::tmrToolTips_Timer);
 
   MakeLinkLabel();
+  connect(&settings_, &SettingsStore::saved, this, &frmVesk::SettingsSaved);
+  connect(&entries_, &EntryStore::changed, this, &frmVesk::EntryStored);
 
   // The window previews every key before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -175,15 +178,19 @@ void frmVesk::Form_Load() {
   picIcon.setDevicePixelRatio(devicePixelRatioF());
   ShowLoadingScreen();
   if (unloaded_) return;
+  LoadResumeState(resumeAtStart_);
+  AlarmEnabled = resumeAtStart_.AlarmEnabled;
+  AlarmTime = resumeAtStart_.AlarmTime;
 
   // Around the icons the button face shows through the canvas colour.
-  const auto transparent = Settings.Launch.IconTransparent == 1 ? std::optional<QColor>(IconCanvasColor)
-                                                                 : std::nullopt;
+  const auto transparent = settings_.record().Launch.IconTransparent == 1
+                               ? std::optional<QColor>(IconCanvasColor)
+                               : std::nullopt;
   for (auto* button : rbnIcon) button->setTransparentColor(transparent);
 
   ShowPage(1);
   ApplyAppearance();
-  SetTimerInterval(tmrAlarm, Settings.Resume.AlarmEnabled == 1 ? 1000 : 0);
+  SetTimerInterval(tmrAlarm, AlarmEnabled == 1 ? 1000 : 0);
   PanelArrange();
   PlaceAtStoredPosition();
   // Until the window is framed its outer size is the client size alone: a
@@ -196,14 +203,36 @@ void frmVesk::Form_Load() {
 }
 
 void frmVesk::ShowLoadingScreen() {
-  EntryLoadHooks hooks;
-  hooks.setCanvasToBackColor = [this] { picIcon.setColor(controls::ColorFromBgr(Settings.General.BackColor)); };
-  hooks.loadEntryIcon = [this](int n) { LoadEntryIcon(n); };
-  RunLoadAllSettings(nullptr, std::move(hooks));
+  RunLoadAllSettings(nullptr, settings_, entries_, [this](frmLoading& screen) {
+    const SettingsRecord& settings = settings_.record();
+    if (settings.Launch.IconTransparent == 0) picIcon.setColor(controls::ColorFromBgr(settings.General.BackColor));
+    // With fast page switching every entry's picture is rendered once; the
+    // list is only read once it is whole.
+    const bool accelerate = settings.Page.PageChangeAccelerate == 1;
+    IconList pictures;
+    for (int n = 1; n <= kEntryCount; ++n) {
+      screen.SetProgress(LoadingProgress(n, 90));
+      if (accelerate) pictures.push_back(EntryPicture(n));
+      frmLoading::ProcessEvents();
+    }
+    if (accelerate) imlIconList = std::move(pictures);
+  });
+}
+
+void frmVesk::SettingsSaved(const SettingsRecord& before) {
+  // Fast page switching switched on: every entry's picture is rendered.
+  if (before.Page.PageChangeAccelerate == 0 && settings_.record().Page.PageChangeAccelerate == 1) {
+    imlIconList.clear();
+    ShowLoadingScreen();
+  }
+  ApplyAppearance();
+  PanelArrange();
+  rbnPage_Click(CurrentPage, true);
+  for (auto* button : rbnIcon) button->update();
 }
 
 void frmVesk::PlaceAtStoredPosition() {
-  const QPoint stored(TwipsToPixels(Settings.Resume.X), TwipsToPixels(Settings.Resume.Y));
+  const QPoint stored(TwipsToPixels(resumeAtStart_.X), TwipsToPixels(resumeAtStart_.Y));
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
   platform::MoveFrameTo(this, platform::FramePositionOnScreen(stored, platform::OuterSize(this), screens,
@@ -215,7 +244,8 @@ void frmVesk::Form_QueryUnload() {
   unloaded_ = true;
   help::Quit(HelpFileName);
   StopTimers();
-  if (loaded_) StoreResumePosition();
+  // What was never read is never stored over what the tree holds.
+  if (loaded_ && settings_.loaded()) StoreResumePosition();
   EndProcess();
 }
 
@@ -224,9 +254,16 @@ void frmVesk::StopTimers() {
 }
 
 void frmVesk::StoreResumePosition() {
-  Settings.Resume.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x())));
-  Settings.Resume.Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y())));
-  SaveResumeState();
+  const ResumeSettings resume{.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x()))),
+                              .Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y()))),
+                              .AlarmEnabled = AlarmEnabled,
+                              .AlarmTime = AlarmTime};
+  // The bar is closing: no box, but the reason stays where it can be read.
+  if (const registry::Code code = SaveResumeState(resume)) {
+    const std::string line = "SaveResumeState:" + std::to_string(code);
+    debug_log::AppendLine(line);
+    qWarning("Vesk: the place and the alarm were not stored (%s)", line.c_str());
+  }
 }
 
 void frmVesk::closeEvent(QCloseEvent* event) {
@@ -237,7 +274,7 @@ void frmVesk::closeEvent(QCloseEvent* event) {
 void frmVesk::PanelArrange() {
   PanelHeights heights;
   heights.launcherBottom = platform::PixelsToTwips(rbnIcon[4]->geometry().bottom() + 1);
-  const PanelLayout layout = ArrangePanels(Settings, heights);
+  const PanelLayout layout = ArrangePanels(settings_.record(), heights);
   for (int n = 4; n <= kPageCount; ++n) rbnPage[n]->setVisible(layout.pageVisible[n]);
   pnlPage->resize(pnlPage->width(), TwipsToPixels(layout.pageHeight));
   for (int i = 0; i < 2; ++i) PlaceTop(pnlResource[i], layout.resource[i]);
@@ -252,7 +289,7 @@ void frmVesk::PanelArrange() {
 }
 
 void frmVesk::ApplyAppearance() {
-  const auto& general = Settings.General;
+  const auto& general = settings_.record().General;
   // The eight controls always share one font, so it is resolved once.
   const QFont font = PanelFont(general, pnlMemory->font());
   for (controls::Panel3D* panel : {pnlResource[0], pnlResource[1], pnlMemory, pnlDate, pnlTime}) {
@@ -264,11 +301,11 @@ void frmVesk::ApplyAppearance() {
     command->setFont3D(general.Font3D);
   }
   ApplyColorsAndStyles();
-  cm3Alarm[1]->setPicture(imgAlarm[Settings.Resume.AlarmEnabled == 1 ? 1 : 0]);
+  cm3Alarm[1]->setPicture(imgAlarm[AlarmEnabled == 1 ? 1 : 0]);
 }
 
 void frmVesk::ApplyColorsAndStyles() {
-  const auto& general = Settings.General;
+  const auto& general = settings_.record().General;
   if (!general.BackImage.empty()) {
     // A picture that cannot be loaded leaves the one shown before.
     if (auto picture = LoadPictureFile(general.BackImage)) pnlBack->setPicture(*picture);
@@ -280,9 +317,9 @@ void frmVesk::ApplyColorsAndStyles() {
   const QColor text = controls::ColorFromBgr(general.FontColor);
   for (controls::Panel3D* panel : {pnlMemory, pnlTime, pnlDate}) panel->setForeColor(text);
   for (controls::Command3D* command : {cm3Alarm[0], cm3Exit, cm3Option}) command->setForeColor(text);
-  if (auto code = RibbonStyleCode(Settings.Launch.ButtonStyle))
+  if (auto code = RibbonStyleCode(settings_.record().Launch.ButtonStyle))
     for (auto* button : rbnIcon) button->setBevelStyle(*code);
-  if (auto code = RibbonStyleCode(Settings.Page.ButtonStyle))
+  if (auto code = RibbonStyleCode(settings_.record().Page.ButtonStyle))
     for (int n = 1; n <= kPageCount; ++n) rbnPage[n]->setBevelStyle(*code);
 }
 
@@ -290,7 +327,7 @@ void frmVesk::ShowPage(int page) {
   for (int i = 0; i < 10; ++i) {
     const int entry = EntryNumber(page, i);
     rbnIcon[i]->setPicture(EntryPicture(entry));
-    rbnIcon[i]->setAccessibleName(QString::fromStdString(LauncherEntries[entry].Title));
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(entries_.entry(entry).Title));
   }
 }
 
@@ -298,7 +335,7 @@ void frmVesk::ShowPageFromList(int page) {
   for (int i = 0; i < 10; ++i) {
     const auto position = static_cast<std::size_t>(EntryNumber(page, i) - 1);
     rbnIcon[i]->setPicture(position < imlIconList.size() ? imlIconList[position] : QPixmap());
-    rbnIcon[i]->setAccessibleName(QString::fromStdString(LauncherEntries[EntryNumber(page, i)].Title));
+    rbnIcon[i]->setAccessibleName(QString::fromStdString(entries_.entry(EntryNumber(page, i)).Title));
   }
 }
 
@@ -308,7 +345,7 @@ void frmVesk::LoadEntryIcon(int entry) {
 }
 
 QPixmap frmVesk::EntryPicture(int entry) const {
-  const LauncherEntry& e = LauncherEntries[entry];
+  const LauncherEntry& e = entries_.entry(entry);
   return picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
 }
 
@@ -318,7 +355,7 @@ void frmVesk::rbnPage_Click(int index, bool value) {
   rbnPage[index]->setPicture(imgRibet[1]);
   CurrentPage = static_cast<std::int16_t>(index);
   rbnPage[index]->setValue(false);
-  if (Settings.Page.PageChangeAccelerate == 1) {
+  if (settings_.record().Page.PageChangeAccelerate == 1) {
     ShowPageFromList(CurrentPage);
   } else {
     ShowPage(CurrentPage);

@@ -13,6 +13,8 @@
 
 #include "bar/alarm/alarm_engine.h"
 #include "bar/launcher/icon_canvas.h"
+#include "settings/entry_store.h"
+#include "settings/settings_store.h"
 
 class QAction;
 class QKeyEvent;
@@ -37,6 +39,11 @@ class frmVesk : public QWidget {
   explicit frmVesk(QWidget* parent = nullptr);
   ~frmVesk() override;
 
+  // What the bar stores: every change goes through these, and the bar
+  // redraws from what they announce.
+  SettingsStore& settings() { return settings_; }
+  EntryStore& entries() { return entries_; }
+
   // Start-up; the window is shown by the caller when it returns.
   void Form_Load();
   // Shutdown: stops the timers and stores the position and alarm state. Runs
@@ -49,8 +56,9 @@ class frmVesk : public QWidget {
 
   void PanelArrange();
   void ApplyAppearance();
-  // Shows the loading screen, which reloads every setting and entry (with
-  // fast page switching, into imlIconList too) and closes itself.
+  // Shows the loading screen, which reads every setting and entry again
+  // (with fast page switching, renders imlIconList anew) and closes itself.
+  // What this run holds (page, selection, alarm, place) stays.
   void ShowLoadingScreen();
   void ShowPage(int page);
   void ShowPageFromList(int page);
@@ -70,8 +78,9 @@ class frmVesk : public QWidget {
   void rbnIcon_MouseMove(int index, int button, int shift, int x, int y);
   // A file dropped on launcher button index: only recorded here.
   void WinMsg1_message(int index, const QString& path);
-  // After a registration changed entry n: the icon list, the store, the page.
-  void StoreRegisteredEntry(int entry);
+  // Stores a registration of entry n: the store announces it and the bar
+  // redraws, or the registry failure box says that nothing was stored.
+  void StoreRegisteredEntry(int entry, const LauncherEntry& value);
   void tmrToolTips_Timer();
 
   // Stacking order, status panels and the time signal (bar/panels).
@@ -119,6 +128,19 @@ class frmVesk : public QWidget {
   std::int16_t DropPending = 0;
   std::string DroppedPath;
 
+  // What this run of the bar holds: no reload of the settings replaces it.
+  std::int16_t CurrentPage = 1;    // 1..15
+  std::int16_t SelectedEntry = 0;  // 1..150, the entry last pressed or registered
+  // Set by every tick of the tooltip timer; the main timer reads and clears it.
+  std::int16_t TipsTimerTicked = 0;
+  // The alarm: read at start-up, stored at close.
+  std::int16_t AlarmEnabled = 0;
+  std::string AlarmTime = "00:00";
+  // The least time from the end of one reload to the start of the next, so
+  // that a flood of change notices cannot keep the bar behind its loading
+  // screen.
+  int ReloadGapMs = 2000;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // KeyPreview: the filter sees the keys of the controls first, and
@@ -151,6 +173,16 @@ class frmVesk : public QWidget {
   void CloseBar();
   void MakeLinkLabel();
 
+  // The settings dialog stored: appearance, layout and page follow it.
+  void SettingsSaved(const SettingsRecord& before);
+  // An entry was stored: its picture, and the page.
+  void EntryStored(int entry);
+  // Reads everything again and redraws the current page (lblLink_LinkNotify).
+  void Reload();
+
+  SettingsStore settings_;
+  EntryStore entries_;
+  ResumeSettings resumeAtStart_;  // the place to open at
   QPointer<QWidget> LastTipWindow;  // under the pointer at the last tip tick
   bool tipFailureShown_ = false;
   bool loaded_ = false;
@@ -158,6 +190,7 @@ class frmVesk : public QWidget {
   bool tickFailureShown_ = false;  // one failure box of the main tick at a time
   bool reloading_ = false;
   bool reloadAgain_ = false;
+  QTimer reloadPause_;  // runs from the end of a reload for ReloadGapMs
   bool toldNoLink_ = false;
 };
 

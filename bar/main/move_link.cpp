@@ -2,7 +2,6 @@
 // and its change notice reloads the settings and entries.
 #include <QString>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/link/link_label.h"
 #include "platform/shell/shell.h"
@@ -20,6 +19,10 @@ void frmVesk::MakeLinkLabel() {
   lblLink->setLinkTopic("VeskMove|frmMove");
   lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until item 1 is chosen
   connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &frmVesk::lblLink_LinkNotify);
+  reloadPause_.setSingleShot(true);
+  connect(&reloadPause_, &QTimer::timeout, this, [this] {
+    if (reloadAgain_ && !unloaded_) Reload();
+  });
 }
 
 void frmVesk::StartMoveUtility() {
@@ -40,21 +43,24 @@ void frmVesk::StartMoveUtility() {
 
 void frmVesk::lblLink_LinkNotify() {
   if (!loaded_ || unloaded_) return;
-  // A notice during a reload (whose loading screen lets events run) asks
-  // for one more, not for a reload inside the reload.
-  if (reloading_) {
+  // A notice during a reload (whose loading screen lets events run), or in
+  // the pause after one, asks for one more reload after it: however many
+  // come, one reload runs at a time and the bar answers in between.
+  if (reloading_ || reloadPause_.isActive()) {
     reloadAgain_ = true;
     return;
   }
+  Reload();
+}
+
+void frmVesk::Reload() {
   reloading_ = true;
-  do {
-    reloadAgain_ = false;
-    if (Settings.Page.PageChangeAccelerate == 1) imlIconList.clear();
-    ShowLoadingScreen();
-    if (unloaded_) return;
-    ShowPage(CurrentPage);
-  } while (reloadAgain_);
+  reloadAgain_ = false;
+  ShowLoadingScreen();
+  if (unloaded_) return;
+  ShowPage(CurrentPage);
   reloading_ = false;
+  reloadPause_.start(ReloadGapMs);
 }
 
 }  // namespace vesk

@@ -50,7 +50,7 @@ void frmVesk::mnuPopUpItem_Click(int index) {
   if (const MenuCommand command = PopUpItemCommand(index)) (this->*command)();
 }
 
-void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(*this); }
+void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(this, settings_); }
 
 void frmVesk::ShowHelpIndex() { help::ShowKeywordIndex(HelpFileName, QString()); }
 

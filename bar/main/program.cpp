@@ -8,6 +8,7 @@
 #include "bar/main/frm_vesk.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/registry/registry.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/program_folder.h"
@@ -40,6 +41,9 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   }
 
   icons::InitThemeLookup();
+  // A store that another process holds fails one action instead of
+  // freezing the window.
+  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
   AppFolder = platform::ProgramFolder();
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });

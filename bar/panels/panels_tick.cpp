@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "bar/launcher/launcher_state.h"
+#include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/panels/panel_captions.h"
 #include "bar/panels/resource_probe.h"
@@ -25,26 +25,26 @@ void WriteCaption(controls::Panel3D* panel, const std::string& caption) {
 
 // The flag goes to the shown window itself, and only when it changes:
 // setting the widget's flags would hide and re-create the window.
-void KeepStackingOrder(frmVesk& bar) {
-  const bool tipsTicked = TipsTimerTicked != 0;
-  TipsTimerTicked = 0;
+void KeepStackingOrder(frmVesk& bar, const SettingsRecord& settings) {
+  const bool tipsTicked = bar.TipsTimerTicked != 0;
+  bar.TipsTimerTicked = 0;
   if (bar.isHidden()) {
     bar.setAttribute(Qt::WA_ShowWithoutActivating);
     bar.show();
   }
   QWindow* window = bar.windowHandle();
   if (!window) return;
-  const bool topmost = WantsTopmost(Settings.General.DisplayTop, tipsTicked, TipWindowShown);
+  const bool topmost = WantsTopmost(settings.General.DisplayTop, tipsTicked, TipWindowShown());
   if (window->flags().testFlag(Qt::WindowStaysOnTopHint) != topmost)
     window->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
-void UpdateResourcePanels(frmVesk& bar) {
-  const ResourceReading reading = ReadResourcePanels(Settings.Resource.Mode, GetFreeSystemResources32);
+void UpdateResourcePanels(frmVesk& bar, const ResourceSettings& resource) {
+  const ResourceReading reading = ReadResourcePanels(resource.Mode, GetFreeSystemResources32);
   for (int i = 0; i <= reading.lastPanel; ++i) {
     WriteCaption(bar.pnlResource[i], reading.captions[i]);
     const std::int16_t colorClass =
-        ResourceColorClassOf(reading.values[i], Settings.Resource.ResourceYellow, Settings.Resource.ResourceRed);
+        ResourceColorClassOf(reading.values[i], resource.ResourceYellow, resource.ResourceRed);
     if (colorClass != bar.ResourceColorState[i]) {
       bar.pnlResource[i]->setForeColor(controls::ColorFromBgr(kResourceColors[colorClass]));
       bar.ResourceColorState[i] = colorClass;
@@ -62,17 +62,18 @@ QString FailureText(const std::exception& failure) {
 }  // namespace
 
 void frmVesk::tmrMain_Timer() {
+  const SettingsRecord& settings = settings_.record();
   try {
-    KeepStackingOrder(*this);
-    if (Settings.Resource.Visible == 1) UpdateResourcePanels(*this);
-    if (auto caption = MemoryCaption(Settings.Memory, platform::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
+    KeepStackingOrder(*this, settings);
+    if (settings.Resource.Visible == 1) UpdateResourcePanels(*this, settings.Resource);
+    if (auto caption = MemoryCaption(settings.Memory, platform::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
     const platform::LocalTime now = platform::Now();
-    WriteCaption(pnlDate, DateCaption(now, Settings.Date.Mode));
-    if (auto caption = TimeCaption(now, Settings.Time.Mode)) WriteCaption(pnlTime, *caption);
-    if (TimeSignalDue(Settings.Time, now)) platform::PlaySound(Settings.Time.TimeSignalWavFileName, platform::SND_ASYNC);
+    WriteCaption(pnlDate, DateCaption(now, settings.Date.Mode));
+    if (auto caption = TimeCaption(now, settings.Time.Mode)) WriteCaption(pnlTime, *caption);
+    if (TimeSignalDue(settings.Time, now)) platform::PlaySound(settings.Time.TimeSignalWavFileName, platform::SND_ASYNC);
   } catch (const ProbeUnavailable&) {
     // Switched off first, so the ticks that run while the box is open skip it.
-    Settings.Resource.Visible = 0;
+    settings_.HideResourcePanels();
     platform::ShowMessage(this, QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"), "Vesk",
                           platform::MessageIcon::None);
     PanelArrange();

@@ -8,17 +8,14 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/appearance.h"
-#include "bar/main/frm_vesk.h"
 #include "bar/main/registry_failure.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
-#include "platform/controls/ribbon_button.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 namespace vesk {
 namespace {
@@ -67,9 +64,9 @@ class TabControl : public QTabWidget {
 
 }  // namespace
 
-frmSetup::frmSetup(frmVesk& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner) {
+frmSetup::frmSetup(QWidget* parent, SettingsStore& store)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      store_(store) {
   setWindowTitle(QString::fromUtf8("ﾕｰｻﾞｰ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 6735, 4785).size());
   QFont font(QString::fromUtf8(kDesignFont));
@@ -116,10 +113,12 @@ frmSetup::frmSetup(frmVesk& owner)
 
 frmSetup::~frmSetup() = default;
 
-void frmSetup::ShowModal(frmVesk& owner) {
-  frmSetup dialog(owner);
+void frmSetup::ShowModal(QWidget* parent, SettingsStore& store) {
+  frmSetup dialog(parent, store);
   dialog.exec();
 }
+
+const SettingsRecord& frmSetup::settings() const { return store_.record(); }
 
 QRect frmSetup::TabRect(double left, double top, double width, double height) const {
   return TwipsToPixelRect(left, top, width, height).translated(-pageOrigin_);
@@ -182,26 +181,10 @@ SetupSources frmSetup::Sources() const {
 
 void frmSetup::cmdRenewal_Click() {
   SetupSources sources = Sources();
-  const bool accelerateSwitchedOn = sources.chkPageChangeAccelerate == 1 && Settings.Page.PageChangeAccelerate == 0;
-  const registry::Code saved = SaveAllSettings(sources);
+  // One transaction; the store tells the bar, which applies what it took.
+  const registry::Code saved = store_.Save(sources);
   ShowStoredAlarmInterval(sources);
-  if (saved != registry::kSuccess) {
-    ShowRegistryFailure();
-    return;
-  }
-  if (accelerateSwitchedOn) {
-    // The loading screen renders every entry's icon into the list. It reads
-    // the whole tree again; the alarm state of this session is not stored
-    // yet and must survive that.
-    const ResumeSettings resume = Settings.Resume;
-    owner_.imlIconList.clear();
-    owner_.ShowLoadingScreen();
-    Settings.Resume = resume;
-  }
-  owner_.ApplyAppearance();
-  owner_.PanelArrange();
-  owner_.rbnPage_Click(CurrentPage, true);
-  for (auto* button : owner_.rbnIcon) button->update();
+  if (saved != registry::kSuccess) ShowRegistryFailure();
 }
 
 void frmSetup::cmdOk_Click() {

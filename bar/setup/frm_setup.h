@@ -32,18 +32,20 @@ class UpDown;
 
 namespace vesk {
 
-class frmVesk;
+class SettingsStore;
 enum class ThresholdArrow;
 
 class frmSetup : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmSetup(frmVesk& owner);
+  // Edits what `store` holds; a successful update is announced by the
+  // store, and the bar applies it itself.
+  frmSetup(QWidget* parent, SettingsStore& store);
   ~frmSetup() override;
 
-  // Opens the dialog modally over the bar and returns once it is closed.
-  static void ShowModal(frmVesk& owner);
+  // Opens the dialog modally over `parent` and returns once it is closed.
+  static void ShowModal(QWidget* parent, SettingsStore& store);
 
   QTabWidget* tabUserSetup;
   QPushButton* cmdOk;
@@ -66,8 +68,9 @@ class frmSetup : public QDialog {
   // Where a control of a tab page goes, from its design position.
   QRect TabRect(double left, double top, double width, double height) const;
   void PlaceOnTab(QWidget* control, double left, double top, double width, double height) const;
+  const SettingsRecord& settings() const;
 
-  frmVesk& owner_;
+  SettingsStore& store_;
   QPoint pageOrigin_;  // where the pages lie in the tab control
 
   // --- Tab "全体" (tab_general.cpp) ---------------------------------------

@@ -93,7 +93,7 @@ void frmSetup::BuildAlarmTab(QWidget* page) {
 }
 
 void frmSetup::LoadAlarmTab() {
-  const auto& alarm = Settings.Alarm;
+  const auto& alarm = settings().Alarm;
   SetCheckValue(chkAlarmPnl, alarm.Visible);
   chkAlarmPnl_Click();
   PendingAlarmMode = alarm.Mode;

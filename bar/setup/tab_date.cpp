@@ -25,10 +25,10 @@ void frmSetup::BuildDateTab(QWidget* page) {
 }
 
 void frmSetup::LoadDateTab() {
-  SetCheckValue(chkDatePnl, Settings.Date.Visible);
+  SetCheckValue(chkDatePnl, settings().Date.Visible);
   chkDatePnl_Click();
-  PendingDateMode = Settings.Date.Mode;
-  SelectOption(optDateMode, Settings.Date.Mode);
+  PendingDateMode = settings().Date.Mode;
+  SelectOption(optDateMode, settings().Date.Mode);
 }
 
 void frmSetup::FillDateSources(SetupSources& sources) const { sources.chkDatePnl = CheckValue(chkDatePnl); }

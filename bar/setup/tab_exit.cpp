@@ -11,7 +11,7 @@ void frmSetup::BuildExitTab(QWidget* page) {
   chkExitPnl = MakeCheckBox(page, "Windows終了ﾎﾞﾀﾝを表示する", TabRect(240, 480, 2775, 375));
 }
 
-void frmSetup::LoadExitTab() { SetCheckValue(chkExitPnl, Settings.Exit.Visible); }
+void frmSetup::LoadExitTab() { SetCheckValue(chkExitPnl, settings().Exit.Visible); }
 
 void frmSetup::FillExitSources(SetupSources& sources) const { sources.chkExitPnl = CheckValue(chkExitPnl); }
 

@@ -97,7 +97,7 @@ void frmSetup::BuildGeneralTab(QWidget* page) {
 }
 
 void frmSetup::LoadGeneralTab() {
-  const GeneralSettings& general = Settings.General;
+  const GeneralSettings& general = settings().General;
   SetFontNameCaption(QString::fromStdString(general.FontName));
   txtFontSize->setText(QString::fromStdString(general.FontSize));
   SetSwatchColor(lblFontColor[1], controls::ColorFromBgr(general.FontColor));

@@ -34,10 +34,10 @@ void frmSetup::BuildIconTab(QWidget* page) {
 }
 
 void frmSetup::LoadIconTab() {
-  SetCheckValue(chkTips[0], Settings.Launch.HelpTips);
-  SetCheckValue(chkDisplayTop, Settings.General.DisplayTop);
-  SelectOption(optLaunchButton, Settings.Launch.ButtonStyle);
-  SelectOption(optIconTransparent, Settings.Launch.IconTransparent);
+  SetCheckValue(chkTips[0], settings().Launch.HelpTips);
+  SetCheckValue(chkDisplayTop, settings().General.DisplayTop);
+  SelectOption(optLaunchButton, settings().Launch.ButtonStyle);
+  SelectOption(optIconTransparent, settings().Launch.IconTransparent);
 }
 
 void frmSetup::FillIconSources(SetupSources& sources) const {
@@ -49,7 +49,7 @@ void frmSetup::FillIconSources(SetupSources& sources) const {
 
 void frmSetup::optIconTransparent_Click(int index) {
   // The bar sets its buttons' transparency only when it starts.
-  if (index != Settings.Launch.IconTransparent)
+  if (index != settings().Launch.IconTransparent)
     platform::ShowMessage(this, QString::fromUtf8("この設定は、次回Veskを起動時に有効になります。"),
                           QCoreApplication::applicationName(), platform::MessageIcon::None);
 }

@@ -31,7 +31,7 @@ void frmSetup::BuildMemoryTab(QWidget* page) {
 }
 
 void frmSetup::LoadMemoryTab() {
-  const auto& memory = Settings.Memory;
+  const auto& memory = settings().Memory;
   SetCheckValue(chkMemoryPnl, memory.Visible);
   chkMemoryPnl_Click();
   PendingMemoryMode = memory.Mode;

@@ -57,15 +57,15 @@ void frmSetup::BuildPageTab(QWidget* page) {
 }
 
 void frmSetup::LoadPageTab() {
-  PendingPageTitle = Settings.Page.Title;
+  PendingPageTitle = settings().Page.Title;
   // A count the slider cannot show leaves it at its design value.
-  const std::int16_t count = Settings.Page.ButtonNum;
+  const std::int16_t count = settings().Page.ButtonNum;
   if (count >= sldButtonNum->minimum() && count <= sldButtonNum->maximum()) sldButtonNum->setValue(count);
   // The list follows the count the slider shows, even when it did not move.
   SetButtonNumCaption(sldButtonNum->value());
-  SetCheckValue(chkPageChangeAccelerate, Settings.Page.PageChangeAccelerate);
-  SetCheckValue(chkTips[1], Settings.Page.HelpTips);
-  SelectOption(optPageButton, Settings.Page.ButtonStyle);
+  SetCheckValue(chkPageChangeAccelerate, settings().Page.PageChangeAccelerate);
+  SetCheckValue(chkTips[1], settings().Page.HelpTips);
+  SelectOption(optPageButton, settings().Page.ButtonStyle);
 }
 
 void frmSetup::FillPageSources(SetupSources& sources) const {

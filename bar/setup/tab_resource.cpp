@@ -72,7 +72,7 @@ void frmSetup::BuildResourceTab(QWidget* page) {
 }
 
 void frmSetup::LoadResourceTab() {
-  const auto& resource = Settings.Resource;
+  const auto& resource = settings().Resource;
   SetCheckValue(chkResourcePnl, resource.Visible);
   chkResourcePnl_Click();
   // Green starts where yellow ends.

@@ -41,7 +41,7 @@ void frmSetup::BuildTimeTab(QWidget* page) {
 }
 
 void frmSetup::LoadTimeTab() {
-  const auto& time = Settings.Time;
+  const auto& time = settings().Time;
   SetCheckValue(chkTimePnl, time.Visible);
   chkTimePnl_Click();
   PendingTimeMode = time.Mode;

@@ -21,7 +21,8 @@ constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 class Source::TopicObject : public QDBusVirtualObject {
  public:
   void Set(const QString& item, const QString& value, bool* changed) {
-    *changed = !items_.contains(item) || items_.value(item) != value;
+    // An item's first value is where it starts, not a change.
+    *changed = items_.contains(item) && items_.value(item) != value;
     items_.insert(item, value);
   }
   QString Get(const QString& item) const { return items_.value(item); }

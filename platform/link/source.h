@@ -24,8 +24,8 @@ class Source : public QObject {
 
   bool serving() const { return serving_; }
 
-  // A new value notifies every link on the item at once; the same value
-  // again notifies nobody.
+  // A new value notifies every link on the item at once. The item's first
+  // value, and the same value again, notify nobody.
   void SetItem(const QString& item, const QString& value);
   QString Item(const QString& item) const;
 

@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <glib.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,10 +38,11 @@ const char* NamedFolder() {
 std::string StoreFolder(Root root) {
   if (const char* dir = NamedFolder()) return dir;
   if (root == Root::CurrentUser) {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    // A relative XDG_CONFIG_HOME is to be ignored. Without HOME, GLib takes
+    // the home folder from the user database: never a folder others share.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
       return std::string(config) + "/vesk";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config/vesk";
+    return std::string(g_get_home_dir()) + "/.config/vesk";
   }
   return MachineStateFolder(platform::ProgramFolder()).string();
 }
@@ -57,13 +60,20 @@ class Registry {
  public:
   std::recursive_mutex mutex;
   MissingStore missing = MissingStore::CreateWithDefaults;
+  int busyWaitMs = kDefaultBusyWaitMs;
 
   Store& StoreOf(Root root) {
     auto& slot = stores_[static_cast<int>(root)];
     // A lock held too long or an I/O error may pass; the next call tries again.
     if (!slot || slot->openError() == kBusy || slot->openError() == kRegistryIoFailed)
-      slot = Store::Open(StoreFile(root), root == Root::CurrentUser, NamedFolder() == nullptr, missing);
+      slot = Store::Open(StoreFile(root), root == Root::CurrentUser, NamedFolder() == nullptr, missing, busyWaitMs);
     return *slot;
+  }
+
+  void SetBusyWait(int milliseconds) {
+    busyWaitMs = milliseconds;
+    for (auto& store : stores_)
+      if (store) store->SetBusyWait(milliseconds);
   }
 
   // The state behind a handle, or nullptr for none, a closed or an invented one.
@@ -199,6 +209,12 @@ void SetMissingStore(MissingStore missing) {
   auto& reg = TheRegistry();
   std::lock_guard lock(reg.mutex);
   reg.missing = missing;
+}
+
+void SetBusyWait(int milliseconds) {
+  auto& reg = TheRegistry();
+  std::lock_guard lock(reg.mutex);
+  reg.SetBusyWait(milliseconds);
 }
 
 Code CreateKey(Handle parent, std::string_view subKey, Access access, Handle* result,
@@ -589,12 +605,6 @@ Code WriteBatch::Commit() {
   return code;
 }
 
-Code WriteBatch::Finish(Code code) {
-  if (status_ != kSuccess) return code;
-  const Code committed = Commit();
-  return code ? code : committed;
-}
-
 ReadBatch::ReadBatch(Handle key) : root_(kNoHandle) { status_ = BeginBatch(key, false, lock_, &root_); }
 
 ReadBatch::~ReadBatch() {
@@ -610,6 +620,7 @@ void ResetForTesting() {
   std::lock_guard lock(reg.mutex);
   reg.Reset();
   reg.missing = MissingStore::CreateWithDefaults;
+  reg.busyWaitMs = kDefaultBusyWaitMs;
 }
 
 }  // namespace registry

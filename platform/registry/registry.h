@@ -66,6 +66,14 @@ enum class MissingStore {
 };
 void SetMissingStore(MissingStore missing);
 
+// How long a call waits for another process that holds the store's write
+// lock before it fails with kBusy. A program with a window keeps this short,
+// so that a busy store fails one user action at once instead of freezing the
+// window; a command-line tool may wait longer.
+inline constexpr int kDefaultBusyWaitMs = 5000;
+inline constexpr int kInteractiveBusyWaitMs = 1000;
+void SetBusyWait(int milliseconds);
+
 // Key paths are relative to `parent` and use "\" between components.
 // Names compare case-insensitively; a key or value keeps its first spelling.
 // Every call may come from any thread; a batch holds the others off.
@@ -123,7 +131,8 @@ Code SetNumber(Handle key, std::string_view name, std::int32_t number);  // 4 by
 // one transaction: all of them land, or none when the batch is dropped
 // without Commit(). A call that fails inside the batch leaves it as it was.
 // Other threads wait until the batch ends. Nested in another batch, it
-// lands with the outer one.
+// lands with the outer one. A batch whose status() is not 0 never began:
+// its caller writes nothing, so that the action fails as a whole at once.
 class WriteBatch {
  public:
   explicit WriteBatch(Handle key);
@@ -132,11 +141,6 @@ class WriteBatch {
   WriteBatch& operator=(const WriteBatch&) = delete;
   Code status() const { return status_; }  // the code of beginning the batch
   Code Commit();
-  // Ends the batch after work whose result is `code`: commits it when it
-  // began and returns `code`, or the commit's code when `code` is 0. A
-  // batch that never began leaves the calls to have run on their own, and
-  // `code` stands.
-  Code Finish(Code code);
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
@@ -144,6 +148,18 @@ class WriteBatch {
   Code status_;
   bool open_;
 };
+
+// Runs `work` (returning a Code) as one transaction on the store of `key`:
+// when the transaction cannot begin, nothing runs and its code is returned;
+// when `work` fails, nothing it wrote lands and its code is returned;
+// otherwise the code of the commit.
+template <typename Work>
+Code Transact(Handle key, Work&& work) {
+  WriteBatch batch(key);
+  if (const Code begun = batch.status()) return begun;
+  if (const Code code = work()) return code;
+  return batch.Commit();
+}
 
 // Runs every read of the store of `key` in one transaction until it ends,
 // so that a load sees one state of the tree and pays for one lock. Other

@@ -12,7 +12,6 @@
 namespace registry::detail {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr std::int64_t kApplicationId = 0x5645534B;  // "VESK"
 constexpr std::int64_t kLayoutVersion = 1;
 
@@ -125,14 +124,29 @@ std::uint32_t Statement::BlobSize(int column) const {
   return stmt_ ? static_cast<std::uint32_t>(sqlite3_column_bytes(stmt_, column)) : 0;
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing) {
+namespace {
+
+// True when `path` exists and another user owns it.
+bool OwnedByAnother(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && info.st_uid != geteuid();
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing,
+                                   int busyWaitMs) {
   std::unique_ptr<Store> store(new Store);
   const mode_t fileMode = perUser ? 0600 : 0644;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (perUser && (OwnedByAnother(folder) || OwnedByAnother(path))) {
+    store->openError_ = kAccessDenied;
+    return store;
+  }
 
   // Make the file ourselves so that it has its mode from the start, whatever
   // the umask; SQLite gives its journal files the same mode.
-  if (missing != MissingStore::ShowEmpty &&
-      MakeFolder(std::filesystem::path(path).parent_path().string(), perUser ? 0700 : 0755, ownFolder)) {
+  if (missing != MissingStore::ShowEmpty && MakeFolder(folder, perUser ? 0700 : 0755, ownFolder)) {
     const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, fileMode);
     if (fd >= 0) {
       fchmod(fd, fileMode);
@@ -163,31 +177,44 @@ std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser, bool o
     return store;
   }
   store->readOnly_ = sqlite3_db_readonly(store->db_, "main") == 1;
-  sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+  store->SetBusyWait(busyWaitMs);
   store->openError_ = store->Initialise(perUser, missing);
   return store;
 }
 
-Code Store::Initialise(bool perUser, MissingStore missing) {
-  // Never write to a file before it is known to be ours or empty.
+void Store::SetBusyWait(int milliseconds) {
+  if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool Store::IsBlank() {
   int result = SQLITE_OK;
-  const std::int64_t pages = QueryInt(db_, "PRAGMA page_count", &result);
+  return QueryInt(db_, "SELECT count(*) FROM sqlite_master", &result) == 0 &&
+         QueryInt(db_, "PRAGMA application_id", &result) == 0 && QueryInt(db_, "PRAGMA user_version", &result) == 0;
+}
+
+Code Store::Initialise(bool perUser, MissingStore missing) {
+  // Never write to a file before it is known to be ours or blank. A creation
+  // cut short (a kill, a power cut) leaves a blank database: it is made anew.
+  // A file with anything in it that is not our layout stays refused.
+  int result = SQLITE_OK;
+  QueryInt(db_, "PRAGMA page_count", &result);
   if (result != SQLITE_OK) return Translate(result);
-  if (pages > 0) {
+  const bool blank = IsBlank();
+  if (!blank) {
     if (Code layout = CheckLayout()) return layout;
   }
-  if (readOnly_) return pages > 0 ? kSuccess : OpenInMemory(missing);
+  if (readOnly_) return blank ? OpenInMemory(missing) : kSuccess;
 
   SetJournal(perUser);
-  if (pages > 0) return kSuccess;
+  if (!blank) return kSuccess;
   // Another process may be making the same file: decide inside the lock.
   if (!Exec(db_, "BEGIN IMMEDIATE")) return Translate(sqlite3_errcode(db_));
-  const std::int64_t tables = QueryInt(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'keys'", &result);
-  if (result == SQLITE_OK && tables == 0) {
-    if (!Exec(db_, kLayout) || (missing == MissingStore::CreateWithDefaults && !Exec(db_, kDefaults)))
-      result = sqlite3_errcode(db_);
+  if (!IsBlank()) {
+    Exec(db_, "ROLLBACK");
+    return CheckLayout();
   }
-  if (result != SQLITE_OK) {
+  if (!Exec(db_, kLayout) || (missing == MissingStore::CreateWithDefaults && !Exec(db_, kDefaults))) {
+    result = sqlite3_errcode(db_);
     Exec(db_, "ROLLBACK");
     return Translate(result);
   }

@@ -49,14 +49,17 @@ class Store {
   // the machine-wide one a rollback journal, which every user who may read
   // the file can read without writing anything beside it.
   // A folder of our own that is open wider than the file's kind allows is
-  // narrowed; a folder the user named is left as it is.
-  static std::unique_ptr<Store> Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing);
+  // narrowed; a folder the user named is left as it is. A per-user file or
+  // folder that another user owns is refused: its commands would run as ours.
+  static std::unique_ptr<Store> Open(const std::string& path, bool perUser, bool ownFolder, MissingStore missing,
+                                     int busyWaitMs);
   ~Store();
 
   // Non-zero when the file could not be opened as a key tree; every call on
   // the root then fails with this code.
   Code openError() const { return openError_; }
   bool readOnly() const { return readOnly_; }
+  void SetBusyWait(int milliseconds);
 
   Statement Prepare(const char* sql);
   std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
@@ -77,6 +80,8 @@ class Store {
  private:
   Store() = default;
   Code Initialise(bool perUser, MissingStore missing);
+  // Nothing in the file yet: no tables, no application id, no layout version.
+  bool IsBlank();
   Code CheckLayout();
   Code OpenInMemory(MissingStore missing);
   void SetJournal(bool perUser);

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1000, &bar, [&bar] {
       std::printf("rss_after_1s_kib=%ld\n", ResidentKiB());
       std::printf("show_page_us=%.1f\n", MicrosecondsPerPage([&](int page) { bar.ShowPage(page); }));
-      if (vesk::Settings.Page.PageChangeAccelerate == 1)
+      if (bar.settings().record().Page.PageChangeAccelerate == 1)
         std::printf("show_page_from_list_us=%.2f\n",
                     MicrosecondsPerPage([&](int page) { bar.ShowPageFromList(page); }));
       std::fflush(stdout);

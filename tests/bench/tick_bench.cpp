@@ -24,17 +24,18 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
   for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
     std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store.dir() / library);
   platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
-  Settings = {};
   auto bar = std::make_unique<frmVesk>();
   bar->EndProcess = [] {};
   bar->Form_Load();
   bar->show();
   bar->tmrMain.stop();
   if (everyPanel) {
-    Settings.Resource.Visible = 1;
-    Settings.Resource.Mode = 1;
-    Settings.Memory.Type = 2;
-    Settings.Alarm.Visible = 1;
+    SettingsRecord settings = bar->settings().record();
+    settings.Resource.Visible = 1;
+    settings.Resource.Mode = 1;
+    settings.Memory.Type = 2;
+    settings.Alarm.Visible = 1;
+    bar->settings().Replace(settings);
     bar->PanelArrange();
   }
   bar->tmrMain_Timer();

@@ -40,34 +40,36 @@ class AlarmTest : public ObservedBarTest {
 
 TEST_F(AlarmTest, TheToggleSwitchesTheTimerAndThePicture) {
   EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
-  EXPECT_EQ(Settings.Resume.AlarmTime, "00:00");
+  EXPECT_EQ(bar_->AlarmTime, "00:00");
   bar_->cm3Alarm[1]->click();
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
+  EXPECT_EQ(bar_->AlarmEnabled, 1);
   EXPECT_EQ(AlarmInterval(), 1000);
   EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
 
   bar_->cm3Alarm[1]->click();
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 0);
+  EXPECT_EQ(bar_->AlarmEnabled, 0);
   EXPECT_EQ(AlarmInterval(), 60000);  // switch-off pending
   EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
   bar_->tmrAlarm_Timer();
   EXPECT_EQ(AlarmInterval(), 0);
 
   // A blank time is refused and changes nothing.
-  Settings.Resume.AlarmTime = "   ";
+  bar_->AlarmTime = "   ";
   bar_->cm3Alarm[1]->click();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"));
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 0);
+  EXPECT_EQ(bar_->AlarmEnabled, 0);
   EXPECT_EQ(AlarmInterval(), 0);
   EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
 }
 
 TEST_F(AlarmTest, TheAlarmRingsAtItsMinuteWithThePanelHidden) {
-  Settings.Resume.AlarmTime = "07:30";
-  Settings.Alarm.Mode = 0;
-  Settings.Alarm.AlarmWavFileName = "/sounds/ALARM.WAV";
-  Settings.Alarm.Visible = 0;
+  bar_->AlarmTime = "07:30";
+  testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) {
+    settings.Alarm.Mode = 0;
+    settings.Alarm.AlarmWavFileName = "/sounds/ALARM.WAV";
+    settings.Alarm.Visible = 0;
+  });
   bar_->PanelArrange();
   bar_->cm3Alarm[1]->click();
   for (int i = 0; i < 10; ++i) Tick();  // 07:29:58 .. 07:30:07
@@ -87,11 +89,10 @@ TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
   bar_.reset();
   bool firstStart = false;
   ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  Settings.Resume = {.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"};
-  ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
   CloseRegistryTree();
-  Settings = {};
   StartBar();
+  EXPECT_EQ(bar_->AlarmTime, "07:30");
   EXPECT_EQ(AlarmInterval(), 1000);
   EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
 }
@@ -114,7 +115,7 @@ void WithAlarmDialog(frmVesk& bar, const std::function<void(frmAlarm&)>& act) {
 }
 
 TEST_F(AlarmTest, TheDialogShowsClampsStepsAndStoresTheTime) {
-  Settings.Resume.AlarmTime = "07:05";
+  bar_->AlarmTime = "07:05";
   WithAlarmDialog(*bar_, [](frmAlarm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ｱﾗｰﾑ設定"));
     EXPECT_EQ(dialog.txtAlarm[0]->text(), "07");
@@ -145,8 +146,8 @@ TEST_F(AlarmTest, TheDialogShowsClampsStepsAndStoresTheTime) {
     minute->clear();
     dialog.cmdOk->click();
   });
-  EXPECT_EQ(Settings.Resume.AlarmTime, "07:00");
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);  // OK switches the alarm on
+  EXPECT_EQ(bar_->AlarmTime, "07:00");
+  EXPECT_EQ(bar_->AlarmEnabled, 1);  // OK switches the alarm on
   EXPECT_EQ(AlarmInterval(), 1000);
   EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
 
@@ -155,13 +156,13 @@ TEST_F(AlarmTest, TheDialogShowsClampsStepsAndStoresTheTime) {
     dialog.txtAlarm[0]->setText("08");
     dialog.cmdOk->click();
   });
-  EXPECT_EQ(Settings.Resume.AlarmTime, "08:00");
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
+  EXPECT_EQ(bar_->AlarmTime, "08:00");
+  EXPECT_EQ(bar_->AlarmEnabled, 1);
   WithAlarmDialog(*bar_, [](frmAlarm& dialog) {
     dialog.txtAlarm[0]->setText("09");
     dialog.cmdCancel->click();
   });
-  EXPECT_EQ(Settings.Resume.AlarmTime, "08:00");
+  EXPECT_EQ(bar_->AlarmTime, "08:00");
   EXPECT_TRUE(messages_.empty());
 }
 

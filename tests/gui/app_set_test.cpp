@@ -63,7 +63,7 @@ class AppSetTest : public LauncherTest {
 
   // The dialog for entry n, shown as the right button shows it.
   std::unique_ptr<frmAppSet> Open(int n) {
-    SelectedEntry = static_cast<std::int16_t>(n);
+    bar_->SelectedEntry = static_cast<std::int16_t>(n);
     auto dialog = std::make_unique<frmAppSet>(*bar_);
     dialog->show();
     return dialog;
@@ -187,7 +187,7 @@ TEST_F(AppSetTest, CountsTheIconsOfTheIconFile) {
 
 TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
   const std::string two = Library("two.icl", {"red", "blue"});
-  LauncherEntries[7] = {"Viewer", "/usr/bin/viewer --quiet", "/srv", two, 1};
+  ASSERT_EQ(bar_->entries().Store(7, {"Viewer", "/usr/bin/viewer --quiet", "/srv", two, 1}), registry::kSuccess);
   auto dialog = Open(7);
   EXPECT_EQ(dialog->txtTitle->text(), "Viewer");
   EXPECT_EQ(dialog->txtCommand->text(), "/usr/bin/viewer --quiet");
@@ -197,12 +197,12 @@ TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
   EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::blue));
 
   // A stored number beyond the file's icons selects the last one.
-  LauncherEntries[8] = {"Viewer", "", "", two, 5};
+  ASSERT_EQ(bar_->entries().Store(8, {"Viewer", "", "", two, 5}), registry::kSuccess);
   EXPECT_EQ(Open(8)->sldIcon->value(), 1);
 }
 
 TEST_F(AppSetTest, TypingStopsAtTheLimitsButStoredTextsShowWhole) {
-  LauncherEntries[2].Title = std::string(150, 't');
+  ASSERT_EQ(bar_->entries().Store(2, {.Title = std::string(150, 't')}), registry::kSuccess);
   auto dialog = Open(2);
   EXPECT_EQ(dialog->txtTitle->text().size(), 150);
   QTest::keyClick(dialog->txtTitle, Qt::Key_End);
@@ -238,7 +238,7 @@ TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(StoredEntry(4).Title, "Red");
-  EXPECT_EQ(LauncherEntries[4].Title, "Red");
+  EXPECT_EQ(bar_->entries().entry(4).Title, "Red");
 
   dialog = Open(4);
   dialog->txtTitle->setText("Closed");
@@ -256,8 +256,7 @@ TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
 
 TEST_F(AppSetTest, ClearEmptiesTheBoxesButStoresNothing) {
   const std::string two = Library("two.icl", {"red", "blue"});
-  LauncherEntries[5] = {"Kept", "/bin/true", "/", two, 1};
-  ASSERT_EQ(SaveLauncherEntry(5), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(5, {"Kept", "/bin/true", "/", two, 1}), registry::kSuccess);
   auto dialog = Open(5);
   dialog->cmdClear->click();
   for (QLineEdit* box : {dialog->txtTitle, dialog->txtCommand, dialog->txtPath, dialog->txtIconFile})
@@ -277,7 +276,11 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
   std::ofstream(files_ / "My Tools" / "readme") << "x";
   const fs::path desktop = files_ / "My Tools" / "editor.desktop";
   std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n";
-  LauncherEntries[6] = {"Mine", "/usr/bin/old", "/usr/bin", "/usr/share/old.png", 3};
+  bar_->entries().Replace([] {
+    EntryTable table;
+    table[6] = {"Mine", "/usr/bin/old", "/usr/bin", "/usr/share/old.png", 3};
+    return table;
+  }());  // as a load found it; the tree holds the empty entry
   auto dialog = Open(6);
 
   // Cancelled: the boxes keep what they held.
@@ -326,7 +329,7 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
 TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
   const fs::path folder = files_ / "Work Folder";
   fs::create_directories(folder);
-  LauncherEntries[9] = {"T", "c", files_.string(), "", 0};
+  ASSERT_EQ(bar_->entries().Store(9, {"T", "c", files_.string(), "", 0}), registry::kSuccess);
   auto dialog = Open(9);
   Choose(dialog->cmdPath, [](QFileDialog& chooser) { chooser.reject(); });
   EXPECT_EQ(dialog->txtPath->text().toStdString(), files_.string());
@@ -344,7 +347,7 @@ TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
 TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
   const std::string two = Library("two.icl", {"red", "blue"});
   const std::string one = IconFile(store_.dir(), "one.png", Qt::green);
-  LauncherEntries[10] = {"T", "c", "", two, 1};
+  ASSERT_EQ(bar_->entries().Store(10, {"T", "c", "", two, 1}), registry::kSuccess);
   auto dialog = Open(10);
   Choose(dialog->cmdIconRef, [](QFileDialog& chooser) { chooser.reject(); });
   EXPECT_EQ(dialog->txtIconFile->text().toStdString(), two);
@@ -366,10 +369,10 @@ TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
 // The right button opens the dialog for the entry under the pointer, with
 // the tip put away first.
 TEST_F(AppSetTest, TheRightButtonOpensTheDialogForItsEntry) {
-  LauncherEntries[28].Title = "Twenty-eight";
+  ASSERT_EQ(bar_->entries().Store(28, {.Title = "Twenty-eight"}), registry::kSuccess);
   bar_->rbnPage[3]->click();
   ShowToolTip("a tip", Qt::yellow);
-  ASSERT_TRUE(TipWindowShown);
+  ASSERT_TRUE(TipWindowShown());
   QString title;
   bool tipShown = true;
   WithModal([this] { QTest::mouseClick(bar_->rbnIcon[7], Qt::RightButton); },
@@ -377,14 +380,14 @@ TEST_F(AppSetTest, TheRightButtonOpensTheDialogForItsEntry) {
               auto* dialog = qobject_cast<frmAppSet*>(modal);
               ASSERT_NE(dialog, nullptr);
               title = dialog->txtTitle->text();
-              tipShown = TipWindowShown;
+              tipShown = TipWindowShown();
               dialog->txtTitle->setText("Renamed");
               QTest::keyClick(dialog->txtTitle, Qt::Key_Escape);
               dialog->cmdCancel->click();
             });
   EXPECT_EQ(title, "Twenty-eight");
   EXPECT_FALSE(tipShown);
-  EXPECT_EQ(SelectedEntry, 28);
+  EXPECT_EQ(bar_->SelectedEntry, 28);
   EXPECT_EQ(StoredEntry(28).Title, "Renamed");
   EXPECT_EQ(bar_->rbnIcon[7]->accessibleName(), "Renamed");
   EXPECT_FALSE(bar_->rbnIcon[7]->value()) << "the button does not stay down";

@@ -6,13 +6,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/command3d.h"
@@ -95,7 +95,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   testsupport::ExpectFirstStartTree();
 
   EXPECT_EQ(bar->pos(), QPoint(0, 0));
-  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_EQ(bar->CurrentPage, 1);
   EXPECT_TRUE(bar->pnlMemory->isVisible());
   EXPECT_TRUE(bar->pnlDate->isVisible());
   EXPECT_TRUE(bar->pnlTime->isVisible());
@@ -139,17 +139,18 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
       {"-5 pages", -5, false, false, 240, 3505, 5005, 5380, 3},
   };
   for (const auto& c : cases) {
-    Settings = {};
-    Settings.Page = DefaultPageSettings();
-    Settings.Page.ButtonNum = c.pages;
-    for (auto* flag : {&Settings.Memory.Visible, &Settings.Date.Visible, &Settings.Time.Visible,
-                       &Settings.Exit.Visible})
+    SettingsRecord settings{};
+    settings.Page = DefaultPageSettings();
+    settings.Page.ButtonNum = c.pages;
+    for (auto* flag : {&settings.Memory.Visible, &settings.Date.Visible, &settings.Time.Visible,
+                       &settings.Exit.Visible})
       *flag = c.nothing ? 0 : 1;
-    Settings.Resource.Visible = Settings.Alarm.Visible = c.everything ? 1 : 0;
-    Settings.Resource.Mode = 1;
+    settings.Resource.Visible = settings.Alarm.Visible = c.everything ? 1 : 0;
+    settings.Resource.Mode = 1;
+    bar->settings().Replace(settings);
     bar->PanelArrange();
     bar->PanelArrange();  // twice gives the same
-    EXPECT_EQ(Settings.Page.ButtonNum, c.pages) << c.name;
+    EXPECT_EQ(bar->settings().record().Page.ButtonNum, c.pages) << c.name;
 
     EXPECT_EQ(bar->pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
     EXPECT_EQ(bar->pnlPage->y(), TwipsToPixels(3285)) << c.name;
@@ -185,7 +186,7 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
   EXPECT_EQ(bar->rbnIcon[0]->accessibleName(), "One");
 
   bar->rbnPage[3]->click();
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(bar->CurrentPage, 3);
   EXPECT_FALSE(bar->rbnPage[3]->value());
   EXPECT_EQ(CentrePixel(bar->rbnIcon[7]->picture()), QColor(Qt::green).rgb());
   EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), IconCanvasColor.rgb());
@@ -195,13 +196,13 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
 
   // The current page's button redraws the page and keeps the markers.
   bar->rbnPage[3]->click();
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(bar->CurrentPage, 3);
   EXPECT_EQ(bar->rbnPage[3]->picture().toImage(), current);
 
   // A press selects the entry under the pointer (the right button's dialog
   // has tests of its own).
   emit bar->rbnIcon[7]->MouseDown(7, 1, 0, 0, 0);
-  EXPECT_EQ(SelectedEntry, 28);
+  EXPECT_EQ(bar->SelectedEntry, 28);
 }
 
 TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
@@ -259,14 +260,40 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
   }
 }
 
+// The window manager's close request and Esc cannot close a loading screen
+// before its work is done: the bar starts with what the tree holds.
+TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
+  StoreEntries({{1, {"One", "", "", "", 0}}}, false);
+  bool firstStart = false;
+  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  CloseRegistryTree();
+  frmLoading::StepDelayMs = 200;
+  int refused = 0;
+  LoadingScreens watcher([&] {
+    QTimer::singleShot(20, [&] {
+      auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget());
+      if (!screen) return;
+      screen->close();
+      QTest::keyClick(screen, Qt::Key_Escape);
+      if (screen->isVisible()) ++refused;
+    });
+  });
+  auto bar = StartBar();
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(bar->entries().entry(1).Title, "One");
+  EXPECT_EQ(bar->AlarmTime, "07:30");
+  EXPECT_EQ(bar->AlarmEnabled, 1);
+  EXPECT_TRUE(bar->settings().loaded());
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   StoreEntries({}, false);
   bool firstStart = false;
   ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  Settings.Resume = {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"};
-  ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
   CloseRegistryTree();
-  Settings = {};
 
   // The session ends while the loading screen is up.
   frmVesk bar;

@@ -20,18 +20,18 @@
 #include "bar/main/frm_vesk.h"
 #include "platform/registry/registry.h"
 #include "settings/debug_log.h"
+#include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "settings/value_io.h"
 
 namespace testsupport {
 
-// No settings, no entries and an empty debug log, as in a process that has
-// just started from appFolder (usually the test's private key tree folder).
+// An empty debug log, as in a process that has just started from appFolder
+// (usually the test's private key tree folder).
 inline void FreshStart(const std::filesystem::path& appFolder) {
-  vesk::Settings = {};
-  vesk::LauncherEntries = {};
   vesk::AppFolder = appFolder.string();
   debug_log::Clear();
 }
@@ -46,23 +46,28 @@ inline std::unique_ptr<vesk::frmVesk> StartBar(std::function<void()> endProcess 
   return bar;
 }
 
+// Changes what the store holds in memory, as a load of other values would;
+// nothing is stored.
+inline void ChangeSettings(vesk::SettingsStore& store, const std::function<void(vesk::SettingsRecord&)>& change) {
+  vesk::SettingsRecord record = store.record();
+  change(record);
+  store.Replace(std::move(record));
+}
+
 // Entries, and one number of the Page settings, written before a program
 // starts, as an earlier run left them.
 inline void StoreEntries(const std::vector<std::pair<int, vesk::LauncherEntry>>& entries, const char* pageValue,
                          std::int32_t number) {
   bool firstStart = false;
   ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
-  vesk::InitialiseEntries({}, {});
-  for (const auto& [n, entry] : entries) {
-    vesk::LauncherEntries[n] = entry;
-    vesk::SaveLauncherEntry(n);
-  }
+  vesk::InitialiseEntries();
+  vesk::EntryStore store;
+  for (const auto& [n, entry] : entries) ASSERT_EQ(store.Store(n, entry), registry::kSuccess);
   registry::Handle page = registry::kNoHandle;
   registry::CreateKey(vesk::DefineKey, "Page", registry::Access::AllAccess, &page);
   registry::SetNumber(page, pageValue, number);
   registry::CloseKey(page);
   vesk::CloseRegistryTree();
-  vesk::LauncherEntries = {};
 }
 
 // The key tree a first start leaves: all 150 entry keys, and the

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <memory>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/ribbon_button.h"
@@ -65,8 +64,9 @@ TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
   const fs::path folder = work_ / "work folder";
   fs::create_directories(folder);
   // Button 7 on page 3 is entry 28; blanks around command and folder do not count.
-  LauncherEntries[28].Command = "  \"" + recorder_.string() + "\" one \"two words\"  ";
-  LauncherEntries[28].Path = "  " + folder.string() + " ";
+  ASSERT_EQ(bar_->entries().Store(28, {.Command = "  \"" + recorder_.string() + "\" one \"two words\"  ",
+                                       .Path = "  " + folder.string() + " "}),
+            registry::kSuccess);
   QTest::mouseClick(bar_->rbnPage[3], Qt::LeftButton);
   ClickButton(7);
   const auto recorded = testsupport::WaitForRecording(out_);
@@ -80,7 +80,7 @@ TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
 
 TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
   // No extension and no quotes: the whole command names an existing file.
-  LauncherEntries[1].Command = recorder_.string();
+  ASSERT_EQ(bar_->entries().Store(1, {.Command = recorder_.string()}), registry::kSuccess);
   ClickButton(0);
   const auto recorded = testsupport::WaitForRecording(out_);
   ASSERT_TRUE(recorded);
@@ -90,7 +90,7 @@ TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
 }
 
 TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
-  LauncherEntries[6].Command = "/nonexistent/tool -x";
+  ASSERT_EQ(bar_->entries().Store(6, {.Command = "/nonexistent/tool -x"}), registry::kSuccess);
   ClickButton(5);
   EXPECT_EQ(messages_, (std::vector<Message>{
                            {QString::fromUtf8("プログラムが起動できません。"), "Vesk", platform::MessageIcon::None}}));
@@ -101,18 +101,18 @@ TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
 
 TEST_F(LaunchTest, ALaunchHidesTheTipFirstButAnEmptyCommandLeavesIt) {
   ShowToolTip("tip", QColor(255, 255, 192));
-  ASSERT_TRUE(TipWindowShown);
+  ASSERT_TRUE(TipWindowShown());
   ClickButton(1);  // empty command: nothing happens
-  EXPECT_TRUE(TipWindowShown);
-  LauncherEntries[1].Command = "/nonexistent/tool";
+  EXPECT_TRUE(TipWindowShown());
+  ASSERT_EQ(bar_->entries().Store(1, {.Command = "/nonexistent/tool"}), registry::kSuccess);
+  ShowToolTip("tip", QColor(255, 255, 192));
   ClickButton(0);
-  EXPECT_FALSE(TipWindowShown);
+  EXPECT_FALSE(TipWindowShown());
   EXPECT_FALSE(TipWindow()->isVisible());
 }
 
 TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
-  LauncherEntries[2].Command = "";
-  LauncherEntries[3].Command = "    ";
+  ASSERT_EQ(bar_->entries().Store(3, {.Command = "    "}), registry::kSuccess);
   ClickButton(1);
   ClickButton(2);
   EXPECT_TRUE(messages_.empty());

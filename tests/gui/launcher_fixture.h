@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/launcher/tooltips.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/system/message_box.h"

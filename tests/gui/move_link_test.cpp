@@ -6,13 +6,14 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/frm_vesk.h"
+#include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/link/link_label.h"
@@ -98,9 +99,10 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   bar->rbnPage[5]->click();
   const QImage currentMarker = bar->rbnPage[5]->picture().toImage();
   const QColor back = bar->pnlBack->backColor();
-  // Switched on since the last save, with its timer running.
-  Settings.Resume.AlarmEnabled = 1;
-  bar->tmrAlarm.start(1000);
+  // Set and switched on in this run, stored only when the bar closes.
+  bar->AlarmTime = "07:30";
+  bar->cm3Alarm[1]->click();
+  ASSERT_TRUE(bar->tmrAlarm.isActive());
 
   // The utility moved entry 12 (page 2) to entry 45 (page 5, button 4) and
   // the bar's colour was changed by hand meanwhile.
@@ -112,16 +114,17 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   registry::CloseKey(general);
 
   EXPECT_EQ(ReloadWatchingTheScreen(*bar), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
-  EXPECT_EQ(CurrentPage, 5);
+  EXPECT_EQ(bar->CurrentPage, 5);
   EXPECT_EQ(CentrePixel(bar->rbnIcon[4]->picture()), QColor(Qt::red).rgb());
   EXPECT_EQ(bar->rbnIcon[4]->accessibleName(), "Moved");
   EXPECT_EQ(bar->rbnPage[5]->picture().toImage(), currentMarker);
-  EXPECT_EQ(LauncherEntries[45].Title, "Moved");
-  // Every section is read again, the stored alarm state too; the appearance
-  // and the timers stay as they were.
-  EXPECT_EQ(Settings.General.BackColor, 0x00FF00);
+  EXPECT_EQ(bar->entries().entry(45).Title, "Moved");
+  // Every section is read again; the appearance and the timers stay as they
+  // were, and so does what this run holds: its alarm above all.
+  EXPECT_EQ(bar->settings().record().General.BackColor, 0x00FF00);
   EXPECT_EQ(bar->pnlBack->backColor(), back);
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 0);
+  EXPECT_EQ(bar->AlarmEnabled, 1);
+  EXPECT_EQ(bar->AlarmTime, "07:30");
   EXPECT_TRUE(bar->tmrAlarm.isActive());
   EXPECT_TRUE(bar->tmrMain.isActive());
   EXPECT_TRUE(messages_.empty());
@@ -129,6 +132,7 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
 
 TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
   auto bar = StartBar();
+  bar->ReloadGapMs = 100;
   int screens = 0;
   int nested = 0;
   QObject* seen = nullptr;
@@ -148,23 +152,67 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
   });
   watcher.start();
   emit bar->lblLink->LinkNotify();
-  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(screens, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screens == 2 && !QApplication::activeModalWidget(); }, 3000));
   EXPECT_EQ(nested, 1);
+  QTest::qWait(300);
+  EXPECT_EQ(screens, 2);
+}
+
+// A flood of notices, as from a process that took the utility's name: one
+// reload at a time with a pause after each, so the bar answers in between.
+TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
+  auto bar = StartBar();
+  bar->ReloadGapMs = 500;
+  int screens = 0;
+  int samples = 0;
+  int free = 0;
+  QObject* seen = nullptr;
+  QTimer flood;
+  flood.setInterval(2);
+  QObject::connect(&flood, &QTimer::timeout, [&] { emit bar->lblLink->LinkNotify(); });
+  QTimer watcher;
+  watcher.setInterval(10);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    ++samples;
+    auto* screen = qobject_cast<frmLoading*>(QApplication::activeModalWidget());
+    if (!screen) ++free;
+    if (!screen || screen == seen) return;
+    seen = screen;
+    QObject::connect(screen, &QObject::destroyed, [&] { seen = nullptr; });
+    ++screens;
+  });
+  watcher.start();
+  flood.start();
+  QTest::qWait(3000);
+  flood.stop();
+  EXPECT_LE(screens, 4) << "back to back, the reloads would have taken every moment";
+  EXPECT_GT(free, samples / 4) << free << " of " << samples << " moments without the loading screen";
+  // Once it stops, at most one more reload follows, and then none.
+  QTest::qWaitFor([&] { return false; }, 1500);
+  const int after = screens;
+  QTest::qWait(1000);
+  EXPECT_EQ(screens, after);
 }
 
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   bool firstStart = false;
   ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  InitialiseEntries({}, {});
+  InitialiseEntries();
   SetPageValue("PageChangeAccelerate", 1);
   CloseRegistryTree();
   auto bar = StartBar();
   ASSERT_EQ(bar->imlIconList.size(), 150u);
+  bar->ReloadGapMs = 10;
+  auto reload = [&] {
+    emit bar->lblLink->LinkNotify();
+    QTest::qWait(50);  // past the pause, so that the next notice reloads at once
+  };
 
-  for (int reload = 0; reload < 3; ++reload) emit bar->lblLink->LinkNotify();
+  for (int n = 0; n < 3; ++n) reload();
   WriteAsTheUtility(150, {"Last", "", "", green, 0});
-  emit bar->lblLink->LinkNotify();
+  reload();
   EXPECT_EQ(bar->imlIconList.size(), 150u);
   bar->rbnPage[15]->click();
   EXPECT_EQ(CentrePixel(bar->rbnIcon[9]->picture()), QColor(Qt::green).rgb());

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "bar/main/frm_loading.h"
@@ -26,6 +27,7 @@
 #include "settings/settings.h"
 #include "settings/value_io.h"
 #include "tests/gui/fresh_start.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -267,7 +269,7 @@ TEST_F(MoveTest, OperationsFromTheButtonsChangeTheViewsAndTheKeyTree) {
   Click(form->cmdMove, {5, 5});
   EXPECT_EQ(StoredTitle(18), "Three");
   EXPECT_EQ(StoredTitle(3), "");
-  EXPECT_EQ(LauncherEntries[18].Command, "cmd3");
+  EXPECT_EQ(form->entries().entry(18).Command, "cmd3");
   EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(3)), face);
   EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), face);
   EXPECT_EQ(PixelAt(form->picTo, CellMiddle(8)), QColor(Qt::red));
@@ -308,18 +310,49 @@ TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(MoveState.EntriesChanged, 1);
 
   // In icon mode it clears the right selection without asking.
-  LauncherEntries[12] = {"Twelve", "", "", red, 0};
+  ASSERT_EQ(form->entries().Store(12, {"Twelve", "", "", red, 0}), registry::kSuccess);
   Click(form->optMode[0], {5, 5});
   Click(form->picTo, CellMiddle(2));
   Click(form->cmdClear, {5, 5});
   EXPECT_EQ(questions_.size(), 2u);
-  EXPECT_EQ(LauncherEntries[12], LauncherEntry{});
+  EXPECT_EQ(form->entries().entry(12), LauncherEntry{});
+  EXPECT_EQ(StoredTitle(12), "");
+}
+
+// Another program holding the store: the operation stores nothing, says so
+// within about a second, and the views go on showing what the store holds.
+TEST_F(MoveTest, AnOperationTheStoreRefusesStoresNothingAndIsSaidSo) {
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
+  StoreEntries({{3, {"Three", "cmd3", "", red, 0}}});
+  auto form = StartMove();
+  QApplication::processEvents();
+  messages_.clear();
+  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
+  {
+    testsupport::WriteLockHolder other(store_.dir() / "user.db");
+    Click(form->picFrom, CellMiddle(3));
+    Click(form->picTo, CellMiddle(8));
+    const auto start = std::chrono::steady_clock::now();
+    Click(form->cmdMove, {5, 5});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  }
+  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")});
+  EXPECT_EQ(StoredTitle(3), "Three");
+  EXPECT_EQ(StoredTitle(18), "");
+  EXPECT_EQ(form->entries().entry(3).Title, "Three");
+  EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(3)), QColor(Qt::red));
+  EXPECT_EQ(MoveState.EntriesChanged, 0);
 }
 
 TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
   StoreEntries({});
   {
     auto form = StartMove();
+    // Off the bus the link serves nobody, and the window says so once it stands.
+    QApplication::processEvents();
+    EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8(
+                             "Veskに変更を知らせることができません。ここでの変更はVeskを再起動するまで反映されません。")});
     form->cmdClose->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->lblLink->text(), "0");

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/panels/resource_probe.h"
 #include "platform/sound/sound.h"
@@ -32,8 +32,6 @@ class ObservedBarTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    vesk::TipsTimerTicked = 0;
-    vesk::TipWindowShown = false;
     vesk::ForgetResourceProbeForTesting();
     platform::SetMessageBoxHandler(
         [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
@@ -56,5 +54,9 @@ class ObservedBarTest : public testing::Test {
   void StartBar() {
     bar_ = testsupport::StartBar();
     bar_->tmrMain.stop();
+  }
+  // What the bar's settings hold, changed as a load of other values would.
+  void Change(const std::function<void(vesk::SettingsRecord&)>& change) {
+    testsupport::ChangeSettings(bar_->settings(), change);
   }
 };

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "bar/launcher/tooltips.h"
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
 #include "probe/resource_figures.h"
@@ -69,9 +70,11 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
   ASSERT_TRUE(memory.endsWith('M')) << memory.toStdString();
   EXPECT_NEAR(memory.chopped(1).toLong(), AvailableKiB() / 1024.0, 2);
 
-  Settings.Date.Mode = 1;
-  Settings.Time.Mode = 1;
-  Settings.Memory.Mode = 1;
+  Change([&](SettingsRecord& settings) {
+    settings.Date.Mode = 1;
+    settings.Time.Mode = 1;
+    settings.Memory.Mode = 1;
+  });
   now_.hour = 13;
   bar_->tmrMain_Timer();
   EXPECT_EQ(bar_->pnlDate->caption(), QString::fromUtf8("5/3(土)"));
@@ -90,9 +93,11 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
     EXPECT_EQ(AccessibleName(panel), panel->caption());
 
   // Time mode 2 and memory type 3 leave their captions alone; hidden panels are still written.
-  Settings.Time.Mode = 2;
-  Settings.Memory.Type = 3;
-  Settings.Date.Visible = 0;
+  Change([&](SettingsRecord& settings) {
+    settings.Time.Mode = 2;
+    settings.Memory.Type = 3;
+    settings.Date.Visible = 0;
+  });
   bar_->PanelArrange();
   now_.minute = 6;
   now_.month = 12;
@@ -107,10 +112,12 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
 
 TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
   CopyProbe();
-  Settings.Resource.Visible = 1;
-  Settings.Resource.Mode = 1;
-  Settings.Resource.ResourceYellow = 40;
-  Settings.Resource.ResourceRed = 20;
+  Change([&](SettingsRecord& settings) {
+    settings.Resource.Visible = 1;
+    settings.Resource.Mode = 1;
+    settings.Resource.ResourceYellow = 40;
+    settings.Resource.ResourceRed = 20;
+  });
   bar_->PanelArrange();
   const auto files = probe::FreeFileHandlePercent(ReadAll("/proc/sys/fs/file-nr"));
   ASSERT_TRUE(files);
@@ -132,15 +139,19 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
     std::int32_t color;
   };
   for (const Step& step : {Step{200, 0, 0x8080}, Step{200, 150, 0xC0}, Step{40, 20, 0x8000}}) {
-    Settings.Resource.ResourceYellow = step.yellow;
-    Settings.Resource.ResourceRed = step.red;
+    Change([&](SettingsRecord& settings) {
+      settings.Resource.ResourceYellow = step.yellow;
+      settings.Resource.ResourceRed = step.red;
+    });
     bar_->tmrMain_Timer();
     EXPECT_EQ(bar_->pnlResource[0]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
     EXPECT_EQ(bar_->pnlResource[1]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
   }
 
   // One panel: the system figure; the second panel is hidden and left alone.
-  Settings.Resource.Mode = 0;
+  Change([&](SettingsRecord& settings) {
+    settings.Resource.Mode = 0;
+  });
   bar_->PanelArrange();
   bar_->tmrMain_Timer();
   EXPECT_TRUE(bar_->pnlResource[0]->caption().startsWith("S: "));
@@ -149,14 +160,16 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
 }
 
 TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
-  Settings.Resource.Visible = 1;
+  Change([&](SettingsRecord& settings) {
+    settings.Resource.Visible = 1;
+  });
   bar_->PanelArrange();
   const int withPanel = bar_->height();
   bar_->pnlDate->setCaption("before");
   bar_->tmrMain_Timer();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
-  EXPECT_EQ(Settings.Resource.Visible, 0);
+  EXPECT_EQ(bar_->settings().record().Resource.Visible, 0);
   EXPECT_FALSE(bar_->pnlResource[0]->isVisible());
   EXPECT_LT(bar_->height(), withPanel);
   EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
@@ -184,9 +197,11 @@ TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
 }
 
 TEST_F(PanelsTest, TheTimeSignalStartsAtFiftySevenSecondsBeforeTheHour) {
-  Settings.Time.TimeSignal = 1;
-  Settings.Time.TimeSignalWavFileName = "/sounds/TIME.WAV";
-  Settings.Time.Visible = 0;  // sounds with the time panel hidden too
+  Change([&](SettingsRecord& settings) {
+    settings.Time.TimeSignal = 1;
+    settings.Time.TimeSignalWavFileName = "/sounds/TIME.WAV";
+    settings.Time.Visible = 0;  // sounds with the time panel hidden too
+  });
   bar_->PanelArrange();
   for (int second : {56, 57, 57, 58}) {
     now_ = {.year = 2024, .month = 1, .day = 1, .weekday = 1, .hour = 10, .minute = 59, .second = second};
@@ -196,7 +211,9 @@ TEST_F(PanelsTest, TheTimeSignalStartsAtFiftySevenSecondsBeforeTheHour) {
   bar_->tmrMain_Timer();
   EXPECT_EQ(sounds_, (std::vector<std::string>{"/sounds/TIME.WAV", "/sounds/TIME.WAV"}));
 
-  Settings.Time.TimeSignal = 0;
+  Change([&](SettingsRecord& settings) {
+    settings.Time.TimeSignal = 0;
+  });
   now_.hour = 11;
   now_.minute = 59;
   now_.second = 57;
@@ -210,24 +227,28 @@ TEST_F(PanelsTest, TopmostFollowsDisplayTopAndGivesWayToATip) {
   const WId id = bar_->winId();
   const auto topmost = [&] { return window->flags().testFlag(Qt::WindowStaysOnTopHint); };
 
-  Settings.General.DisplayTop = 1;
-  TipsTimerTicked = 1;  // the tooltip timer ticks every second, a tip or not
+  Change([&](SettingsRecord& settings) {
+    settings.General.DisplayTop = 1;
+  });
+  bar_->TipsTimerTicked = 1;  // the tooltip timer ticks every second, a tip or not
   bar_->tmrMain_Timer();
   EXPECT_TRUE(topmost());
-  EXPECT_EQ(TipsTimerTicked, 0);  // read and cleared
+  EXPECT_EQ(bar_->TipsTimerTicked, 0);  // read and cleared
   bar_->tmrMain_Timer();
   EXPECT_TRUE(topmost());
 
-  TipWindowShown = true;
-  TipsTimerTicked = 1;
+  ShowToolTip("tip", Qt::yellow);
+  bar_->TipsTimerTicked = 1;
   bar_->tmrMain_Timer();
   EXPECT_FALSE(topmost());
-  TipWindowShown = false;
-  TipsTimerTicked = 1;
+  HideToolTip();
+  bar_->TipsTimerTicked = 1;
   bar_->tmrMain_Timer();
   EXPECT_TRUE(topmost());
 
-  Settings.General.DisplayTop = 0;
+  Change([&](SettingsRecord& settings) {
+    settings.General.DisplayTop = 0;
+  });
   bar_->tmrMain_Timer();
   EXPECT_FALSE(topmost());
   // The same window all along, never re-created.

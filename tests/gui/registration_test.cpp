@@ -146,8 +146,7 @@ TEST_F(DropTest, AFileDroppedOnAButtonBecomesItsEntryAtTheNextMovement) {
   const std::string red = IconFile(store_.dir(), "red tool.png", Qt::red);
   const std::string other = IconFile(store_.dir(), "other.png", Qt::green);
   auto bar = StartBar();
-  LauncherEntries[3] = {"Old", "old", "/old", other, 4};
-  ASSERT_EQ(SaveLauncherEntry(3), registry::kSuccess);
+  ASSERT_EQ(bar->entries().Store(3, {"Old", "old", "/old", other, 4}), registry::kSuccess);
 
   // Three files: the first counts. Offered a move too, the bar takes a copy.
   const DragResult result = Drag(*bar, 2, {File(red), File(other), File("/etc/hostname")});
@@ -161,8 +160,8 @@ TEST_F(DropTest, AFileDroppedOnAButtonBecomesItsEntryAtTheNextMovement) {
   MoveOver(*bar, 2);
   const LauncherEntry expected{"red tool", red, store_.dir().string(), red, 0};
   EXPECT_EQ(bar->DropPending, 0);
-  EXPECT_EQ(SelectedEntry, 3);
-  EXPECT_EQ(LauncherEntries[3], expected);
+  EXPECT_EQ(bar->SelectedEntry, 3);
+  EXPECT_EQ(bar->entries().entry(3), expected);
   EXPECT_EQ(StoredEntry(3), expected);
   EXPECT_EQ(CentrePixel(bar->rbnIcon[2]->picture()), QColor(Qt::red).rgb());
   EXPECT_EQ(bar->rbnIcon[2]->accessibleName(), "red tool");
@@ -203,7 +202,7 @@ TEST_F(DropTest, TheNextButtonMovedOverGetsTheLastDrop) {
   Drag(*bar, 2, {File(second)});
   bar->rbnPage[2]->click();
   MoveOver(*bar, 5);
-  EXPECT_EQ(SelectedEntry, 16);
+  EXPECT_EQ(bar->SelectedEntry, 16);
   EXPECT_EQ(StoredEntry(16).Command, second);
   EXPECT_EQ(StoredEntry(3), LauncherEntry{});
   EXPECT_EQ(CentrePixel(bar->rbnIcon[5]->picture()), QColor(Qt::blue).rgb());
@@ -212,7 +211,7 @@ TEST_F(DropTest, TheNextButtonMovedOverGetsTheLastDrop) {
 TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   auto bar = StartBar();
-  Settings.Page.PageChangeAccelerate = 1;
+  testsupport::ChangeSettings(bar->settings(), [](SettingsRecord& settings) { settings.Page.PageChangeAccelerate = 1; });
   bar->imlIconList.clear();
   for (int n = 1; n <= kEntryCount; ++n) bar->LoadEntryIcon(n);
 
@@ -227,14 +226,17 @@ TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
   EXPECT_EQ(CentrePixel(bar->rbnIcon[9]->picture()), QColor(Qt::green).rgb()) << "shown from the list";
 }
 
-TEST_F(DropTest, AnEntryThatCannotBeStoredIsShownAndSaidSo) {
+// The buttons show what the store holds: an entry it did not take is said
+// so, and the button keeps the entry it had.
+TEST_F(DropTest, AnEntryThatCannotBeStoredIsSaidSoAndNotShown) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
+  const QRgb before = CentrePixel(bar->rbnIcon[1]->picture());
   CloseRegistryTree();
   Drag(*bar, 1, {File(red)});
   MoveOver(*bar, 1);
-  EXPECT_EQ(LauncherEntries[2].Command, red);
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar->entries().entry(2), LauncherEntry{});
+  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), before);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
   EXPECT_EQ(messages_[0].icon, platform::MessageIcon::Error);

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "bar/launcher/launcher_state.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/frm_vesk.h"
 #include "bar/setup/frm_setup.h"
@@ -50,7 +49,6 @@ class SetupTest : public testing::Test {
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
     PendingPageTitle = {};
-    CurrentPage = 1;
     // A resource panel switched on stays on when the bar's clock ticks.
     for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
       std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);
@@ -73,7 +71,7 @@ class SetupTest : public testing::Test {
 
   // The dialog as the menu opens it, but without a modal loop of its own.
   std::unique_ptr<frmSetup> Open() {
-    auto dialog = std::make_unique<frmSetup>(*bar_);
+    auto dialog = std::make_unique<frmSetup>(bar_.get(), bar_->settings());
     dialog->show();
     return dialog;
   }

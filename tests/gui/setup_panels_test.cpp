@@ -95,7 +95,7 @@ TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked
   Click(dialog->optResourceMode[0]);  // already selected, but clicked
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredNumber("Resource", "Mode"), 0);
-  EXPECT_EQ(Settings.Resource.Mode, 0);
+  EXPECT_EQ(bar_->settings().record().Resource.Mode, 0);
 }
 
 TEST_F(SetupPanelsTest, TheThresholdArrowsKeepRedBelowYellowAndGreenFollowsYellow) {

@@ -84,7 +84,7 @@ TEST_F(SetupTest, AnEmptyTitleReadsNashiAndIsStoredEmpty) {
   EXPECT_EQ(dialog->lstTitle->item(2)->text(), QString::fromUtf8("3:(なし)"));
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredText("Page", "Title3"), "");
-  EXPECT_EQ(Settings.Page.Title[3], "");
+  EXPECT_EQ(bar_->settings().record().Page.Title[3], "");
 }
 
 TEST_F(SetupTest, CancelAfterEditingTitlesShowsTheStoredTitlesNextTime) {
@@ -152,7 +152,7 @@ TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
   EXPECT_TRUE(bar_->rbnPage[15]->isVisible());
   EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), controls::kRibbon3D);
   EXPECT_EQ(bar_->rbnPage[1]->bevelStyle(), controls::kRibbonActive);
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(bar_->CurrentPage, 3);
   EXPECT_EQ(bar_->rbnPage[3]->picture().toImage(), bar_->imgRibet[1].toImage());
 }
 
@@ -165,23 +165,23 @@ TEST_F(SetupTest, StyleChangesThenCancelLeaveTheBarAsItWas) {
   dialog->cmdCancel->click();
   EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), style);
   EXPECT_EQ(bar_->height(), height);
-  EXPECT_EQ(Settings.Launch.ButtonStyle, 0);
+  EXPECT_EQ(bar_->settings().record().Launch.ButtonStyle, 0);
 }
 
 // Switching fast page switching on renders every icon once, through the
 // loading screen; an update with it already on does not.
 TEST_F(SetupTest, FastPageSwitchingSwitchedOnShowsTheLoadingScreenOnce) {
-  Settings.Resume.AlarmTime = "07:30";  // set in this session, stored only at the end
-  Settings.Resume.AlarmEnabled = 1;
+  bar_->AlarmTime = "07:30";  // set in this session, stored only at the end
+  bar_->AlarmEnabled = 1;
   LoadingScreenWatcher watcher;
   auto dialog = Open();
   Click(dialog->chkPageChangeAccelerate);
   dialog->cmdRenewal->click();
   EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
   EXPECT_EQ(bar_->imlIconList.size(), 150u);
-  EXPECT_EQ(Settings.Page.PageChangeAccelerate, 1);
-  EXPECT_EQ(Settings.Resume.AlarmTime, "07:30");
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
+  EXPECT_EQ(bar_->settings().record().Page.PageChangeAccelerate, 1);
+  EXPECT_EQ(bar_->AlarmTime, "07:30");
+  EXPECT_EQ(bar_->AlarmEnabled, 1);
 
   dialog->cmdRenewal->click();
   dialog->cmdOk->click();

@@ -142,7 +142,7 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   registry::CloseKey(DefineKey);
   DefineKey = define;
 
-  EXPECT_EQ(StoredText("General", "FontName"), Settings.General.FontName);
+  EXPECT_EQ(StoredText("General", "FontName"), bar_->settings().record().General.FontName);
   EXPECT_EQ(StoredNumber("Launch", "ButtonStyle"), 0);
   EXPECT_FALSE(StoredNumber("Page", "ButtonNum"));
   EXPECT_FALSE(StoredNumber("Exit", "Visible"));

@@ -23,11 +23,10 @@ using namespace vesk;
 using launcher_fixture::LauncherTest;
 
 TEST(ChooseTip, FollowsTheButtonAndWhichTipsAreOn) {
-  Settings = {};
-  LauncherEntries = {};
-  CurrentPage = 2;
-  LauncherEntries[14].Title = "Editor";
-  Settings.Page.Title[4] = "Tools";
+  SettingsRecord settings;
+  EntryTable entries;
+  entries[14].Title = "Editor";
+  settings.Page.Title[4] = "Tools";
   struct Case {
     const char* name;
     std::int16_t launchTips, pageTips;
@@ -46,15 +45,14 @@ TEST(ChooseTip, FollowsTheButtonAndWhichTipsAreOn) {
       {"no button", 1, 1, {}, none},
   };
   for (const Case& c : cases) {
-    Settings.Launch.HelpTips = c.launchTips;
-    Settings.Page.HelpTips = c.pageTips;
-    const TipChoice tip = ChooseTip(c.pointed);
+    settings.Launch.HelpTips = c.launchTips;
+    settings.Page.HelpTips = c.pageTips;
+    const TipChoice tip = ChooseTip(c.pointed, settings, entries, 2);
     EXPECT_EQ(tip.onTipButton, c.expected.onTipButton) << c.name;
     EXPECT_EQ(tip.text, c.expected.text) << c.name;
     EXPECT_EQ(tip.color, c.expected.color) << c.name;
     EXPECT_EQ(tip.interval, c.expected.interval) << c.name;
   }
-  CurrentPage = 1;
 }
 
 class TooltipTest : public LauncherTest {
@@ -64,9 +62,9 @@ class TooltipTest : public LauncherTest {
   void SetUp() override {
     LauncherTest::SetUp();
     bar_ = StartBar();
-    LauncherEntries[3].Title = "<b>Editor</b> & more";
-    LauncherEntries[4].Title = "Short";
-    Settings.Page.Title[1] = "Office";
+    ASSERT_EQ(bar_->entries().Store(3, {.Title = "<b>Editor</b> & more"}), registry::kSuccess);
+    ASSERT_EQ(bar_->entries().Store(4, {.Title = "Short"}), registry::kSuccess);
+    testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) { settings.Page.Title[1] = "Office"; });
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
   }
   void TearDown() override {
@@ -96,8 +94,8 @@ class TooltipTest : public LauncherTest {
 
 TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
   QWidget* button = bar_->rbnIcon[2];
-  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown; }));
-  EXPECT_EQ(TipsTimerTicked, 1);
+  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown(); }));
+  EXPECT_EQ(bar_->TipsTimerTicked, 1);
   EXPECT_EQ(TipText(), "<b>Editor</b> & more") << "shown as it is written";
   EXPECT_EQ(TipColor(), QColor(255, 255, 192));
   EXPECT_EQ(TipWindow()->lblToolTip->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -118,45 +116,45 @@ TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
   EXPECT_LT(TipWindow()->width(), placed.width());
   ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipText() == "Office"; }, {3, 3}));
   EXPECT_EQ(TipColor(), QColor(192, 255, 192));
-  EXPECT_TRUE(TipWindowShown);
+  EXPECT_TRUE(TipWindowShown());
 
   // A button without title shows no tip but keeps polling fast; off the
   // buttons the timer slows down again.
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[0], [] { return !TipWindowShown; }));
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[0], [] { return !TipWindowShown(); }));
   EXPECT_EQ(bar_->tmrToolTips.interval(), 5);
   ASSERT_TRUE(PointAt(bar_->pnlMemory, [this] { return bar_->tmrToolTips.interval() == 1000; }));
-  EXPECT_FALSE(TipWindowShown);
+  EXPECT_FALSE(TipWindowShown());
 }
 
 TEST_F(TooltipTest, ATipAtTheRightScreenEdgeEndsThere) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   bar_->move(screen.right() + 1 - bar_->frameGeometry().width(), 40);
-  LauncherEntries[8].Title = "A title long enough to pass the edge";
+  ASSERT_EQ(bar_->entries().Store(8, {.Title = "A title long enough to pass the edge"}), registry::kSuccess);
   QWidget* button = bar_->rbnIcon[7];
-  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown; }, {button->width() - 3, 5}));
+  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown(); }, {button->width() - 3, 5}));
   EXPECT_EQ(TipWindow()->geometry().right(), screen.right());
   EXPECT_EQ(TipWindow()->y(), QCursor::pos().y() + 18);
   EXPECT_LT(TipWindow()->x(), QCursor::pos().x() - 2);
 }
 
 TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
-  Settings.Launch.HelpTips = 0;
+  testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) { settings.Launch.HelpTips = 0; });
   QCursor::setPos(bar_->rbnIcon[2]->mapToGlobal(QPoint(5, 7)));
   ASSERT_TRUE(LetTheTimerTick(1));
-  EXPECT_FALSE(TipWindowShown);
+  EXPECT_FALSE(TipWindowShown());
   EXPECT_EQ(bar_->tmrToolTips.interval(), 1000);
-  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipWindowShown; }, {3, 3}));
+  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipWindowShown(); }, {3, 3}));
   EXPECT_EQ(TipText(), "Office");
 }
 
 TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipWindowShown; }));
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipWindowShown(); }));
   bool shownWhileModal = true;
   testsupport::WithModal([] { QDialog().exec(); },
                          [&](QWidget* modal) {
                            PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
                            LetTheTimerTick(5);
-                           shownWhileModal = TipWindowShown;
+                           shownWhileModal = TipWindowShown();
                            modal->close();
                          });
   EXPECT_FALSE(shownWhileModal);
@@ -164,7 +162,7 @@ TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
 }
 
 TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipWindowShown; }));
+  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipWindowShown(); }));
   SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
   ASSERT_TRUE(LetTheTimerTick(40));
   ASSERT_EQ(messages_.size(), 1u);

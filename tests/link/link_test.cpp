@@ -53,15 +53,17 @@ TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
 
   ddelink::Source source("VeskMove", "frmMove", NewConnection());
   ASSERT_TRUE(source.serving());
+  // The value it starts with is no change: opening the utility and closing
+  // it without an operation must not make the bar reload.
   source.SetItem("lblLink", "0");
   Settle();
-  const int afterFirstValue = notices.count();
+  EXPECT_EQ(notices.count(), 0);
   source.SetItem("lblLink", "1");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == afterFirstValue + 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
   source.SetItem("lblLink", "1");  // the same value again
   source.SetItem("other", "x");    // another item
   Settle();
-  EXPECT_EQ(notices.count(), afterFirstValue + 1);
+  EXPECT_EQ(notices.count(), 1);
   // The notice carries no data; the value is there to be asked for.
   const QDBusMessage reply = GetItem(NewConnection(), "VeskMove", "lblLink");
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();

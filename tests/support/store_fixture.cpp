@@ -36,4 +36,14 @@ std::string FileBytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+WriteLockHolder::WriteLockHolder(const std::filesystem::path& file) {
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+}
+
+WriteLockHolder::~WriteLockHolder() {
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db_);
+}
+
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "tests/support/temp_dir.h"
@@ -97,36 +98,47 @@ LauncherEntry Numbered(int n) {
           static_cast<std::int16_t>(n % 7)};
 }
 
-// A key tree whose 150 entries are all set and stored; the operations write
-// through a writer that stores and records.
+using Operation = EntryWrites (*)(const Operands&, EntryTable&);
+
+// A key tree whose 150 entries are all set and stored; each operation is
+// stored as the move utility stores it, in one transaction.
 class MoveOperationTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
-  std::vector<int> written_;
-  EntryWriter writer_ = [this](int n) {
-    written_.push_back(n);
-    return SaveLauncherEntry(n);
-  };
+  EntryStore entries_;
 
   void SetUp() override {
     bool firstStart = false;
     ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-    for (int n = 1; n <= kEntryCount; ++n) LauncherEntries[n] = Numbered(n);
-    ASSERT_TRUE(InitialiseEntries({}, {}));
+    NumberEveryEntry();
   }
-  void TearDown() override {
-    CloseRegistryTree();
-    LauncherEntries = {};
+  void TearDown() override { CloseRegistryTree(); }
+
+  void NumberEveryEntry() {
+    EntryTable table;
+    std::vector<int> all;
+    for (int n = 1; n <= kEntryCount; ++n) {
+      table[static_cast<std::size_t>(n)] = Numbered(n);
+      all.push_back(n);
+    }
+    ASSERT_EQ(entries_.StoreAll(table, all), registry::kSuccess);
+  }
+
+  // Runs the operation on the table and stores what it wrote; gives the writes.
+  EntryWrites Run(Operation operation, const Operands& operands) {
+    EntryTable next = entries_.table();
+    const EntryWrites writes = operation(operands, next);
+    EXPECT_EQ(entries_.StoreAll(next, writes), registry::kSuccess);
+    return writes;
   }
 
   // The table as it is in memory and then as the key tree holds it.
   void ExpectEntries(const std::vector<std::pair<int, LauncherEntry>>& expected, const char* name) {
-    const auto inMemory = LauncherEntries;
-    LauncherEntries = {};
-    LoadLauncherEntries({});
+    EntryStore stored;
+    stored.Load();
     for (const auto& [n, entry] : expected) {
-      EXPECT_EQ(inMemory[n], entry) << name << ": entry " << n << " in memory";
-      EXPECT_EQ(LauncherEntries[n], entry) << name << ": entry " << n << " in the key tree";
+      EXPECT_EQ(entries_.entry(n), entry) << name << ": entry " << n << " in memory";
+      EXPECT_EQ(stored.entry(n), entry) << name << ": entry " << n << " in the key tree";
     }
   }
 };
@@ -148,7 +160,6 @@ std::vector<int> Interleaved(int source, int destination, int count) {
 }
 
 TEST_F(MoveOperationTest, EachOperationChangesAndWritesItsPairsInOrder) {
-  using Operation = void (*)(const Operands&, const EntryWriter&);
   const LauncherEntry empty;
   struct Case {
     const char* name;
@@ -209,19 +220,16 @@ TEST_F(MoveOperationTest, EachOperationChangesAndWritesItsPairsInOrder) {
   cases.push_back({"same cell clear", ClearEntries, {77, 77, 1}, {{77, empty}}, {77}});
 
   for (const Case& c : cases) {
-    for (int n = 1; n <= kEntryCount; ++n) LauncherEntries[n] = Numbered(n);
-    ASSERT_TRUE(InitialiseEntries({}, {}));
-    written_.clear();
-    c.operation(c.operands, writer_);
-    EXPECT_EQ(written_, c.writes) << c.name;
+    NumberEveryEntry();
+    EXPECT_EQ(Run(c.operation, c.operands), c.writes) << c.name;
     ExpectEntries(c.expected, c.name);
   }
 }
 
 TEST_F(MoveOperationTest, ExchangingTwoPagesTwiceRestoresBoth) {
   const Operands pages{11, 141, 10};
-  ExchangeEntries(pages, writer_);
-  ExchangeEntries(pages, writer_);
+  Run(ExchangeEntries, pages);
+  Run(ExchangeEntries, pages);
   std::vector<std::pair<int, LauncherEntry>> expected;
   for (int n : Range(11, 10)) expected.push_back({n, Numbered(n)});
   for (int n : Range(141, 10)) expected.push_back({n, Numbered(n)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "tests/support/store_fixture.h"
@@ -398,17 +399,19 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
     testsupport::PrivateRegistry store;
     bool firstStart = false;
     ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
-    ASSERT_TRUE(vesk::InitialiseEntries({}, {}));
-    vesk::LauncherEntries[7] = {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2};
-    ASSERT_EQ(vesk::SaveLauncherEntry(7), registry::kSuccess);
+    ASSERT_EQ(vesk::InitialiseEntries(), registry::kSuccess);
+    vesk::EntryStore entries;
+    ASSERT_EQ(entries.Store(7, {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2}),
+              registry::kSuccess);
     vesk::SetupSources sources;
     sources.lblFontName[1] = "ＭＳ Ｐゴシック";
     sources.txtFontSize = "10";
     sources.txtResourceColor = {"", "40", "20"};
     sources.txtAlarmInterval = "5";
     sources.PendingPageTitle[3] = "ツール";
-    ASSERT_EQ(vesk::SaveAllSettings(sources), registry::kSuccess);
-    ASSERT_EQ(vesk::SaveResumeState(), registry::kSuccess);
+    vesk::SettingsRecord record = vesk::DefaultSettings();
+    ASSERT_EQ(vesk::SaveAllSettings(sources, record), registry::kSuccess);
+    ASSERT_EQ(vesk::SaveResumeState(vesk::DefaultResumeSettings()), registry::kSuccess);
     ASSERT_EQ(vesk::StampVersion(), registry::kSuccess);
     vesk::CloseRegistryTree();
     exported = ExportAll();
@@ -427,12 +430,13 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
   bool firstStart = true;
   ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
   EXPECT_FALSE(firstStart);
-  vesk::LauncherEntries = {};
-  EXPECT_EQ(vesk::LoadLauncherEntries({}), registry::kSuccess);
-  EXPECT_EQ(vesk::LauncherEntries[7].Title, "日本語エディタ");
-  EXPECT_EQ(vesk::LauncherEntries[7].Command, "/usr/bin/gedit \"メモ.txt\"");
-  EXPECT_EQ(vesk::LoadPageSettings(), registry::kSuccess);
-  EXPECT_EQ(vesk::Settings.Page.Title[3], "ツール");
+  vesk::EntryTable entries;
+  EXPECT_EQ(vesk::LoadLauncherEntries(entries), registry::kSuccess);
+  EXPECT_EQ(entries[7].Title, "日本語エディタ");
+  EXPECT_EQ(entries[7].Command, "/usr/bin/gedit \"メモ.txt\"");
+  vesk::PageSettings page;
+  EXPECT_EQ(vesk::LoadPageSettings(page), registry::kSuccess);
+  EXPECT_EQ(page.Title[3], "ツール");
   vesk::CloseRegistryTree();
 }
 

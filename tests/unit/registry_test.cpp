@@ -250,6 +250,92 @@ TEST_F(RegistryTest, ForeignOrDamagedFilesAreRefusedAndLeftAsTheyAre) {
   }
 }
 
+// What a creation cut short leaves (an empty database, in WAL mode or not,
+// with its log or without) is made anew; a file with anything of another
+// program's in it stays refused and untouched.
+TEST_F(RegistryTest, ABlankFileLeftByAnInterruptedCreationIsMadeAnew) {
+  const auto file = store_.dir() / "user.db";
+  struct Leftover {
+    const char* name;
+    std::string sql;
+    bool ours;
+  };
+  const Leftover leftovers[] = {
+      {"a blank WAL file", "PRAGMA journal_mode = WAL;", true},
+      {"a blank file", "PRAGMA user_version = 0;", true},
+      {"another program's id", "PRAGMA application_id = 7;", false},
+      {"another program's table", "CREATE TABLE notes(x);", false},
+      {"a layout version without tables", "PRAGMA user_version = 3;", false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    SCOPED_TRACE(leftover.name);
+    registry::ResetForTesting();
+    for (const char* name : {"user.db", "user.db-wal", "user.db-shm"}) std::filesystem::remove(store_.dir() / name);
+    RunSql(file, leftover.sql);
+    const std::string before = FileBytes(file);
+    Handle key = kNoHandle;
+    if (leftover.ours) {
+      ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Vesk", Access::AllAccess, &key), kSuccess);
+      CloseKey(key);
+      registry::ResetForTesting();
+      EXPECT_EQ(QuerySql(file, "PRAGMA application_id"), 0x5645534B);
+      EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM keys WHERE name = 'Vesk'"), 1);
+    } else {
+      EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Vesk", Access::AllAccess, &key), kRegistryCorrupt);
+      registry::ResetForTesting();
+      EXPECT_EQ(FileBytes(file), before);
+    }
+  }
+}
+
+// A per-user tree that another user owns would run that user's commands as
+// ours: it is refused as access denied and never read.
+TEST_F(RegistryTest, APerUserTreeOwnedByAnotherUserIsRefused) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  Handle key = Create("Software\\Theirs");
+  CloseKey(key);
+  registry::ResetForTesting();
+  const auto file = store_.dir() / "user.db";
+  for (const std::filesystem::path& owned : {file, store_.dir()}) {
+    SCOPED_TRACE(owned.string());
+    ASSERT_EQ(chown(owned.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Theirs", Access::Read, &key), kAccessDenied);
+    EXPECT_EQ(SetNumber(HKEY_CURRENT_USER, "X", 1), kAccessDenied);
+    // The machine-wide tree is root's by design and stays readable.
+    EXPECT_EQ(OpenKey(HKEY_LOCAL_MACHINE, "Software", Access::Read, &key), kSuccess);
+    CloseKey(key);
+    registry::ResetForTesting();
+    ASSERT_EQ(chown(owned.c_str(), 0, 0), 0);
+  }
+  EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Theirs", Access::Read, &key), kSuccess);
+  CloseKey(key);
+}
+
+// Another program holding the write lock fails a write after the wait that
+// the program set, and a batch that cannot begin lets nothing run alone.
+TEST_F(RegistryTest, AWriteWaitsForABusyStoreOnlyAsLongAsSet) {
+  Handle key = Create("Software\\Busy");
+  registry::SetBusyWait(300);
+  {
+    testsupport::WriteLockHolder other(store_.dir() / "user.db");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SetNumber(key, "A", 1), kBusy);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    WriteBatch batch(key);
+    EXPECT_EQ(batch.status(), kBusy);
+    int ran = 0;
+    EXPECT_EQ(Transact(key, [&] { return ++ran, kSuccess; }), kBusy);
+    EXPECT_EQ(ran, 0);
+    std::uint32_t size = 0;
+    EXPECT_EQ(QueryValue(key, "A", nullptr, nullptr, &size), kFileNotFound) << "reads go on";
+  }
+  EXPECT_EQ(SetNumber(key, "A", 1), kSuccess);
+  registry::SetBusyWait(kDefaultBusyWaitMs);
+  CloseKey(key);
+}
+
 TEST_F(RegistryTest, MachineWideTreeRefusesAnOrdinaryUser) {
   // A child without rights on the store's folder, as an ordinary user is.
   std::filesystem::permissions(store_.dir(), std::filesystem::perms(0755));

@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include "platform/registry/registry.h"
 #include "settings/debug_log.h"
+#include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
+#include "settings/load_all_settings.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "settings/value_io.h"
 #include "tests/support/counting_vfs.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,10 +34,9 @@ class SettingsTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
   bool firstStart_ = false;
+  SettingsRecord Settings;
 
   void SetUp() override {
-    Settings = {};
-    LauncherEntries = {};
     AppFolder = "/opt/vesk";
     debug_log::Clear();
     ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
@@ -60,18 +65,54 @@ class SettingsTest : public testing::Test {
   }
 };
 
+SetupSources DistinctSources() {
+  SetupSources s;
+  s.chkDatePnl = 0;
+  s.chkExitPnl = 0;
+  s.chkTips = {0, 1};
+  s.optLaunchButton = {false, true, true};
+  s.optIconTransparent = {true, false};
+  s.chkMemoryPnl = 0;
+  s.optMemoryType = {false, false, true};
+  s.sldButtonNum = 15;
+  s.chkPageChangeAccelerate = 1;
+  s.optPageButton = {false, false, false};
+  s.chkResourcePnl = 1;
+  s.txtResourceColor = {"", " 55 ", "15"};
+  s.chkTimePnl = 0;
+  s.chkTimeSignal = 1;
+  s.txtTimeSignalWav = "/snd/時報.wav";
+  s.chkAlarmPnl = 1;
+  s.txtAlarmInterval = "30";
+  s.txtAlarmWav = "/snd/alarm.wav";
+  s.lblFontName = {"", "IPAPGothic"};
+  s.txtFontSize = "12";
+  s.chk3D = 1;
+  s.lblFontStyle = "Bold Italic";
+  s.lblFontColor = {0, 0x0000FF};
+  s.lblBackColor = {0, 0x808080};
+  s.txtBackImage = "  /pic/back.png ";
+  s.chkDisplayTop = 1;
+  for (int n = 1; n <= kPageCount; ++n) s.PendingPageTitle[n] = "ページ" + std::to_string(n);
+  s.PendingResourceMode = 1;
+  s.PendingMemoryMode = 1;
+  s.PendingDateMode = 1;
+  s.PendingTimeMode = 1;
+  s.PendingAlarmMode = 0;
+  return s;
+}
+
 TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   ASSERT_TRUE(firstStart_);
-  std::vector<int> progress;
-  ASSERT_TRUE(InitialiseEntries([&](int p) { progress.push_back(p); }, {}));
-  ASSERT_EQ(progress.size(), 150u);
-  EXPECT_EQ(progress.front(), 1);
-  EXPECT_EQ(progress[74], 50);
-  EXPECT_EQ(progress.back(), 100);
+  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
 
-  for (auto load : {LoadDateSettings, LoadExitSettings, LoadLaunchSettings, LoadMemorySettings, LoadPageSettings,
-                    LoadResourceSettings, LoadTimeSettings, LoadAlarmSettings, LoadGeneralSettings})
-    EXPECT_EQ(load(), registry::kFileNotFound);
+  const registry::Code loaded[] = {
+      LoadDateSettings(Settings.Date),         LoadExitSettings(Settings.Exit),
+      LoadLaunchSettings(Settings.Launch),     LoadMemorySettings(Settings.Memory),
+      LoadPageSettings(Settings.Page),         LoadResourceSettings(Settings.Resource),
+      LoadTimeSettings(Settings.Time),         LoadAlarmSettings(Settings.Alarm),
+      LoadGeneralSettings(Settings.General)};
+  for (registry::Code code : loaded) EXPECT_EQ(code, registry::kFileNotFound);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Date.Visible, 1);
   EXPECT_EQ(Settings.Time.Visible, 1);
@@ -88,18 +129,68 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   EXPECT_EQ(Settings.Time.TimeSignalWavFileName, "/opt/vesk/TIME.WAV");
   EXPECT_EQ(Settings.Alarm.AlarmWavFileName, "/opt/vesk/ALARM.WAV");
 
-  std::vector<int> loadProgress;
-  EXPECT_EQ(LoadLauncherEntries({.setProgress = [&](int p) { loadProgress.push_back(p); }}), registry::kSuccess);
+  EntryTable entries;
+  EXPECT_EQ(LoadLauncherEntries(entries), registry::kSuccess);
   EXPECT_EQ(debug_log::Text(), "");
-  ASSERT_EQ(loadProgress.size(), 150u);
-  EXPECT_EQ(loadProgress.front(), 1);
-  EXPECT_EQ(loadProgress.back(), 90);
   EXPECT_EQ(Text("Define\\App\\001", "Title"), "");
   EXPECT_EQ(Number("Define\\App\\150", "IconIndex"), 0);
 
   CloseRegistryTree();
   ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
   EXPECT_FALSE(firstStart_);
+}
+
+// A first start cut short between the keys and the entries leaves an entry
+// key without entries: the next start is a first start again. A tree whose
+// entries are only partly there (a key deleted by hand) is not.
+TEST_F(SettingsTest, AnEntryKeyWithoutEntriesIsAFirstStart) {
+  ASSERT_TRUE(firstStart_);
+  CloseRegistryTree();
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  EXPECT_TRUE(firstStart_);
+  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
+  ASSERT_EQ(registry::DeleteKey(AppKey, "001"), registry::kSuccess);
+  CloseRegistryTree();
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  EXPECT_FALSE(firstStart_);
+}
+
+// The 150 entries land together or not at all: one refused write leaves none.
+TEST_F(SettingsTest, TheFirstStartsEntriesLandTogetherOrNotAtAll) {
+  testsupport::RunSql(store_.dir() / "user.db",
+                      "CREATE TRIGGER refuse BEFORE INSERT ON keys WHEN NEW.name = '150' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  EXPECT_NE(InitialiseEntries(), registry::kSuccess);
+  std::string name;
+  EXPECT_EQ(registry::EnumKey(AppKey, 0, &name), registry::kNoMoreItems);
+  testsupport::RunSql(store_.dir() / "user.db", "DROP TRIGGER refuse;");
+  EXPECT_EQ(InitialiseEntries(), registry::kSuccess);
+  EXPECT_EQ(registry::EnumKey(AppKey, 149, &name), registry::kSuccess);
+  EXPECT_EQ(name, "150");
+}
+
+// Opening a complete tree writes nothing, so another program holding the
+// write lock does not hold the start up; a store fails at once as a whole.
+TEST_F(SettingsTest, ABusyStoreLetsTheTreeOpenAndFailsEachStoreAsAWhole) {
+  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
+  CloseRegistryTree();
+  registry::SetBusyWait(200);
+  testsupport::WriteLockHolder other(store_.dir() / "user.db");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  EXPECT_FALSE(firstStart_);
+  EXPECT_EQ(LoadAllSections(Settings), registry::kFileNotFound);  // read as ever
+
+  SetupSources sources = DistinctSources();
+  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kBusy);
+  EXPECT_EQ(Settings.Page.ButtonNum, 9);
+  EXPECT_EQ(SaveResumeState({.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), registry::kBusy);
+  EntryTable next;
+  next[3].Title = "Three";
+  EXPECT_EQ(SaveLauncherEntries(next, {3, 4, 5}), registry::kBusy);
+  // Each failed after one wait, not one wait a value.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 200 + 500));
+  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
 }
 
 TEST_F(SettingsTest, VersionIsStampedMachineWide) {
@@ -181,7 +272,7 @@ TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
   registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
   registry::CloseKey(alarm);
   Settings.Alarm.Interval = 42;
-  EXPECT_EQ(LoadAlarmSettings(), registry::kFileNotFound);
+  EXPECT_EQ(LoadAlarmSettings(Settings.Alarm), registry::kFileNotFound);
   EXPECT_EQ(Settings.Alarm.Interval, 1);
   EXPECT_EQ(Settings.Alarm.Visible, 1);
   EXPECT_EQ(Settings.Alarm.Mode, 0);
@@ -189,7 +280,7 @@ TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
 
   // A reload sets the defaults again before reading.
   Settings.General.FontBold = 1;
-  LoadGeneralSettings();
+  LoadGeneralSettings(Settings.General);
   EXPECT_EQ(Settings.General.FontBold, 0);
 }
 
@@ -205,8 +296,8 @@ TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
   registry::SetText(time, "TimeSignalWavFileName", longPath);
   registry::CloseKey(time);
 
-  LoadPageSettings();
-  LoadTimeSettings();
+  LoadPageSettings(Settings.Page);
+  LoadTimeSettings(Settings.Time);
   EXPECT_EQ(Settings.Page.Title[1], japanese);
   EXPECT_EQ(Settings.Page.Title[1].size(), japanese.size());
   EXPECT_EQ(Settings.Page.Title[2], std::string(259, 'a'));
@@ -219,57 +310,21 @@ TEST_F(SettingsTest, NumbersOutsideSixteenBitsKeepTheDefaultAndAreLogged) {
   registry::SetNumber(page, "ButtonNum", 70000);
   registry::SetNumber(page, "ButtonStyle", -32768);
   registry::CloseKey(page);
-  LoadPageSettings();
+  LoadPageSettings(Settings.Page);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Page.ButtonStyle, -32768);
   EXPECT_EQ(debug_log::Text(), "Page.ButtonNum:70000\r\n");
 
   // Resume.X keeps all 32 bits.
   registry::SetNumber(ResumeKey, "X", 100000);
-  LoadResumeState();
-  EXPECT_EQ(Settings.Resume.X, 100000);
-}
-
-SetupSources DistinctSources() {
-  SetupSources s;
-  s.chkDatePnl = 0;
-  s.chkExitPnl = 0;
-  s.chkTips = {0, 1};
-  s.optLaunchButton = {false, true, true};
-  s.optIconTransparent = {true, false};
-  s.chkMemoryPnl = 0;
-  s.optMemoryType = {false, false, true};
-  s.sldButtonNum = 15;
-  s.chkPageChangeAccelerate = 1;
-  s.optPageButton = {false, false, false};
-  s.chkResourcePnl = 1;
-  s.txtResourceColor = {"", " 55 ", "15"};
-  s.chkTimePnl = 0;
-  s.chkTimeSignal = 1;
-  s.txtTimeSignalWav = "/snd/時報.wav";
-  s.chkAlarmPnl = 1;
-  s.txtAlarmInterval = "30";
-  s.txtAlarmWav = "/snd/alarm.wav";
-  s.lblFontName = {"", "IPAPGothic"};
-  s.txtFontSize = "12";
-  s.chk3D = 1;
-  s.lblFontStyle = "Bold Italic";
-  s.lblFontColor = {0, 0x0000FF};
-  s.lblBackColor = {0, 0x808080};
-  s.txtBackImage = "  /pic/back.png ";
-  s.chkDisplayTop = 1;
-  for (int n = 1; n <= kPageCount; ++n) s.PendingPageTitle[n] = "ページ" + std::to_string(n);
-  s.PendingResourceMode = 1;
-  s.PendingMemoryMode = 1;
-  s.PendingDateMode = 1;
-  s.PendingTimeMode = 1;
-  s.PendingAlarmMode = 0;
-  return s;
+  ResumeSettings resume;
+  LoadResumeState(resume);
+  EXPECT_EQ(resume.X, 100000);
 }
 
 TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   SetupSources sources = DistinctSources();
-  ASSERT_EQ(SaveAllSettings(sources), registry::kSuccess);
+  ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess);
   const SettingsRecord saved = Settings;
 
   // What the store holds, value by value, in the program's types.
@@ -294,7 +349,7 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   registry::CloseKey(time);
 
   Settings = {};
-  LoadAllSettings({});
+  LoadAllSections(Settings);
   EXPECT_EQ(Settings.Page.ButtonNum, 15);
   EXPECT_EQ(Settings.Page.Title, saved.Page.Title);
   EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
@@ -320,7 +375,7 @@ TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
   for (const StyleCase& c : {StyleCase{"Bold Italic", 1, 1}, StyleCase{"Regular", 0, 0}, StyleCase{"Italic", 0, 1}}) {
     SetupSources sources = DistinctSources();
     sources.lblFontStyle = c.caption;
-    ASSERT_EQ(SaveGeneralSettings(sources), registry::kSuccess);
+    ASSERT_EQ(SaveGeneralSettings(sources, Settings.General), registry::kSuccess);
     EXPECT_EQ(Settings.General.FontBold, c.bold) << c.caption;
     EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.caption;
     EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.caption;
@@ -330,7 +385,7 @@ TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
   for (const auto& [typed, stored] : {std::pair{"   ", "1"}, {"0", "1"}, {"00", "1"}, {"7", "7"}}) {
     SetupSources sources = DistinctSources();
     sources.txtAlarmInterval = typed;
-    ASSERT_EQ(SaveAlarmSettings(sources), registry::kSuccess) << typed;
+    ASSERT_EQ(SaveAlarmSettings(sources, Settings.Alarm), registry::kSuccess) << typed;
     EXPECT_EQ(sources.txtAlarmInterval, stored) << typed;
     EXPECT_EQ(Number("Define\\Alarm", "Interval"), std::stoi(stored)) << typed;
   }
@@ -340,7 +395,7 @@ TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
   SetupSources sources = DistinctSources();
   sources.txtResourceColor[1] = "many";
   Settings.Resource.ResourceYellow = 40;
-  EXPECT_EQ(SaveResourceSettings(sources), registry::kInvalidData);
+  EXPECT_EQ(SaveResourceSettings(sources, Settings.Resource), registry::kInvalidData);
   EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
   EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), -999);
   EXPECT_EQ(Number("Define\\Resource", "ResourceRed"), 15);
@@ -356,7 +411,7 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
 
   SetupSources sources = DistinctSources();
   const SettingsRecord before = Settings;
-  EXPECT_EQ(SaveAllSettings(sources), registry::kAccessDenied);
+  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kAccessDenied);
   registry::CloseKey(DefineKey);
   DefineKey = define;
 
@@ -370,16 +425,23 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   EXPECT_EQ(registry::OpenKey(DefineKey, "Page", Access::Read, &page), registry::kFileNotFound);
 }
 
-TEST_F(SettingsTest, ResumeStateRoundTripsWithoutTouchingTheRecord) {
-  Settings.Resume = {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"};
-  ASSERT_EQ(SaveResumeState(), registry::kSuccess);
-  EXPECT_EQ(Settings.Resume.X, 3000);
-  Settings.Resume = {};
-  ASSERT_EQ(LoadResumeState(), registry::kSuccess);
-  EXPECT_EQ(Settings.Resume.X, 3000);
-  EXPECT_EQ(Settings.Resume.Y, 1200);
-  EXPECT_EQ(Settings.Resume.AlarmEnabled, 1);
-  EXPECT_EQ(Settings.Resume.AlarmTime, "07:30");
+TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  ResumeSettings resume;
+  ASSERT_EQ(LoadResumeState(resume), registry::kSuccess);
+  EXPECT_EQ(resume.X, 3000);
+  EXPECT_EQ(resume.Y, 1200);
+  EXPECT_EQ(resume.AlarmEnabled, 1);
+  EXPECT_EQ(resume.AlarmTime, "07:30");
+
+  // The last of the four refused: none of them is stored.
+  testsupport::RunSql(store_.dir() / "user.db",
+                      "CREATE TRIGGER refuse BEFORE UPDATE ON vals WHEN NEW.name = 'AlarmTime' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  EXPECT_NE(SaveResumeState({.X = 15, .Y = 15, .AlarmEnabled = 0, .AlarmTime = "08:00"}), registry::kSuccess);
+  ASSERT_EQ(LoadResumeState(resume), registry::kSuccess);
+  EXPECT_EQ(resume.X, 3000);
+  EXPECT_EQ(resume.AlarmEnabled, 1);
 }
 
 TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
@@ -392,11 +454,12 @@ TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
   registry::SetMissingStore(registry::MissingStore::CreateWithDefaults);
   EXPECT_FALSE(firstStart_);
   EXPECT_EQ(DefineKey, registry::kNoHandle);
-  EXPECT_EQ(LoadPageSettings(), registry::kInvalidHandle);
-  EXPECT_EQ(LoadResumeState(), registry::kInvalidHandle);
+  EXPECT_EQ(LoadPageSettings(Settings.Page), registry::kInvalidHandle);
+  ResumeSettings resume;
+  EXPECT_EQ(LoadResumeState(resume), registry::kInvalidHandle);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   SetupSources sources = DistinctSources();
-  EXPECT_EQ(SaveAllSettings(sources), registry::kInvalidHandle);
+  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kInvalidHandle);
 }
 
 TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
@@ -404,25 +467,26 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   testsupport::CountingVfs vfs;
   registry::ResetForTesting();  // reopened through the counting layer
   ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
-  ASSERT_EQ(SaveResumeState(), registry::kSuccess);  // the log's first write syncs its header too
+  ASSERT_EQ(SaveResumeState({}), registry::kSuccess);  // the log's first write syncs its header too
   SetupSources sources = DistinctSources();
+  SettingsStore settings;
+  EntryStore entries;
+  EntryTable moved;
+  moved[21] = {"Moved", "moved", "", "", 0};
   struct Action {
     const char* name;
     std::function<void()> run;
     int syncs;
   };
   const Action actions[] = {
-      {"first start", [] { ASSERT_TRUE(InitialiseEntries({}, {})); }, 1},
-      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(sources), registry::kSuccess); }, 1},
-      {"one entry", [] {
-         LauncherEntries[7] = {"Seven", "seven", "/tmp", "", 1};
-         ASSERT_EQ(SaveLauncherEntry(7), registry::kSuccess);
-       }, 1},
+      {"first start", [] { ASSERT_EQ(InitialiseEntries(), registry::kSuccess); }, 1},
+      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess); }, 1},
+      {"one entry", [&] { ASSERT_EQ(entries.Store(7, {"Seven", "seven", "/tmp", "", 1}), registry::kSuccess); }, 1},
+      {"a page moved", [&] { ASSERT_EQ(entries.StoreAll(moved, {11, 21, 12, 22}), registry::kSuccess); }, 1},
       {"closing", [] {
-         Settings.Resume = {.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"};
-         ASSERT_EQ(SaveResumeState(), registry::kSuccess);
+         ASSERT_EQ(SaveResumeState({.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"}), registry::kSuccess);
        }, 1},
-      {"loading", [] { LoadAllSettings({}); }, 0},
+      {"loading", [&] { ASSERT_EQ(LoadAllSettings(settings, entries), registry::kSuccess); }, 0},
   };
   for (const Action& action : actions) {
     SCOPED_TRACE(action.name);
@@ -432,44 +496,43 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   }
   // The whole load took the shared lock a handful of times, not once a value.
   EXPECT_LE(vfs.shmLocks(), 6);
-  EXPECT_EQ(LauncherEntries[7].Title, "Seven");
-  EXPECT_EQ(Settings.Resume.AlarmTime, "06:00");
+  EXPECT_EQ(entries.entry(7).Title, "Seven");
+  EXPECT_EQ(entries.entry(21).Title, "Moved");
+  EXPECT_EQ(settings.record().Page.ButtonNum, 15);
   EXPECT_LT(std::filesystem::file_size(store_.dir() / "user.db-wal"), 256u * 1024);
 }
 
 class EntryStoreTest : public SettingsTest {
  protected:
+  EntryStore entries_;
+
   void SetUp() override {
     SettingsTest::SetUp();
-    ASSERT_TRUE(InitialiseEntries({}, {}));
+    ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
   }
 };
 
 TEST_F(EntryStoreTest, EntriesRoundTripIncludingLongJapaneseCommands) {
   std::string command;
   for (int i = 0; i < 480; ++i) command += "漢";
-  LauncherEntries[12] = {"エディタ", command, "/home/u", "/usr/share/icons/x.png", 3};
-  LauncherEntries[150] = {"Last", std::string(600, 'c'), "", "", -1};
-  ASSERT_EQ(SaveLauncherEntry(12), registry::kSuccess);
-  ASSERT_EQ(SaveLauncherEntry(150), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(12, {"エディタ", command, "/home/u", "/usr/share/icons/x.png", 3}), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(150, {"Last", std::string(600, 'c'), "", "", -1}), registry::kSuccess);
   EXPECT_EQ(Text("Define\\App\\012", "Command").size(), 1440u);
 
-  LauncherEntries = {};
-  ASSERT_EQ(LoadLauncherEntries({}), registry::kSuccess);
+  EntryStore loaded;
+  ASSERT_EQ(loaded.Load(), registry::kSuccess);
   EXPECT_EQ(debug_log::Text(), "");
-  EXPECT_EQ(LauncherEntries[12].Title, "エディタ");
-  EXPECT_EQ(LauncherEntries[12].Command, command);
-  EXPECT_EQ(LauncherEntries[12].Path, "/home/u");
-  EXPECT_EQ(LauncherEntries[12].IconIndex, 3);
-  EXPECT_EQ(LauncherEntries[150].Command, std::string(600, 'c'));
-  EXPECT_EQ(LauncherEntries[150].IconIndex, -1);
+  EXPECT_EQ(loaded.entry(12).Title, "エディタ");
+  EXPECT_EQ(loaded.entry(12).Command, command);
+  EXPECT_EQ(loaded.entry(12).Path, "/home/u");
+  EXPECT_EQ(loaded.entry(12).IconIndex, 3);
+  EXPECT_EQ(loaded.entry(150).Command, std::string(600, 'c'));
+  EXPECT_EQ(loaded.entry(150).IconIndex, -1);
 }
 
 TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
-  LauncherEntries[5] = {"Five", "five --run", "/tmp", "/icons/five.ico", 2};
-  ASSERT_EQ(SaveLauncherEntry(5), registry::kSuccess);
-  LauncherEntries[37] = {"Doomed", "x", "", "", 0};
-  ASSERT_EQ(SaveLauncherEntry(37), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(5, {"Five", "five --run", "/tmp", "/icons/five.ico", 2}), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(37, {"Doomed", "x", "", "", 0}), registry::kSuccess);
   Handle five = Key("Define\\App\\005");
   ASSERT_EQ(registry::DeleteValue(five, "IconIndex"), registry::kSuccess);
   registry::CloseKey(five);
@@ -478,34 +541,83 @@ TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
   ASSERT_EQ(registry::SetNumber(nine, "IconIndex", 70000), registry::kSuccess);
   registry::CloseKey(nine);
 
-  EXPECT_EQ(LoadLauncherEntries({}), registry::kFileNotFound);
+  EXPECT_EQ(entries_.Load(), registry::kFileNotFound);
   EXPECT_EQ(debug_log::Text(),
             "IconIndex:5,2\r\nIconIndex:9,13\r\n"
             "Title:37,6\r\nCommand:37,6\r\nPath:37,6\r\nIconFileName:37,6\r\nIconIndex:37,6\r\n");
-  EXPECT_EQ(LauncherEntries[5].Title, "Five");
-  EXPECT_EQ(LauncherEntries[5].IconFileName, "/icons/five.ico");
-  EXPECT_EQ(LauncherEntries[5].IconIndex, 0);
-  EXPECT_EQ(LauncherEntries[9].IconIndex, 0);
-  EXPECT_EQ(LauncherEntries[37].Title, "");
-  EXPECT_EQ(LauncherEntries[37].Command, "");
+  EXPECT_EQ(entries_.entry(5).Title, "Five");
+  EXPECT_EQ(entries_.entry(5).IconFileName, "/icons/five.ico");
+  EXPECT_EQ(entries_.entry(5).IconIndex, 0);
+  EXPECT_EQ(entries_.entry(9).IconIndex, 0);
+  EXPECT_EQ(entries_.entry(37).Title, "");
+  EXPECT_EQ(entries_.entry(37).Command, "");
 }
 
-TEST_F(EntryStoreTest, LoaderReachesTheBarOnlyThroughItsHooks) {
-  Handle launch = Key("Define\\Launch");
-  registry::SetNumber(launch, "IconTransparent", 0);
-  registry::CloseKey(launch);
-  Handle page = Key("Define\\Page");
-  registry::SetNumber(page, "PageChangeAccelerate", 1);
-  registry::CloseKey(page);
+// An operation of several entries is stored whole or not at all; the table
+// holds what the tree holds, and only what was stored is announced.
+TEST_F(EntryStoreTest, AStoreOfSeveralEntriesLandsWholeOrNotAtAll) {
+  std::vector<int> announced;
+  QObject::connect(&entries_, &EntryStore::changed, [&](int n) { announced.push_back(n); });
+  EntryTable next = entries_.table();
+  next[2] = {};
+  next[12] = {"Two", "two", "", "", 0};
+  ASSERT_EQ(entries_.StoreAll(next, {2, 12}), registry::kSuccess);
+  EXPECT_EQ(announced, (std::vector<int>{2, 12}));
+  EXPECT_EQ(Text("Define\\App\\012", "Title"), "Two");
 
-  std::vector<std::string> calls;
-  LoadAllSettings({
-      .setProgress = [&](int p) { if (p == 100 || p == 90) calls.push_back("progress " + std::to_string(p)); },
-      .setCanvasToBackColor = [&] { calls.push_back("canvas"); },
-      .loadEntryIcon = [&](int n) { if (n == 1 || n == 150) calls.push_back("icon " + std::to_string(n)); },
-      .processEvents = {},
+  // The second write of the next one is refused, as a full disk would.
+  testsupport::RunSql(store_.dir() / "user.db",
+                      "CREATE TRIGGER refuse BEFORE UPDATE ON vals WHEN NEW.data = CAST('Back' || char(0) AS BLOB) "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  announced.clear();
+  next[12] = {};
+  next[2] = {"Back", "two", "", "", 0};
+  EXPECT_NE(entries_.StoreAll(next, {12, 2}), registry::kSuccess);
+  EXPECT_TRUE(announced.empty());
+  EXPECT_EQ(entries_.entry(12).Title, "Two");
+  EXPECT_EQ(entries_.entry(2).Title, "");
+  EXPECT_EQ(Text("Define\\App\\012", "Title"), "Two");
+  EXPECT_EQ(Text("Define\\App\\002", "Title"), "");
+  EXPECT_NE(entries_.Store(2, next[2]), registry::kSuccess);
+  EXPECT_EQ(entries_.entry(2).Title, "");
+}
+
+// Both stores take what a load read only once the read has ended.
+TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt) {
+  Handle page = Key("Define\\Page");
+  registry::SetNumber(page, "ButtonNum", 12);
+  registry::CloseKey(page);
+  ASSERT_EQ(entries_.Store(40, {"Forty", "", "", "", 0}), registry::kSuccess);
+  SettingsStore settings;
+  EntryStore entries;
+  EXPECT_FALSE(settings.loaded());
+  std::vector<std::string> announced;
+  QObject::connect(&settings, &SettingsStore::reloaded, [&] {
+    // A write from a slot lands at once, in a transaction of its own.
+    EXPECT_EQ(SaveResumeState({.X = 1, .Y = 1, .AlarmEnabled = 0, .AlarmTime = "00:00"}), registry::kSuccess);
+    announced.push_back("settings");
   });
-  EXPECT_EQ(calls, (std::vector<std::string>{"canvas", "icon 1", "progress 90", "icon 150", "progress 100"}));
+  QObject::connect(&entries, &EntryStore::reloaded, [&] { announced.push_back("entries"); });
+  ASSERT_EQ(LoadAllSettings(settings, entries), registry::kSuccess);
+  EXPECT_EQ(announced, (std::vector<std::string>{"settings", "entries"}));
+  EXPECT_TRUE(settings.loaded());
+  EXPECT_EQ(settings.record().Page.ButtonNum, 12);
+  EXPECT_EQ(entries.entry(40).Title, "Forty");
+}
+
+// Until the tree has been read, the settings dialog stores nothing over it.
+TEST_F(EntryStoreTest, SettingsThatWereNeverReadAreNeverStored) {
+  SettingsStore settings;
+  bool saved = false;
+  QObject::connect(&settings, &SettingsStore::saved, [&] { saved = true; });
+  SetupSources sources = DistinctSources();
+  EXPECT_EQ(settings.Save(sources), registry::kAccessDenied);
+  EXPECT_EQ(Number("Define\\Page", "ButtonNum"), -999);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(settings.Load(), registry::kFileNotFound);
+  EXPECT_EQ(settings.Save(sources), registry::kSuccess);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(settings.record().Page.ButtonNum, 15);
 }
 
 TEST(EntryNumberTest, PagesAndButtonsMapToEntries) {

@@ -1,0 +1,32 @@
+#include "settings/settings_store.h"
+
+#include "settings/registry_tree.h"
+
+namespace vesk {
+
+SettingsStore::SettingsStore(QObject* parent) : QObject(parent), record_(DefaultSettings()) {}
+
+registry::Code SettingsStore::Load() {
+  SettingsRecord record;
+  const registry::Code code = LoadAllSections(record);
+  Replace(std::move(record));
+  return code;
+}
+
+registry::Code SettingsStore::Save(SetupSources& sources) {
+  if (!loaded_) return registry::kAccessDenied;
+  const SettingsRecord before = record_;
+  const registry::Code code = SaveAllSettings(sources, record_);
+  if (code == registry::kSuccess) emit saved(before);
+  return code;
+}
+
+void SettingsStore::Replace(SettingsRecord record) {
+  record_ = std::move(record);
+  loaded_ = true;
+  emit reloaded();
+}
+
+void SettingsStore::HideResourcePanels() { record_.Resource.Visible = 0; }
+
+}  // namespace vesk
