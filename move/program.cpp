@@ -7,6 +7,7 @@
 
 #include "bar/launcher/entry_icon.h"
 #include "bar/main/appearance.h"
+#include "bar/main/lock_failure.h"
 #include "move/frm_move.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/registry/registry.h"
@@ -44,6 +45,10 @@ int RunMove(int argc, char** argv) {
   // A second copy ends without a word; the bar's link reaches the first.
   const auto lock = platform::AcquireSingleInstance("VeskMove");
   if (lock.status() == platform::SingleInstanceLock::Status::HeldByAnother) return 0;
+  if (!lock.acquired()) {
+    ShowLockFailure(lock, "VeskMove");
+    return 1;
+  }
   if (!StartedByTheBar(argc, argv)) return 1;
 
   icons::InitThemeLookup();

@@ -19,8 +19,8 @@ void PrintHelp(const ProgramDescription& program, std::ostream& out) {
          "                     (default ~/.config/vesk/registry.db)\n"
          "  XDG_RUNTIME_DIR    runtime folder, holding the lock "
       << program.name << ".lock that keeps the\n"
-      << "                     program to one copy (without it: /tmp/" << program.name
-      << "-<uid>.lock)\n"
+      << "                     program to one copy (without a private one of this user:\n"
+         "                     $XDG_CACHE_HOME/vesk/runtime, default ~/.cache/vesk/runtime)\n"
          "  DISPLAY            the X display the program opens\n"
          "\n"
          "Key trees now:\n"

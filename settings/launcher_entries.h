@@ -15,10 +15,10 @@ inline constexpr int kEntryCount = 150;
 inline constexpr int kButtonsPerPage = 10;
 
 struct LauncherEntry {
-  std::string Title;
-  std::string Command;
-  std::string Path;
-  std::string IconFileName;
+  std::string Title{};
+  std::string Command{};
+  std::string Path{};
+  std::string IconFileName{};
   std::int16_t IconIndex = 0;
 
   bool operator==(const LauncherEntry&) const = default;

@@ -66,6 +66,12 @@ struct AlarmSettings {
 // installed Japanese font.
 inline constexpr const char* kDesignFont = "ＭＳ Ｐゴシック";
 
+// The font sizes, in points, that the settings dialog offers: its font
+// chooser lists up to 72 and its arrows step from 3 to 30. A stored size
+// outside them, or no number at all, would make the text unreadable.
+inline constexpr double kSmallestFontSize = 1;
+inline constexpr double kLargestFontSize = 72;
+
 struct GeneralSettings {
   std::string FontName;
   std::string FontSize;  // points, kept as text

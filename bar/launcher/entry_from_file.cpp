@@ -1,10 +1,10 @@
 #include "bar/launcher/entry_from_file.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/glib/desktop_entry.h"
 #include "platform/glib/glib_ptr.h"
-#include "settings/paths.h"
 
 namespace vesk {
 namespace {
@@ -18,17 +18,23 @@ std::optional<std::string> DesktopEntryName(const std::string& path) {
   return std::string(name.get());
 }
 
+// The file or folder the path names; a trailing separator names the folder.
+std::filesystem::path Named(const std::string& path) {
+  const std::filesystem::path named(path);
+  return named.has_filename() ? named : named.parent_path();
+}
+
 }  // namespace
 
 std::string TitleForFile(const std::string& path) {
   if (glib::HasDesktopEntryName(path))
     if (auto name = DesktopEntryName(path)) return *name;
-  return GetBaseName(GetFileName(path));
+  return Named(path).stem().string();
 }
 
 LauncherEntry EntryForFile(const std::string& path) {
-  return {.Title = TitleForFile(path), .Command = path, .Path = GetFolderName(path), .IconFileName = path,
-          .IconIndex = 0};
+  return {.Title = TitleForFile(path), .Command = path, .Path = Named(path).parent_path().string(),
+          .IconFileName = path, .IconIndex = 0};
 }
 
 }  // namespace vesk

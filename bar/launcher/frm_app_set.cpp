@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <algorithm>
+#include <filesystem>
 
 #include "bar/launcher/entry_from_file.h"
 #include "bar/launcher/entry_icon.h"
@@ -15,7 +16,6 @@
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
-#include "settings/paths.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -244,7 +244,7 @@ void frmAppSet::cmdRef_Click() {
   SetBoxText(txtCommand, chosen.Command);
   SetBoxText(txtPath, chosen.Path);
   SetBoxText(txtIconFile, chosen.IconFileName);
-  if (GetFileName(name) != bar_.entries().entry(entry_).IconFileName) {
+  if (std::filesystem::path(name).filename() != bar_.entries().entry(entry_).IconFileName) {
     sldIcon->setValue(0);
     ClearPreview();
     iconSet(0);
@@ -262,7 +262,7 @@ void frmAppSet::cmdPath_Click() {
 void frmAppSet::cmdIconRef_Click() {
   cmnDlg.DialogTitle = U(kOpenTitle);
   cmnDlg.Filter = U(kIconFilter);
-  cmnDlg.InitDir = QString::fromStdString(GetFolderName(txtIconFile->text().toStdString()));
+  cmnDlg.InitDir = QString::fromStdString(std::filesystem::path(txtIconFile->text().toStdString()).parent_path());
   if (!cmnDlg.ShowOpen(this)) return;
   SetBoxText(txtIconFile, cmnDlg.FileName);
   iconSet(0);

@@ -42,12 +42,19 @@ QStringList FontFamiliesFor(const QString& family) {
 QFont PanelFont(const GeneralSettings& general, const QFont& current) {
   QFont font = current;
   font.setFamilies(FontFamiliesFor(QString::fromStdString(general.FontName)));
-  bool isNumber = false;
-  const double points = QString::fromStdString(general.FontSize).trimmed().toDouble(&isNumber);
-  if (isNumber && points > 0) font.setPointSizeF(points);
+  const auto points = UsableFontSize(general.FontSize);
+  font.setPointSizeF(points ? *points : *UsableFontSize(DefaultGeneralSettings().FontSize));
   font.setBold(general.FontBold == 1);
   font.setItalic(general.FontItalic == 1);
   return font;
+}
+
+std::optional<double> UsableFontSize(const std::string& text) {
+  bool isNumber = false;
+  const double points = QString::fromStdString(text).trimmed().toDouble(&isNumber);
+  // The comparisons fail for a NaN too.
+  if (!isNumber || !(points >= kSmallestFontSize && points <= kLargestFontSize)) return std::nullopt;
+  return points;
 }
 
 std::optional<QPixmap> LoadPictureFile(const std::string& path) {

@@ -23,9 +23,13 @@ void RegisterFontSubstitutions();
 // The family, then the fallbacks used when it is not installed.
 QStringList FontFamiliesFor(const QString& family);
 
-// The font of the panels and buttons from General; a size that is no number
-// keeps the size of `current`.
+// The font of the panels and buttons from General. A size that is no number
+// or none that the settings dialog offers takes the default size instead.
 QFont PanelFont(const GeneralSettings& general, const QFont& current);
+
+// The points of a font size text when it is one of the sizes the settings
+// dialog offers (kSmallestFontSize .. kLargestFontSize), else nothing.
+std::optional<double> UsableFontSize(const std::string& text);
 
 // The largest background picture file read.
 inline constexpr std::uint64_t kLargestPictureFile = 16u << 20;

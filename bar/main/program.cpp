@@ -6,6 +6,7 @@
 
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
+#include "bar/main/lock_failure.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/registry/registry.h"
@@ -38,6 +39,10 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
     platform::ShowMessage(nullptr, QString::fromUtf8("Veskは既に起動されています。"), "Vesk",
                           platform::MessageIcon::None);
     return 0;
+  }
+  if (!lock.acquired()) {
+    ShowLockFailure(lock, "Vesk");
+    return 1;
   }
 
   icons::InitThemeLookup();

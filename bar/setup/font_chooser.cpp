@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 
 #include "bar/setup/setup_logic.h"
+#include "settings/settings.h"
 
 namespace vesk {
 namespace {
@@ -97,7 +98,9 @@ FontChooser::FontChooser(QWidget* parent, const ChosenFont& initial)
 
 std::optional<ChosenFont> FontChooser::Current() const {
   const auto points = FontSizeNumber(cboSize->currentText().toStdString());
-  if (!cboSize->lineEdit()->hasAcceptableInput() || !points || !lstFamily->currentItem()) return std::nullopt;
+  if (!cboSize->lineEdit()->hasAcceptableInput() || !points || *points < kSmallestFontSize ||
+      *points > kLargestFontSize || !lstFamily->currentItem())
+    return std::nullopt;
   const int style = std::max(0, lstStyle->currentRow());
   return ChosenFont{lstFamily->currentItem()->text(), *points, (style & 1) != 0, (style & 2) != 0};
 }

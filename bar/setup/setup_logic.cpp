@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "settings/settings.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -44,8 +45,7 @@ std::optional<double> FontSizeNumber(std::string_view text) {
 
 std::optional<int> WholeFontSize(std::string_view text) {
   const auto number = FontSizeNumber(text);
-  // Far beyond any font size, so the conversion to int cannot overflow.
-  if (!number || *number <= 0 || *number > 10000) return std::nullopt;
+  if (!number || *number < kSmallestFontSize || *number > kLargestFontSize) return std::nullopt;
   const int whole = RoundHalfToEven(*number);
   if (whole <= 0) return std::nullopt;
   return whole;

@@ -28,7 +28,7 @@ bool CaptionIsItalic(std::string_view caption);
 std::optional<double> FontSizeNumber(std::string_view text);
 
 // The size rounded to whole points, as the sample panel shows it; nothing
-// for a box that holds no positive number.
+// for a box that holds no size the dialog offers.
 std::optional<int> WholeFontSize(std::string_view text);
 
 // The size box after an arrow press: up adds 1 below 30, down takes 1 off

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngine>
-#include <QStandardPaths>
+
+#include "platform/glib/user_folders.h"
 
 namespace help {
 namespace {
@@ -36,7 +37,7 @@ void RemoveCollection(const QString& collectionFile) {
 }  // namespace
 
 QString CollectionFileFor(const QString& helpFile) {
-  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  const QString cache = QString::fromStdString(glib::UserCacheFolder());
   return cache + "/vesk/help/" + QFileInfo(helpFile).completeBaseName() + ".qhc";
 }
 
@@ -52,7 +53,9 @@ OpenedEngine OpenHelpEngine(const QString& helpFile) {
   }
 
   const QString collection = CollectionFileFor(helpFile);
-  QDir().mkpath(QFileInfo(collection).absolutePath());
+  // Private, as the key tree's folder is.
+  const QString folder = QFileInfo(collection).absolutePath();
+  for (const QString& own : {QFileInfo(folder).absolutePath(), folder}) glib::MakePrivateFolder(own.toStdString());
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto engine = std::make_unique<QHelpEngine>(collection);
     engine->setReadOnly(false);  // it registers the file

@@ -1,7 +1,5 @@
 #include "platform/registry/registry.h"
 
-#include <glib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "platform/registry/state_folder.h"
 #include "platform/registry/names.h"
+#include "platform/glib/user_folders.h"
 #include "platform/registry/store.h"
 #include "platform/system/program_folder.h"
 
@@ -37,13 +36,8 @@ const char* NamedFolder() {
 
 std::string StoreFolder(Root root) {
   if (const char* dir = NamedFolder()) return dir;
-  if (root == Root::CurrentUser) {
-    // A relative XDG_CONFIG_HOME is to be ignored. Without HOME, GLib takes
-    // the home folder from the user database: never a folder others share.
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-      return std::string(config) + "/vesk";
-    return std::string(g_get_home_dir()) + "/.config/vesk";
-  }
+  // Never a folder that others share: without HOME, the user's own.
+  if (root == Root::CurrentUser) return glib::UserConfigFolder() + "/vesk";
   return MachineStateFolder(platform::ProgramFolder()).string();
 }
 

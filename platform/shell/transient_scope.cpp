@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/glib/glib_ptr.h"
+#include "platform/glib/user_folders.h"
 #include "settings/debug_log.h"
 
 namespace shell::detail {
@@ -42,9 +43,9 @@ GDBusConnection*& Connection() {
 // An address only where a bus exists: GIO would otherwise try to start one.
 std::string SessionBusAddress() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return {};
-  const std::string socket = std::string(runtime) + "/bus";
+  const std::string runtime = glib::UserRuntimeFolder();
+  if (runtime.empty()) return {};
+  const std::string socket = runtime + "/bus";
   struct stat info {};
   if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
   const CharPtr escaped(g_dbus_address_escape_value(socket.c_str()));

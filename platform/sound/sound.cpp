@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+
+#include "platform/glib/user_folders.h"
 #include <utility>
 
 #include "platform/sound/wave_convert.h"
@@ -120,8 +122,9 @@ class Player {
   // A private folder (mode 0700) for the converted copies.
   bool MakeCopyFolder() {
     if (!copyFolder_.empty()) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string pattern = std::string(runtime && *runtime ? runtime : "/tmp") + "/vesk-sound-XXXXXX";
+    const std::string runtime = glib::UserRuntimeFolder();
+    if (runtime.empty()) return false;
+    std::string pattern = runtime + "/vesk-sound-XXXXXX";
     if (!::mkdtemp(pattern.data())) return false;
     copyFolder_ = pattern;
     return true;

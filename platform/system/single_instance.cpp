@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/glib/user_folders.h"
 
 namespace platform {
 
@@ -22,47 +23,48 @@ bool IsPlainFileName(std::string_view name) {
 
 std::string SingleInstanceLockPath(std::string_view programName) {
   if (!IsPlainFileName(programName)) return {};
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  // A relative runtime folder is to be ignored.
-  if (runtime && runtime[0] == '/') {
-    std::string path(runtime);
-    if (path.back() != '/') path += '/';
-    path.append(programName);
-    path += ".lock";
-    return path;
-  }
-  std::string path = "/tmp/";
-  path.append(programName);
-  path += '-';
-  path += std::to_string(geteuid());
-  path += ".lock";
-  return path;
+  const std::string folder = glib::UserRuntimeFolder();
+  if (folder.empty()) return {};
+  return folder + (folder.back() == '/' ? "" : "/") + std::string(programName) + ".lock";
 }
+
+namespace {
+
+// A lock file of our own at `path`, or -1 with errno set. The folder is the
+// user's own, so anything else found there can only be a leftover or a
+// plant: it is removed and the file made anew.
+int OpenLockFile(const std::string& path) {
+  // The lock must not be inherited by the programs we start, or it would
+  // outlive us.
+  constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(path.c_str(), kFlags | O_CREAT, 0600);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) return fd;
+    const int err = fd >= 0 ? EPERM : errno;
+    if (fd >= 0) ::close(fd);
+    if (err != ELOOP && err != EPERM && err != EISDIR && err != ENXIO) {
+      errno = err;
+      return -1;
+    }
+    if (::unlink(path.c_str()) != 0 && ::rmdir(path.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  errno = EPERM;
+  return -1;
+}
+
+}  // namespace
 
 SingleInstanceLock AcquireSingleInstance(std::string_view programName) {
   SingleInstanceLock lock;
   lock.path_ = SingleInstanceLockPath(programName);
   if (lock.path_.empty()) {
-    lock.error_ = EINVAL;
+    lock.error_ = IsPlainFileName(programName) ? ENOENT : EINVAL;
     return lock;
   }
-  // The fallback lies in a folder everyone may write to: never follow a link
-  // planted there and never use a file that someone else owns. The lock must
-  // not be inherited by the programs we start, or it would outlive us.
-  int fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  const int fd = OpenLockFile(lock.path_);
   if (fd < 0) {
     lock.error_ = errno;
-    return lock;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    lock.error_ = errno;
-    ::close(fd);
-    return lock;
-  }
-  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    lock.error_ = EPERM;
-    ::close(fd);
     return lock;
   }
   int rc;

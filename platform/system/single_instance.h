@@ -1,6 +1,6 @@
-// One running copy per program name, held by an flock on a per-user file.
-// The kernel drops the lock when the holder ends in any way, so a crashed
-// copy leaves nothing stale behind.
+// One running copy per program name, held by an flock on a file in the
+// user's runtime folder. The kernel drops the lock when the holder ends in
+// any way, so a crashed copy leaves nothing stale behind.
 #pragma once
 
 #include <string>
@@ -40,12 +40,14 @@ class SingleInstanceLock {
   std::string path_;
 };
 
-// "$XDG_RUNTIME_DIR/<programName>.lock", or "/tmp/<programName>-<uid>.lock"
-// when no usable runtime folder is set. Empty for a name that is not a plain
-// file name.
+// "<programName>.lock" in the user's runtime folder (glib::UserRuntimeFolder).
+// Empty for a name that is not a plain file name, or without such a folder.
 std::string SingleInstanceLockPath(std::string_view programName);
 
 // Tries once, without waiting. The lock lasts as long as the returned object.
+// Whatever else stands at the lock's path (a link, a folder, another user's
+// file) is put aside for a lock file of our own, so that it cannot let two
+// copies run; when no lock file can be had, the status is Unavailable.
 SingleInstanceLock AcquireSingleInstance(std::string_view programName);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "bar/main/appearance.h"
 #include "bar/main/frm_loading.h"
 #include "bar/main/frm_vesk.h"
 #include "platform/controls/command3d.h"
@@ -170,6 +171,23 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
       EXPECT_EQ(bar->cm3Alarm[1]->y(), TwipsToPixels(6340));
       EXPECT_EQ(bar->cm3Exit->y(), TwipsToPixels(6715));
     }
+  }
+}
+
+// A stored size that would make the text unreadable keeps the default.
+TEST(PanelFont, TakesOnlySizesTheDialogOffers) {
+  const QFont current(QString::fromUtf8("ＭＳ Ｐゴシック"), 9);
+  struct Case {
+    const char* stored;
+    double points;
+  };
+  const Case cases[] = {{"10.5", 10.5}, {" 12 ", 12},    {"1", 1},       {"72", 72},     {"72.5", 10},
+                        {"500", 10},    {"99999", 10},  {"1e308", 10},  {"inf", 10},    {"-inf", 10},
+                        {"nan", 10},    {"0", 10},      {"-5", 10},     {"", 10},       {"ten", 10}};
+  for (const Case& c : cases) {
+    GeneralSettings general = DefaultGeneralSettings();
+    general.FontSize = c.stored;
+    EXPECT_EQ(PanelFont(general, current).pointSizeF(), c.points) << c.stored;
   }
 }
 

@@ -189,7 +189,7 @@ TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
   EXPECT_LE(screens, 4) << "back to back, the reloads would have taken every moment";
   EXPECT_GT(free, samples / 4) << free << " of " << samples << " moments without the loading screen";
   // Once it stops, at most one more reload follows, and then none.
-  QTest::qWaitFor([&] { return false; }, 1500);
+  QTest::qWait(1500);
   const int after = screens;
   QTest::qWait(1000);
   EXPECT_EQ(screens, after);

@@ -32,14 +32,15 @@ TEST(EntryForFile, TitleCommandFolderAndIconComeFromThePath) {
     const char* title;
     const char* folder;
   };
+  // A backslash is a character of a Linux file name, not a separator.
   const Case cases[] = {
-      {"C:\\WINDOWS\\NOTEPAD.EXE", "NOTEPAD", "C:\\WINDOWS"},
-      {"C:\\AUTOEXEC.BAT", "AUTOEXEC", "C:\\"},
       {"/usr/local/bin/make", "make", "/usr/local/bin"},
       {"/home/a/report.old.txt", "report.old", "/home/a"},
       {"/home/a/My Files/memo.txt", "memo", "/home/a/My Files"},
       {"/notes", "notes", "/"},
-      {"/home/a/.profile", "", "/home/a"},
+      {"/home/a/.profile", ".profile", "/home/a"},
+      {"/home/u/a\\b.txt", "a\\b", "/home/u"},
+      {"/home/u/C:\\WINDOWS\\NOTEPAD.EXE", "C:\\WINDOWS\\NOTEPAD", "/home/u"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EntryForFile(c.path), (LauncherEntry{c.title, c.path, c.folder, c.path, 0})) << c.path;

@@ -3,6 +3,7 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -220,6 +221,35 @@ TEST_F(RegistryTest, StoreFilesArePrivateToTheUser) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   registry::ResetForTesting();
   unsetenv("XDG_CONFIG_HOME");
+  setenv("VESK_REGISTRY_DIR", store_.dir().c_str(), 1);
+}
+
+// Without HOME or XDG_CONFIG_HOME, or with a relative one, the per-user
+// tree stays in the user's own home, never in a folder others share.
+TEST_F(RegistryTest, ThePerUserTreeIsAlwaysInTheUsersOwnHome) {
+  const std::string passwdHome = getpwuid(geteuid())->pw_dir;
+  const char* saved = std::getenv("HOME");
+  const std::string home = saved ? saved : "";
+  unsetenv("VESK_REGISTRY_DIR");
+  struct Case {
+    const char* config;
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/x/conf", "/h", "/x/conf/vesk/registry.db"},
+      {nullptr, "/h", "/h/.config/vesk/registry.db"},
+      {"relative", "/h", "/h/.config/vesk/registry.db"},
+      {nullptr, nullptr, passwdHome + "/.config/vesk/registry.db"},
+      {"", "relative", passwdHome + "/.config/vesk/registry.db"},
+  };
+  for (const Case& c : cases) {
+    c.config ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(StorePath(HKEY_CURRENT_USER), c.expected) << (c.config ? c.config : "-") << " " << (c.home ? c.home : "-");
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  saved ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
   setenv("VESK_REGISTRY_DIR", store_.dir().c_str(), 1);
 }
 

@@ -54,6 +54,8 @@ TEST(SetupLogic, WholeFontSizeOfTheSample) {
   EXPECT_EQ(WholeFontSize("0.2"), std::nullopt);
   EXPECT_EQ(WholeFontSize("-4"), std::nullopt);
   EXPECT_EQ(WholeFontSize("nan"), std::nullopt);
+  EXPECT_EQ(WholeFontSize("72"), 72);
+  for (const char* unreadable : {"72.5", "500", "99999", "1e308", "inf"}) EXPECT_EQ(WholeFontSize(unreadable), std::nullopt);
   EXPECT_EQ(FontSizeNumber("10.5"), 10.5);
 }
 

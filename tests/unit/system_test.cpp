@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -129,6 +130,35 @@ TEST(SingleInstanceLock, ProgramNamesLockSeparately) {
   EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::HeldByAnother);
 }
 
+// Whatever stands at the lock's path instead of our lock file cannot let a
+// second copy run beside the first.
+TEST(SingleInstanceLock, APlantedEntryAtTheLockPathLetsNoSecondCopyRun) {
+  struct Plant {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Plant plants[] = {
+      {"a link to another file", [](const auto& path) { std::filesystem::create_symlink("/etc/hostname", path); }},
+      {"a dangling link", [](const auto& path) { std::filesystem::create_symlink("/nonexistent/x", path); }},
+      {"a folder", [](const auto& path) { std::filesystem::create_directory(path); }},
+      {"a pipe", [](const auto& path) { mkfifo(path.c_str(), 0600); }},
+      {"another user's file (as root; else our own leftover)",
+       [](const auto& path) {
+         std::ofstream(path) << "";
+         (void)!chown(path.c_str(), 65534, 65534);
+       }},
+  };
+  for (const Plant& plant : plants) {
+    SCOPED_TRACE(plant.name);
+    RuntimeDir runtime;
+    plant.make(runtime.path() / "Vesk.lock");
+    LockHolder first("Vesk");
+    EXPECT_TRUE(first.acquired());
+    EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::HeldByAnother);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(runtime.path() / "Vesk.lock")));
+  }
+}
+
 TEST(SingleInstanceLock, NotInheritedByStartedPrograms) {
   RuntimeDir runtime;
   std::optional<platform::SingleInstanceLock> lock = AcquireSingleInstance("Vesk");
@@ -151,18 +181,28 @@ TEST(SingleInstanceLock, LockFilePlaces) {
     RuntimeDir runtime;
     EXPECT_EQ(platform::SingleInstanceLockPath("VeskMove"), (runtime.path() / "VeskMove.lock").string());
   }
-  const std::string fallback = "/tmp/Vesk-" + std::to_string(geteuid()) + ".lock";
-  {
-    RuntimeDir unset(false);
-    EXPECT_EQ(platform::SingleInstanceLockPath("Vesk"), fallback);
-  }
-  {
+  // Never a folder that others share: without a private runtime folder of
+  // this user's, the lock goes into the user's own cache.
+  testsupport::TempDir cache;
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const std::string fallback = (cache.path() / "vesk/runtime/Vesk.lock").string();
+  testsupport::TempDir open;
+  std::filesystem::permissions(open.path(), std::filesystem::perms(0777));
+  for (const char* runtimeFolder : {static_cast<const char*>(nullptr), "relative/dir", "", "/nonexistent/run",
+                                    open.path().c_str()}) {
+    SCOPED_TRACE(runtimeFolder ? runtimeFolder : "(unset)");
     RuntimeDir runtime;
-    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
+    if (runtimeFolder) {
+      setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
     EXPECT_EQ(platform::SingleInstanceLockPath("Vesk"), fallback);
-    setenv("XDG_RUNTIME_DIR", "", 1);
-    EXPECT_EQ(platform::SingleInstanceLockPath("Vesk"), fallback);
+    struct stat info {};
+    ASSERT_EQ(stat((cache.path() / "vesk/runtime").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
   }
+  unsetenv("XDG_CACHE_HOME");
   RuntimeDir runtime;
   for (const char* bad : {"", ".", "..", "../Vesk", "a/b"}) {
     SCOPED_TRACE(bad);
@@ -175,41 +215,18 @@ TEST(SingleInstanceLock, LockFilePlaces) {
 
 TEST(SingleInstanceLock, FallbackFileIsPrivate) {
   RuntimeDir unset(false);
-  const std::string name = "VeskLockTest" + std::to_string(getpid());
-  const std::string path = platform::SingleInstanceLockPath(name);
-  std::filesystem::remove(path);
+  testsupport::TempDir cache;
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const std::string path = platform::SingleInstanceLockPath("Vesk");
   {
-    platform::SingleInstanceLock lock = AcquireSingleInstance(name);
+    platform::SingleInstanceLock lock = AcquireSingleInstance("Vesk");
     EXPECT_TRUE(lock.acquired());
+    EXPECT_EQ(lock.path(), path);
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
-  std::filesystem::remove(path);
-}
-
-TEST(SingleInstanceLock, RefusesPlantedFiles) {
-  RuntimeDir runtime;
-  const std::filesystem::path lockPath = runtime.path() / "Vesk.lock";
-  const std::filesystem::path target = runtime.path() / "target";
-
-  std::filesystem::create_symlink(target, lockPath);
-  platform::SingleInstanceLock viaLink = AcquireSingleInstance("Vesk");
-  EXPECT_EQ(viaLink.status(), Status::Unavailable);
-  EXPECT_EQ(viaLink.error(), ELOOP);
-  EXPECT_FALSE(std::filesystem::exists(target));
-  std::filesystem::remove(lockPath);
-
-  std::filesystem::create_directory(lockPath);
-  EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::Unavailable);
-  std::filesystem::remove(lockPath);
-
-  if (geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
-  std::ofstream(lockPath).put('x');
-  ASSERT_EQ(chown(lockPath.c_str(), 65534, 65534), 0);
-  platform::SingleInstanceLock foreign = AcquireSingleInstance("Vesk");
-  EXPECT_EQ(foreign.status(), Status::Unavailable);
-  EXPECT_EQ(foreign.error(), EPERM);
+  unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(Twips, ToPixelsRoundsHalfToEven) {

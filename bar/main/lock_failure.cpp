@@ -1,0 +1,19 @@
+#include "bar/main/lock_failure.h"
+
+#include <QString>
+#include <cstring>
+
+#include "platform/system/message_box.h"
+
+namespace vesk {
+
+void ShowLockFailure(const platform::SingleInstanceLock& lock, const char* programName) {
+  const QString where = lock.path().empty() ? QString::fromUtf8("(ﾗﾝﾀｲﾑﾌｫﾙﾀﾞがありません)")
+                                            : QString::fromStdString(lock.path());
+  platform::ShowMessage(nullptr,
+                        QString::fromUtf8("ﾛｯｸﾌｧｲﾙを作成できないため、%1を起動できません。\n%2: %3")
+                            .arg(QString::fromUtf8(programName), where, QString::fromLocal8Bit(std::strerror(lock.error()))),
+                        programName, platform::MessageIcon::Error);
+}
+
+}  // namespace vesk
