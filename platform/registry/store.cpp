@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace registry::detail {
 namespace {
@@ -183,7 +185,21 @@ std::unique_ptr<Store> Store::Open(const std::string& path, bool perUser, bool o
 }
 
 void Store::SetBusyWait(int milliseconds) {
-  if (db_) sqlite3_busy_timeout(db_, milliseconds);
+  busyWaitMs_ = milliseconds;
+  if (db_) sqlite3_busy_handler(db_, &Store::WaitWhileBusy, this);
+}
+
+// SQLite's own waiting sleeps ever longer, up to 100 ms at a time, and so
+// misses the short gaps between the transactions of a process that writes
+// one after another: such a writer held every other off. Looking again
+// every millisecond takes the lock in the first gap.
+int Store::WaitWhileBusy(void* self, int attempt) {
+  auto& store = *static_cast<Store*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) store.busySince_ = now;
+  if (now - store.busySince_ >= std::chrono::milliseconds(store.busyWaitMs_)) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
 }
 
 bool Store::IsBlank() {

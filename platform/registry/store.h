@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,6 +60,7 @@ class Store {
   // the root then fails with this code.
   Code openError() const { return openError_; }
   bool readOnly() const { return readOnly_; }
+  // How long a call waits for another process's write lock before kBusy.
   void SetBusyWait(int milliseconds);
 
   Statement Prepare(const char* sql);
@@ -82,6 +84,7 @@ class Store {
   Code Initialise(bool perUser, MissingStore missing);
   // Nothing in the file yet: no tables, no application id, no layout version.
   bool IsBlank();
+  static int WaitWhileBusy(void* self, int attempt);
   Code CheckLayout();
   Code OpenInMemory(MissingStore missing);
   void SetJournal(bool perUser);
@@ -91,6 +94,8 @@ class Store {
   bool readOnly_ = false;
   int writeDepth_ = 0;
   int readDepth_ = 0;
+  int busyWaitMs_ = kDefaultBusyWaitMs;
+  std::chrono::steady_clock::time_point busySince_;
   std::map<std::string_view, sqlite3_stmt*> statements_;
 };
 

@@ -2,6 +2,12 @@
 // write of the 150 empty entries, loading every section and all entries, the
 // settings dialog's save and the store of one changed entry.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
@@ -103,6 +109,65 @@ void BM_SaveLauncherEntry(benchmark::State& state) {
   CloseRegistryTree();
 }
 BENCHMARK(BM_SaveLauncherEntry)->Unit(benchmark::kMillisecond);
+
+// The settings dialog's store while another process writes a page
+// operation (20 entries, one transaction) every `range(0)` ms, or back to
+// back with 0: how long a store waits for the lock at most, and how often
+// the interactive wait is too short. Each round is one store.
+void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
+  testsupport::PrivateRegistry store;
+  EntryStore entries;
+  SettingsStore settings;
+  FillTree(entries, settings);
+  CloseRegistryTree();
+  registry::ResetForTesting();
+  int started[2];
+  if (pipe(started) != 0) return;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    registry::ResetForTesting();
+    bool firstStart = false;
+    OpenRegistryTree(&firstStart);
+    EntryStore theirs;
+    theirs.Load();
+    std::vector<int> page(20);
+    for (int round = 0;; ++round) {
+      EntryTable next = theirs.table();
+      for (int k = 0; k < 20; ++k) {
+        page[static_cast<std::size_t>(k)] = 1 + (round * 20 + k) % kEntryCount;
+        next[static_cast<std::size_t>(page[static_cast<std::size_t>(k)])].Title = "round " + std::to_string(round);
+      }
+      theirs.StoreAll(next, page);
+      if (round == 0) (void)!write(started[1], "x", 1);
+      if (state.range(0) > 0) usleep(static_cast<useconds_t>(state.range(0) * 1000));
+    }
+  }
+  char byte = 0;
+  (void)!read(started[0], &byte, 1);  // the other is writing
+  close(started[0]);
+  close(started[1]);
+  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
+  bool firstStart = false;
+  OpenRegistryTree(&firstStart);
+  settings.Load();
+  SetupSources sources = DialogSources();
+  double longest = 0;
+  int refused = 0;
+  int round = 0;
+  for (auto _ : state) {
+    sources.sldButtonNum = static_cast<std::int16_t>(3 + round++ % 13);
+    const auto start = std::chrono::steady_clock::now();
+    if (settings.Save(sources) != registry::kSuccess) ++refused;
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  state.counters["longest_ms"] = longest;
+  state.counters["refused"] = refused;
+  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  CloseRegistryTree();
+}
+BENCHMARK(BM_SaveWhileAnotherProcessWrites)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(2)->Arg(10);
 
 }  // namespace
 
