@@ -23,11 +23,13 @@
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
+#include "settings/debug_log.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "settings/value_io.h"
 #include "tests/gui/fresh_start.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -325,6 +327,22 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   std::int32_t x = 0;
   ReadNumber(ResumeKey, "X", &x);
   EXPECT_EQ(x, 3000);
+}
+
+// The bar is closing, so a store of its place that fails shows no box; it
+// says why in the debug log and on its error output.
+TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
+  auto bar = StartBar();
+  registry::SetBusyWait(100);
+  {
+    testsupport::WriteLockHolder other(store_.dir() / "user.db");
+    bar->Form_QueryUnload();
+  }
+  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  EXPECT_NE(debug_log::Text().find("SaveResumeState:170"), std::string::npos) << debug_log::Text();
+  EXPECT_TRUE(errors_.empty());
+  ResumeSettings resume;
+  ASSERT_EQ(LoadResumeState(resume), registry::kFileNotFound);  // nothing half-written
 }
 
 // Sends a key to `target` and tells whether the debug log opened. The log is
