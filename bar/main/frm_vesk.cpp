@@ -21,6 +21,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/help/help.h"
+#include "platform/system/message_box.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/debug_log.h"
@@ -115,7 +116,9 @@ frmVesk::frmVesk(QWidget* parent)
     panel->setCaption(QString::fromUtf8(caption));
     return panel;
   };
-  pnlResource = {makePanel("G: 100%"), makePanel("U: 100%")};
+  // Blank until the first reading: the design's "G: 100%" and "U: 100%"
+  // would be made-up figures.
+  pnlResource = {makePanel(""), makePanel("")};
   // The colour of class 0, which ResourceColorState starts with.
   for (auto* panel : pnlResource) panel->setForeColor(controls::ColorFromBgr(kResourceColors[kResourceGreen]));
   pnlMemory = makePanel("");
@@ -167,8 +170,6 @@ void frmVesk::Form_Load() {
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
   const registry::Code opened = OpenRegistryTree(&firstStart);
-  // The loading screens get no parent: a parent would make the bar's native
-  // window before it is placed, and Qt would then misplace it by its frame.
   if (firstStart) {
     RunInitialiseEntries(nullptr);
     if (unloaded_) return;
@@ -203,7 +204,11 @@ void frmVesk::Form_Load() {
 }
 
 void frmVesk::ShowLoadingScreen() {
-  RunLoadAllSettings(nullptr, settings_, entries_, [this](frmLoading& screen) {
+  // Above the window the user is in once the bar stands (the settings
+  // dialog, say); at start-up without a parent, which would make the bar's
+  // native window before it is placed, and Qt would misplace it by its frame.
+  QWidget* owner = loaded_ ? platform::WindowTheUserIsIn(this) : nullptr;
+  RunLoadAllSettings(owner, settings_, entries_, [this](frmLoading& screen) {
     const SettingsRecord& settings = settings_.record();
     if (settings.Launch.IconTransparent == 0) picIcon.setColor(controls::ColorFromBgr(settings.General.BackColor));
     // With fast page switching every entry's picture is rendered once; the

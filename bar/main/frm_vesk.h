@@ -179,6 +179,8 @@ class frmVesk : public QWidget {
   void EntryStored(int entry);
   // Reads everything again and redraws the current page (lblLink_LinkNotify).
   void Reload();
+  // The main tick's failure box, once the tick has returned.
+  void ShowTickFailure(const QString& text);
 
   SettingsStore settings_;
   EntryStore entries_;

@@ -1,4 +1,5 @@
 // The main timer's tick: stacking order, status panels, time signal.
+#include <QTimer>
 #include <QWindow>
 #include <string>
 #include <system_error>
@@ -28,11 +29,16 @@ void WriteCaption(controls::Panel3D* panel, const std::string& caption) {
 void KeepStackingOrder(frmVesk& bar, const SettingsRecord& settings) {
   const bool tipsTicked = bar.TipsTimerTicked != 0;
   bar.TipsTimerTicked = 0;
-  if (bar.isHidden()) {
-    bar.setAttribute(Qt::WA_ShowWithoutActivating);
-    bar.show();
-  }
+  // Hidden by Qt, or unmapped by another program behind Qt's back (then the
+  // window is no longer exposed while Qt still has it shown).
   QWindow* window = bar.windowHandle();
+  const bool unmapped = window && bar.isVisible() && !window->isExposed();
+  if (bar.isHidden() || unmapped) {
+    bar.setAttribute(Qt::WA_ShowWithoutActivating);
+    if (unmapped) bar.hide();
+    bar.show();
+    window = bar.windowHandle();
+  }
   if (!window) return;
   const bool topmost = WantsTopmost(settings.General.DisplayTop, tipsTicked, TipWindowShown());
   if (window->flags().testFlag(Qt::WindowStaysOnTopHint) != topmost)
@@ -74,16 +80,23 @@ void frmVesk::tmrMain_Timer() {
   } catch (const ProbeUnavailable&) {
     // Switched off first, so the ticks that run while the box is open skip it.
     settings_.HideResourcePanels();
-    platform::ShowMessage(this, QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"), "Vesk",
-                          platform::MessageIcon::None);
     PanelArrange();
+    ShowTickFailure(QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
   } catch (const std::exception& failure) {
-    // The ticks go on while the box is open; they add no second box.
-    if (tickFailureShown_) return;
-    tickFailureShown_ = true;
-    platform::ShowMessage(this, FailureText(failure), "Vesk", platform::MessageIcon::None);
-    tickFailureShown_ = false;
+    ShowTickFailure(FailureText(failure));
   }
+}
+
+void frmVesk::ShowTickFailure(const QString& text) {
+  // One box at a time, shown once this tick has returned: a box inside the
+  // tick would hold the timer, and with it the stacking order, the panels
+  // and the chime, for as long as it stands.
+  if (tickFailureShown_) return;
+  tickFailureShown_ = true;
+  QTimer::singleShot(0, this, [this, text] {
+    platform::ShowMessage(this, text, "Vesk", platform::MessageIcon::None);
+    tickFailureShown_ = false;
+  });
 }
 
 }  // namespace vesk

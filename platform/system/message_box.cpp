@@ -1,5 +1,6 @@
 #include "platform/system/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <utility>
 
@@ -30,6 +31,12 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 }  // namespace
 
+QWidget* WindowTheUserIsIn(QWidget* parent) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (parent) return parent->window();
+  return QApplication::activeWindow();
+}
+
 void ShowMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (const MessageBoxHandler& handler = Handler()) {
     handler(text, title, icon);
@@ -37,7 +44,7 @@ void ShowMessage(QWidget* parent, const QString& text, const QString& title, Mes
   }
   // Owned by Qt: the parent may go away while the box is open (a timer can
   // close a form meanwhile), and exec() deletes the box itself afterwards.
-  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok, parent);
+  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok, WindowTheUserIsIn(parent));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->exec();
 }
@@ -47,7 +54,8 @@ void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(han
 bool AskOkCancel(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
   if (const QuestionHandler& handler = Questions()) return handler(text, title, icon);
   // Owned by Qt for the same reason as above.
-  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+  auto* box = new QMessageBox(ToQtIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                              WindowTheUserIsIn(parent));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setEscapeButton(QMessageBox::Cancel);
   return box->exec() == QMessageBox::Ok;

@@ -166,7 +166,9 @@ TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
   bar_->PanelArrange();
   const int withPanel = bar_->height();
   bar_->pnlDate->setCaption("before");
+  EXPECT_EQ(bar_->pnlResource[0]->caption(), "") << "no made-up reading before the first";
   bar_->tmrMain_Timer();
+  QApplication::processEvents();  // the box comes once the tick has returned
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
   EXPECT_EQ(bar_->settings().record().Resource.Visible, 0);
@@ -176,6 +178,7 @@ TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
 
   bar_->tmrMain_Timer();
   bar_->tmrMain_Timer();
+  QApplication::processEvents();
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
 }
@@ -186,14 +189,43 @@ TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
     throw std::system_error(ENOENT, std::generic_category(), "no clock");
   });
   bar_->tmrMain_Timer();
+  QApplication::processEvents();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "2 no clock: No such file or directory");
   EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
 
   platform::SetClockHandler([this] { return now_; });
   bar_->tmrMain_Timer();
+  QApplication::processEvents();
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
+}
+
+// The failure box stands as a modal box does, in a loop of its own: the
+// main timer ticks on meanwhile, writes its captions, and adds no second box.
+TEST_F(PanelsTest, TheMainTimerTicksOnWhileItsFailureBoxStands) {
+  int failing = 1;
+  platform::SetClockHandler([&]() -> platform::LocalTime {
+    if (failing-- > 0) throw std::system_error(ENOENT, std::generic_category(), "no clock");
+    return now_;
+  });
+  int ticksWhileShown = 0;
+  QString dateWhileShown;
+  platform::SetMessageBoxHandler([&](const QString& text, const QString&, platform::MessageIcon) {
+    messages_.push_back(text);
+    failing = 1;  // another failure while the box stands
+    const auto counting = QObject::connect(&bar_->tmrMain, &QTimer::timeout, [&] { ++ticksWhileShown; });
+    (void)QTest::qWaitFor([&] { return ticksWhileShown >= 4; }, 2000);
+    QObject::disconnect(counting);
+    dateWhileShown = bar_->pnlDate->caption();
+  });
+  bar_->pnlDate->setCaption("before");
+  bar_->tmrMain.start(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.empty() && !dateWhileShown.isEmpty(); }, 3000));
+  bar_->tmrMain.stop();
+  EXPECT_GE(ticksWhileShown, 4);
+  EXPECT_EQ(dateWhileShown, "5/3 Sat");
+  EXPECT_EQ(messages_.size(), 1u) << "the failure while the box stood added no second box";
 }
 
 TEST_F(PanelsTest, TheTimeSignalStartsAtFiftySevenSecondsBeforeTheHour) {

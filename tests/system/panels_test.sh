@@ -93,19 +93,30 @@ fi
 close_bar
 
 # 3. A program folder whose probe lacks its companion: one message, and the
-# resource panel goes (the bar's client area shrinks to the default 5860 twips).
+# resource panel goes (the bar's client area shrinks to the default 5860
+# twips). Under faketime from 10:59:50 with the chime on: while the box
+# stands, the clock goes on to 11:00 as a screen reader reads it, the chime
+# sounds at 10:59:57, and no panel shows a made-up reading.
 step "missing companion"
-define Date Mode 0 && define Time Mode 0 && define Memory Mode 0 && define Resource Mode 0
+define Date Mode 0 && define Time Mode 0 && define Memory Mode 0 && define Resource Mode 0 && define Time TimeSignal 1
 mkdir "$WORK/app"
-cp "$VESK" "$(dirname "$VESK")/libsysmeter32.so" "$WORK/app/"
-BAR_PROGRAM="$WORK/app/Vesk" start_bar || exit 1
+cp "$VESK" "$(dirname "$VESK")/libsysmeter32.so" "$(dirname "$VESK")/TIME.WAV" "$WORK/app/"
+libfaketime=$(dpkg -L libfaketime | grep -m1 '/libfaketime\.so\.1$')
+start_recording "$WORK/box.wav"
+recording_started=$(date +%s.%N)
+BAR_PROGRAM="$WORK/app/Vesk" start_bar env LD_PRELOAD="$libfaketime" FAKETIME='@2024-05-03 10:59:50' \
+  FAKETIME_DONT_FAKE_MONOTONIC=1 || exit 1
 if ! box=$(bar_box); then
   fail "a probe without libsysmeter16.so showed no message"
 else
-  sleep 2.5  # the ticks go on meanwhile
+  panel_names 1 | grep -Fxq "この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。" || fail "the message box said something else"
+  # Until 11:00:02 on the bar's clock, the box standing.
+  while awk -v s="$recording_started" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 12.5) }'; do sleep 0.1; done
+  names=$(panel_names 5)
+  grep -Fxq "11:00 am" <<<"$names" || fail "while the box stood the clock did not go on: $(tr '\n' '|' <<<"$names")"
+  grep -Eq '^[GUS]: ' <<<"$names" && fail "a resource panel showed a reading: $(tr '\n' '|' <<<"$names")"
   boxes=$(other_windows | wc -l)
   ((boxes == 1)) || fail "$boxes message boxes for the missing probe"
-  panel_names 1 | grep -Fxq "この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。" || fail "the message box said something else"
   xdotool windowactivate --sync "$box" key Return
   sleep 2.5
   boxes=$(other_windows | wc -l)
@@ -113,9 +124,15 @@ else
   read -r _ height < <(window_size "$BAR_WINDOW")
   ((height == 391)) || fail "the bar is $height px high, not 391, after the resource panel went"
 fi
+stop_recording
+# The chime's low note is 523 Hz; the bar started about 0.3 s into the recording.
+chime=$(sound_level "$WORK/box.wav" 7.2 10.2 450-600)
+echo "chime at 10:59:57 while the box stood: RMS $chime"
+above "$chime" 0.005 || fail "no chime at 10:59:57 while the box stood (RMS $chime)"
 close_bar
 [[ $(setting Resource Visible) == 1 ]] ||
   fail "the resource setting in the store was changed"
+define Time TimeSignal 0
 unset BAR_PROGRAM
 
 # 4. Under faketime from 10:59:50: the chime at 10:59:57, and the alarm, set to
