@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "bar/launcher/entry_icon.h"
 #include "bar/main/appearance.h"
 #include "bar/main/frm_vesk.h"
+#include "platform/shell/shell.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
@@ -193,6 +195,9 @@ void frmAppSet::DrawPreview(int iconIndex) {
 }
 
 void frmAppSet::iconSet(int iconIndex) {
+  // The preview is drawn once, here: the slider's own change would draw it
+  // a second time over the first, and a half-transparent icon darker.
+  const QSignalBlocker quiet(sldIcon);
   ClearPreview();
   const std::string file = txtIconFile->text().toStdString();
   if (TrimBlanks(file).empty()) {
@@ -236,6 +241,8 @@ void frmAppSet::cmdClear_Click() {
 void frmAppSet::cmdRef_Click() {
   cmnDlg.DialogTitle = U(kOpenTitle);
   cmnDlg.Filter = U(kProgramFilter);
+  // This system's programs have no extension: the first entry lists them too.
+  cmnDlg.FirstFilterAlsoShows = [](const QString& path) { return shell::IsProgramFile(path.toStdString()); };
   cmnDlg.FileName = txtCommand->text();
   if (!cmnDlg.ShowOpen(this)) return;
   const std::string name = cmnDlg.FileName.toStdString();
@@ -262,6 +269,7 @@ void frmAppSet::cmdPath_Click() {
 void frmAppSet::cmdIconRef_Click() {
   cmnDlg.DialogTitle = U(kOpenTitle);
   cmnDlg.Filter = U(kIconFilter);
+  cmnDlg.FirstFilterAlsoShows = {};
   cmnDlg.InitDir = QString::fromStdString(std::filesystem::path(txtIconFile->text().toStdString()).parent_path());
   if (!cmnDlg.ShowOpen(this)) return;
   SetBoxText(txtIconFile, cmnDlg.FileName);

@@ -231,8 +231,10 @@ void frmVesk::SettingsSaved(const SettingsRecord& before) {
     ShowLoadingScreen();
   }
   ApplyAppearance();
-  PanelArrange();
-  rbnPage_Click(CurrentPage, true);
+  const int lastPage = PanelArrange();
+  // Fewer pages than the one shown: the bar goes to the last that remains,
+  // so that a page button is always pressed.
+  rbnPage_Click(std::min<int>(CurrentPage, lastPage), true);
   for (auto* button : rbnIcon) button->update();
 }
 
@@ -276,7 +278,7 @@ void frmVesk::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void frmVesk::PanelArrange() {
+int frmVesk::PanelArrange() {
   PanelHeights heights;
   heights.launcherBottom = platform::PixelsToTwips(rbnIcon[4]->geometry().bottom() + 1);
   const PanelLayout layout = ArrangePanels(settings_.record(), heights);
@@ -291,6 +293,7 @@ void frmVesk::PanelArrange() {
   PlaceTop(cm3Exit, layout.exit);
   PlaceTop(cm3Option, layout.option);
   setFixedHeight(TwipsToPixels(layout.clientHeight));
+  return layout.lastVisiblePage;
 }
 
 void frmVesk::ApplyAppearance() {

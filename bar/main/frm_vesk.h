@@ -54,7 +54,8 @@ class frmVesk : public QWidget {
   // The last step of the shutdown; tests keep their event loop running.
   std::function<void()> EndProcess = [] { QCoreApplication::exit(0); };
 
-  void PanelArrange();
+  // Returns the last page whose button it shows.
+  int PanelArrange();
   void ApplyAppearance();
   // Shows the loading screen, which reads every setting and entry again
   // (with fast page switching, renders imlIconList anew) and closes itself.

@@ -25,7 +25,10 @@ PanelLayout ArrangePanels(const SettingsRecord& s, const PanelHeights& h) {
   // the stored value keeps its meaning.
   const int pages = std::clamp<int>(s.Page.ButtonNum, kMinPageButtons, kPageCount);
   // Rows of three by the >= test; the first row always stays.
-  for (int n = 1; n <= kPageCount; ++n) layout.pageVisible[n] = n <= 3 || pages >= ((n - 1) / 3 + 1) * 3;
+  for (int n = 1; n <= kPageCount; ++n) {
+    layout.pageVisible[n] = n <= 3 || pages >= ((n - 1) / 3 + 1) * 3;
+    if (layout.pageVisible[n]) layout.lastVisiblePage = n;
+  }
   layout.pageHeight = (h.pageButton + 30) * pages / 3.0;
 
   double y = Advance(h.launcherBottom, layout.pageHeight);

@@ -31,6 +31,7 @@ struct PlacedItem {
 
 struct PanelLayout {
   std::array<bool, kPageCount + 1> pageVisible{};  // [1..15]
+  int lastVisiblePage = kMinPageButtons;
   double pageHeight = 0;
   std::array<PlacedItem, 2> resource;
   PlacedItem memory, date, time, alarm, exit, option;

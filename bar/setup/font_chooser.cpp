@@ -86,7 +86,9 @@ FontChooser::FontChooser(QWidget* parent, const ChosenFont& initial)
   grid->setColumnStretch(2, 1);
   resize(460, 340);
 
-  lstFamily->setCurrentRow(StartRow(lstFamily, initial.family));
+  initialFamily_ = initial.family;
+  startRow_ = StartRow(lstFamily, initial.family);
+  lstFamily->setCurrentRow(startRow_);
   lstStyle->setCurrentRow(StyleRow(initial.bold, initial.italic));
   cboSize->setCurrentText(QString::number(initial.points));
   connect(lstFamily, &QListWidget::currentRowChanged, this, &FontChooser::ShowChoice);
@@ -102,7 +104,9 @@ std::optional<ChosenFont> FontChooser::Current() const {
       *points > kLargestFontSize || !lstFamily->currentItem())
     return std::nullopt;
   const int style = std::max(0, lstStyle->currentRow());
-  return ChosenFont{lstFamily->currentItem()->text(), *points, (style & 1) != 0, (style & 2) != 0};
+  const bool sameFamily = lstFamily->currentRow() == startRow_ && !initialFamily_.isEmpty();
+  return ChosenFont{sameFamily ? initialFamily_ : lstFamily->currentItem()->text(), *points, (style & 1) != 0,
+                    (style & 2) != 0};
 }
 
 void FontChooser::ShowChoice() {

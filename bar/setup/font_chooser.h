@@ -1,6 +1,6 @@
 // The font chooser of tab "全体": the installed families, those that can
 // show Japanese first; the four styles the tab names; any size from 1 to
-// 999 points in tenths (10.5 as well as 10). Returns nothing on cancel.
+// 72 points in tenths (10.5 as well as 10). Returns nothing on cancel.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +36,9 @@ class FontChooser : public QDialog {
   static std::optional<ChosenFont> Choose(QWidget* parent, const ChosenFont& initial);
 
   // What the chooser shows now; nothing while the size box holds no size.
+  // While the family it started at is selected, the family is the name it
+  // was given, which the list shows by its installed substitute: a stored
+  // "ＭＳ Ｐゴシック" stays so unless another family is chosen.
   std::optional<ChosenFont> Current() const;
 
   QListWidget* lstFamily;
@@ -47,6 +50,9 @@ class FontChooser : public QDialog {
 
  private:
   void ShowChoice();
+
+  QString initialFamily_;
+  int startRow_ = 0;
 };
 
 }  // namespace vesk

@@ -158,6 +158,8 @@ void frmSetup::updFontSize_DownClick() {
 }
 
 void frmSetup::txtFontSize_Change() {
+  // The box is narrow: it shows a size from its start ("10.5", not "0.5").
+  txtFontSize->setCursorPosition(0);
   const auto points = WholeFontSize(txtFontSize->text().toStdString());
   if (!points) return;
   QFont font = pnlSample->font();

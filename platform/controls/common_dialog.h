@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ struct CommonDialog {
   // The name the chooser opens with; after a choice, the full path chosen.
   // A cancel keeps it.
   QString FileName;
+  // While the first filter entry is chosen, the chooser lists, besides the
+  // files its patterns match, every file for which this is true (programs of
+  // this system, which have no extension); empty for none.
+  std::function<bool(const QString& path)> FirstFilterAlsoShows;
 
   // Chooses an existing file; false when the user cancels.
   bool ShowOpen(QWidget* parent);

@@ -78,4 +78,9 @@ int ShellOpen(QWidget* /*owner*/, std::string_view verb, const std::string& file
 
 int StartProgram(const std::string& commandLine) { return Finish("StartProgram", Start(commandLine)); }
 
+bool IsProgramFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && detail::IsRunnableFile(path);
+}
+
 }  // namespace shell

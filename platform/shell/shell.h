@@ -49,4 +49,8 @@ int ShellOpen(QWidget* owner, std::string_view verb, const std::string& file, co
 // for in AppFolder first and then on PATH; the rest are its arguments.
 int StartProgram(const std::string& commandLine);
 
+// True for a file that the open action starts as a program: a regular file
+// with an executable bit that is an ELF file or a "#!" script.
+bool IsProgramFile(const std::string& path);
+
 }  // namespace shell

@@ -51,13 +51,19 @@ Target Unreachable(const std::string& path, int error) {
   return NotFound(kPathNotFound, path, std::strerror(error));
 }
 
+}  // namespace
+
+bool IsRunnableFile(const std::string& path) { return ::access(path.c_str(), X_OK) == 0 && LooksRunnable(path); }
+
+namespace {
+
 Target Classify(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Unreachable(path, errno);
   if (S_ISDIR(info.st_mode)) return Found(TargetKind::Document, path);
   if (S_ISREG(info.st_mode)) {
     if (HasDesktopEntryName(path)) return Found(TargetKind::DesktopEntry, path);
-    if (::access(path.c_str(), X_OK) == 0 && LooksRunnable(path)) return Found(TargetKind::Program, path);
+    if (IsRunnableFile(path)) return Found(TargetKind::Program, path);
   }
   return Found(TargetKind::Document, path);
 }

@@ -30,4 +30,7 @@ std::string InFolder(const std::string& folder, const std::string& name);
 // A URI with a scheme of two letters or more; "C:" stays a path.
 bool IsUri(const std::string& text);
 
+// An executable file (for this user) that is an ELF file or a "#!" script.
+bool IsRunnableFile(const std::string& path);
+
 }  // namespace shell::detail

@@ -12,6 +12,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
+#include <QHeaderView>
 #include <filesystem>
 #include <fstream>
 
@@ -201,6 +203,26 @@ TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
   EXPECT_EQ(Open(8)->sldIcon->value(), 1);
 }
 
+// Drawn once on opening: a half-transparent icon shows as after a move of
+// the slider, not darker from a second drawing over the first.
+TEST_F(AppSetTest, TheOpeningPreviewIsDrawnOnce) {
+  std::vector<icon_fixtures::NeIconGroup> groups;
+  for (std::uint16_t id : {1, 2}) {
+    const fs::path png = icon_fixtures::MakePicture(files_ / ("half" + std::to_string(id) + ".png"), 32, 32,
+                                                    "xc:rgba(255,0,0,0.5)");
+    groups.push_back({std::nullopt, id, icon_fixtures::ReadBytes(icon_fixtures::MakeIco(files_ / "half.ico", {{png, 32}}))});
+  }
+  const fs::path library = files_ / "half.icl";
+  icon_fixtures::WriteBytes(library, icon_fixtures::WriteNeIconLibrary(groups));
+  ASSERT_EQ(bar_->entries().Store(3, {"Half", "", "", library.string(), 1}), registry::kSuccess);
+  auto dialog = Open(3);
+  const QColor opened = PreviewColor(*dialog);
+  dialog->sldIcon->setValue(0);
+  dialog->sldIcon->setValue(1);
+  EXPECT_EQ(PreviewColor(*dialog), opened);
+  EXPECT_NE(opened, QColor(Qt::red)) << "the preview shows the icon half-transparent";
+}
+
 TEST_F(AppSetTest, TypingStopsAtTheLimitsButStoredTextsShowWhole) {
   ASSERT_EQ(bar_->entries().Store(2, {.Title = std::string(150, 't')}), registry::kSuccess);
   auto dialog = Open(2);
@@ -274,6 +296,13 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
   std::ofstream(program) << "x";
   std::ofstream(files_ / "My Tools" / "lower.exe") << "x";
   std::ofstream(files_ / "My Tools" / "readme") << "x";
+  // This system's programs, which have no extension, and what only looks like one.
+  fs::copy_file("/bin/true", files_ / "My Tools" / "truth");
+  std::ofstream(files_ / "My Tools" / "run-me") << "#!/bin/sh\nexit 0\n";
+  std::ofstream(files_ / "My Tools" / "notes") << "not a program\n";
+  std::ofstream(files_ / "My Tools" / "script-unmarked") << "#!/bin/sh\n";
+  for (const char* name : {"truth", "run-me", "notes"})
+    fs::permissions(files_ / "My Tools" / name, fs::perms::owner_exec, fs::perm_options::add);
   const fs::path desktop = files_ / "My Tools" / "editor.desktop";
   std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n";
   bar_->entries().Replace([] {
@@ -297,20 +326,34 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
   QStringList listed;
   Choose(dialog->cmdRef, [&](QFileDialog& chooser) {
     EXPECT_EQ(chooser.nameFilters(),
-              (QStringList{U("実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif) (*.EXE *.COM *.BAT *.PIF)"),
+              (QStringList{U("実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif) (*)"),
                            U("ﾃﾞｽｸﾄｯﾌﾟｴﾝﾄﾘ(*.desktop) (*.desktop)"), U("全てのﾌｧｲﾙ(*) (*)")}));
     EXPECT_EQ(chooser.directory().absolutePath().toStdString(), program.parent_path().string())
         << "opens where the command line points";
     // Patterns match whatever the case of the names.
     auto* view = chooser.findChild<QListView*>("listView");
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; }, 3000));
     for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
       listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    // In the details view, sizes and types show whole, the desktop entry's
+    // long type name too.
+    auto* details = chooser.findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    chooser.setViewMode(QFileDialog::Detail);
+    chooser.selectNameFilter(chooser.nameFilters().back());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) >= 8; }, 3000));
+    for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row)
+      for (int column : {1, 2}) {
+        const QString text = details->model()->index(row, column, details->rootIndex()).data().toString();
+        EXPECT_LE(details->fontMetrics().horizontalAdvance(text), details->header()->sectionSize(column)) << text.toStdString();
+
+      }
+    chooser.selectNameFilter(chooser.nameFilters().front());
     AcceptFile(chooser, program.string());
   });
   listed.sort();
-  EXPECT_EQ(listed, (QStringList{"TOOL.EXE", "lower.exe"}));
+  EXPECT_EQ(listed, (QStringList{"TOOL.EXE", "lower.exe", "run-me", "truth"}));
   EXPECT_EQ(dialog->txtTitle->text(), "TOOL");
   EXPECT_EQ(dialog->txtCommand->text().toStdString(), program.string());
   EXPECT_EQ(dialog->txtPath->text().toStdString(), program.parent_path().string());

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bar/main/appearance.h"
+
 int main(int argc, char** argv) {
   for (const char* name : {"QT_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
                            "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP"})
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   std::string runtime = "/tmp/vesk-gui-runtime-XXXXXX";
   if (mkdtemp(runtime.data())) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
+  // As both programs do before they make any widget.
+  vesk::RegisterFontSubstitutions();
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

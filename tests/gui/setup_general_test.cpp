@@ -77,6 +77,7 @@ TEST_F(SetupTest, StoredBoldAndItalicReadBoldItalicAndTheSampleFollows) {
 
 TEST_F(SetupTest, AHalfSizeFromTheFontChooserIsKeptAndTheArrowsStepFromIt) {
   auto dialog = Open();
+  EXPECT_EQ(dialog->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
   WithModal([&] { Click(dialog->cmdChange); },
             [](QWidget* modal) {
               auto* chooser = qobject_cast<FontChooser*>(modal);
@@ -86,11 +87,15 @@ TEST_F(SetupTest, AHalfSizeFromTheFontChooserIsKeptAndTheArrowsStepFromIt) {
               Click(chooser->cmdOk);
             });
   EXPECT_EQ(dialog->txtFontSize->text(), "10.5");
+  EXPECT_EQ(dialog->txtFontSize->cursorPosition(), 0) << "the narrow box shows the size from its start";
   EXPECT_EQ(dialog->lblFontStyle->text(), "Bold");
+  // The family was not changed: the stored name stays, not its substitute's.
+  EXPECT_EQ(dialog->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
   EXPECT_TRUE(dialog->pnlSample->font().bold());
   EXPECT_EQ(dialog->pnlSample->font().pointSize(), 10);  // the sample rounds, halves to even
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredText("General", "FontSize"), "10.5");
+  EXPECT_EQ(StoredText("General", "FontName"), "ＭＳ Ｐゴシック");
   EXPECT_EQ(StoredNumber("General", "FontBold"), 1);
   EXPECT_EQ(StoredNumber("General", "FontItalic"), 0);
 
@@ -120,9 +125,11 @@ TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute
     EXPECT_EQ(canShowJapanese, row < japanese.size()) << chooser.lstFamily->item(row)->text().toStdString();
   }
   EXPECT_EQ(chooser.lstFamily->count(), QFontDatabase::families().size());
+  EXPECT_EQ(chooser.lstFamily->currentItem()->text(), "IPAGothic");
   const auto current = chooser.Current();
   ASSERT_TRUE(current);
-  EXPECT_EQ(current->family, "IPAGothic");
+  // Unchanged, the family keeps the name it came with, not its substitute's.
+  EXPECT_EQ(current->family, "Vesk Test Design Font");
   EXPECT_EQ(current->points, 12);
   EXPECT_FALSE(current->bold);
   EXPECT_TRUE(current->italic);
@@ -136,6 +143,15 @@ TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute
   EXPECT_FALSE(chooser.Current());
   chooser.cboSize->setCurrentText("36");
   EXPECT_TRUE(chooser.cmdOk->isEnabled());
+  for (const char* unreadable : {"73", "500", "999"}) {
+    chooser.cboSize->setCurrentText(unreadable);
+    EXPECT_FALSE(chooser.cmdOk->isEnabled()) << unreadable;
+  }
+  chooser.cboSize->setCurrentText("72");
+  EXPECT_TRUE(chooser.cmdOk->isEnabled());
+  const int another = chooser.lstFamily->currentRow() == 0 ? 1 : 0;
+  chooser.lstFamily->setCurrentRow(another);
+  EXPECT_EQ(chooser.Current()->family, chooser.lstFamily->item(another)->text());
   EXPECT_EQ(FamiliesJapaneseFirst({"A", "B", "C", "D"}, {"C", "X", "A"}), (QStringList{"C", "A", "B", "D"}));
 }
 

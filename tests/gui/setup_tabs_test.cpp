@@ -156,6 +156,21 @@ TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
   EXPECT_EQ(bar_->rbnPage[3]->picture().toImage(), bar_->imgRibet[1].toImage());
 }
 
+// Fewer pages than the one shown: the bar shows the last page left, with
+// its button pressed.
+TEST_F(SetupTest, FewerPagesThanTheOneShownShowTheLastThatRemains) {
+  const std::string red = testsupport::IconFile(store_.dir(), "red.png", Qt::red);
+  ASSERT_EQ(bar_->entries().Store(51, {"Fifty-one", "", "", red, 0}), registry::kSuccess);
+  bar_->rbnPage[12]->click();
+  auto dialog = Open();
+  DragSlider(dialog->sldButtonNum, 6);
+  dialog->cmdRenewal->click();
+  EXPECT_EQ(bar_->CurrentPage, 6);
+  EXPECT_EQ(bar_->rbnPage[6]->picture().toImage(), bar_->imgRibet[1].toImage());
+  EXPECT_EQ(bar_->rbnPage[12]->picture().toImage(), bar_->imgRibet[0].toImage());
+  EXPECT_EQ(testsupport::CentrePixel(bar_->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+}
+
 TEST_F(SetupTest, StyleChangesThenCancelLeaveTheBarAsItWas) {
   const int style = bar_->rbnIcon[0]->bevelStyle();
   const int height = bar_->height();
