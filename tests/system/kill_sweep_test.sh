@@ -56,6 +56,11 @@ settled_syncs() {
   done
   echo "$now"
 }
+# abandon: the traced program is ended, so that the next one can start.
+abandon() {
+  kill -9 "$TRACED" 2>/dev/null
+  wait "$TRACER"
+}
 # ended N: the traced program ended by itself (N = 0) or was killed at its
 # N-th sync and at no other.
 ended() {
@@ -144,7 +149,7 @@ killed_store() {
   shift 2
   rm -rf "$WORK/copy"
   cp -a "$STORE" "$WORK/copy"
-  KILLED=$("$reader" "$WORK/copy") || { fail "$what: $KILLED"; return 1; }
+  KILLED=$("$reader" "$WORK/copy") || { fail "$what: $KILLED"; KILLED=; return 1; }
   for name in "$@"; do
     [[ $KILLED == "${!name}" ]] && { echo "$what: $name" >&2; return 0; }
   done
@@ -159,15 +164,21 @@ sync_files() {
 app_state() { state "$APP" "$1"; }
 define_state() { state "$VESK_KEY\\Define" "$1"; }
 
-# next_start WHAT [KEY-READER STATE]: the bar started on the killed tree
-# shows no window besides its own, holds the 150 entries with their five
-# values each and the machine-wide version, and (with a reader) still the
-# state that the kill left.
+# next_start WHAT [READER STATE]: the bar started on the killed tree shows
+# no window besides its own, holds the 150 entries with their five values
+# each and the machine-wide version, and (given a STATE) still the state
+# that the kill left, as READER FOLDER reads it.
 next_start() {
-  local what=$1 others now
-  if ! start_bar; then
-    fail "$what: the next start showed no bar: $(cat "$WORK/bar.log")"
+  local what=$1 others now w
+  (cd "$WORK" && exec "$VESK" >"$WORK/bar.log" 2>&1) &
+  BAR=$!
+  PIDS+=("$BAR")
+  if ! BAR_WINDOW=$(bar_window_of "$BAR"); then
+    fail "$what: the next start showed no bar but $(for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
+      printf '"%s" (%s) ' "$(xdotool getwindowname "$w")" "$(window_size "$w")"
+    done)$(cat "$WORK/bar.log")"
     kill -9 "$BAR" 2>/dev/null
+    wait "$BAR" 2>/dev/null
     return 1
   fi
   sleep 0.5
@@ -180,7 +191,7 @@ next_start() {
   [[ $(shape <<<"$now") == "$SHAPE" ]] || fail "$what: after the next start the entries are not 150 with five values each: $(head -3 <<<"$now")"
   [[ $("$REG" query "$MACHINE_KEY" Version 2>&1 | cut -f3) == 2.10 ]] ||
     fail "$what: after the next start the machine-wide tree holds $("$REG" query "$MACHINE_KEY" Version 2>&1)"
-  if [[ -n ${2:-} ]]; then
+  if [[ -n ${3:-} ]]; then
     [[ $("$2" "$STORE") == "$3" ]] || fail "$what: the next start changed what the kill left"
   fi
   if [[ -n $others ]]; then kill -9 "$BAR"; wait "$BAR" 2>/dev/null; else close_bar; fi
@@ -205,7 +216,7 @@ move_run() {
   fresh_store "$WORK/prepared"
   traced "$n" "$MOVE" DDE
   UTILITY=$TRACED
-  UTILITY_WINDOW=$(window_titled "$UTILITY" 'ｱﾌﾟﾘｹｰｼｮﾝ登録移動') || { fail "VeskMove showed no window"; return 1; }
+  UTILITY_WINDOW=$(window_titled "$UTILITY" 'ｱﾌﾟﾘｹｰｼｮﾝ登録移動') || { fail "VeskMove showed no window"; abandon; return 1; }
   FIRST=$(($(syncs) + 1))
   if [[ $mode == page ]]; then
     click_utility $PAGE_MODE
@@ -251,8 +262,8 @@ for mode in icon page; do
     echo "$action: syncs $FIRST to $last: $(sync_files "$FIRST" "$last")" >&2
     for ((n = FIRST; n <= last; n++)); do
       move_run "$n" "$mode" "${button}_BUTTON" || continue
-      killed_store "$action, sync $n" app_state BEFORE AFTER &&
-        next_start "$action, sync $n" app_state "$KILLED"
+      killed_store "$action, sync $n" app_state BEFORE AFTER
+      next_start "$action, sync $n" app_state "$KILLED"
     done
   done
 done
@@ -263,7 +274,7 @@ first_start_run() {
   traced "$1" "$VESK"
   BAR=$TRACED
   if (($1 == 0)); then
-    BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the first start showed no bar"; return 1; }
+    BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the first start showed no bar"; abandon; return 1; }
     LAST=$(settled_syncs)
     close_bar
   fi
@@ -286,21 +297,22 @@ for tree in none machine-wide; do
   for ((n = 1; n <= LAST; n++)); do
     fresh_store "$WORK/start"
     first_start_run "$n" || continue
-    killed_store "$action, sync $n" app_state NO_KEY NO_ENTRIES EMPTY &&
-      next_start "$action, sync $n" app_state "$EMPTY"
+    killed_store "$action, sync $n" app_state NO_KEY NO_ENTRIES EMPTY
+    next_start "$action, sync $n" app_state "$EMPTY"
   done
 done
 
-# OK in the settings dialog of the bar on the prepared tree, after two
-# check boxes on the icon tab ("3D" and "常に前面に表示する"), killed at
-# sync N; not killed, the dialog closes and the bar is closed after.
+# OK in the settings dialog of the bar on the prepared tree, after a click
+# on the option "3D" and one on the check box "常に前面に表示する" of the
+# icon tab (two sections), killed at sync N; not killed, the dialog closes
+# and the bar is closed after.
 settings_run() {
   fresh_store "$WORK/prepared"
   traced "$1" "$VESK"
   BAR=$TRACED
-  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; return 1; }
+  BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; abandon; return 1; }
   (($1 == 0)) && FIRST=$(($(settled_syncs) + 1))
-  open_settings_dialog || return 1
+  open_settings_dialog || { abandon; return 1; }
   dialog_keys ctrl+Tab
   click_tab $((240 + 360 + 90)) $((480 + 720 + 127))
   click_tab $((2280 + 90)) $((3360 + 187))
@@ -325,8 +337,8 @@ if settings_run 0; then
     echo "$action: syncs $FIRST to $LAST: $(sync_files "$FIRST" "$LAST")" >&2
     for ((n = FIRST; n <= LAST; n++)); do
       settings_run "$n" || continue
-      killed_store "$action, sync $n" define_state SETTINGS_BEFORE SETTINGS_AFTER &&
-        next_start "$action, sync $n" define_state "$KILLED"
+      killed_store "$action, sync $n" define_state SETTINGS_BEFORE SETTINGS_AFTER
+      next_start "$action, sync $n" define_state "$KILLED"
     done
   fi
 fi
