@@ -2,10 +2,12 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
 #include "platform/system/twips.h"
+#include "platform/system/window_utils.h"
 #include "settings/debug_log.h"
 #include "settings/settings.h"
 
@@ -40,7 +42,8 @@ frmLog::frmLog(QWidget* parent)
 
   txtLog->setObjectName("txtLog");
   txtLog->setReadOnly(true);
-  txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtLog->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   txtLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Lines come one by one; undo history would only hold copies of them.
@@ -73,6 +76,21 @@ void frmLog::done(int result) {
   shownBytes_ = 0;
   txtLog->clear();
   QDialog::done(result);
+}
+
+void frmLog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* owner = parentWidget();
+  if (!owner) return;
+  // Placed again once the window manager has framed it, as CenterForm does.
+  const auto place = [this, owner] {
+    const QRect beside(owner->window()->frameGeometry());
+    const QScreen* screen = owner->window()->screen();
+    platform::MoveFrameTo(
+        this, platform::FramePositionBeside(beside, platform::OuterSize(this), screen->availableGeometry()));
+  };
+  place();
+  platform::WhenExposed(this, place);
 }
 
 void frmLog::resizeEvent(QResizeEvent* event) {

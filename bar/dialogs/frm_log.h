@@ -1,6 +1,8 @@
 // The debug log window: a read-only view of the debug log's text that shows
-// each new line as it is appended. Closing it discards the log, so the next
-// opening shows only what was appended since.
+// each new line as it is appended, long lines wrapped so that their reason
+// can be read. It opens beside the window it belongs to (the bar), not on top
+// of it. Closing it discards the log, so the next opening shows only what
+// was appended since.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +36,7 @@ class frmLog : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void cmdExit_Click();

@@ -94,6 +94,14 @@ QPoint FramePositionOnScreen(const QPoint& wanted, const QSize& outer, const QLi
           std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1))};
 }
 
+QPoint FramePositionBeside(const QRect& beside, const QSize& outer, const QRect& area) {
+  int left = beside.right() + 1;
+  if (left + outer.width() - 1 > area.right()) left = beside.left() - outer.width();
+  left = std::clamp(left, area.left(), std::max(area.left(), area.right() - outer.width() + 1));
+  const int top = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1));
+  return {left, top};
+}
+
 QSize OuterSize(const QWidget* window) {
   const QMargins frame = FrameMargins(window);
   return window->size().grownBy(frame);

@@ -28,6 +28,11 @@ QPoint CenteredFramePosition(const QRect& screen, const QSize& outer);
 QPoint FramePositionOnScreen(const QPoint& wanted, const QSize& outer, const QList<QRect>& screens,
                              const QRect& area);
 
+// Where a window whose frame has the size `outer` goes beside the frame
+// `beside` (a window it belongs to): to its right, its tops level, or to its
+// left when it does not fit on the right, kept within `area`.
+QPoint FramePositionBeside(const QRect& beside, const QSize& outer, const QRect& area);
+
 // The window's size with the window manager's frame, as far as it is known.
 QSize OuterSize(const QWidget* window);
 // Puts the top-left corner of the window's frame at `topLeft`.

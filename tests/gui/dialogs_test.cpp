@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <cstdlib>
@@ -170,7 +172,6 @@ TEST_F(DialogsTest, LogWindowControls) {
   EXPECT_EQ(log.windowTitle(), QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
   EXPECT_EQ(log.cmdExit->text(), QString::fromUtf8("閉じる"));
   EXPECT_TRUE(log.txtLog->isReadOnly());
-  EXPECT_EQ(log.txtLog->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(log.txtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(log.txtLog->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_LT(log.minimumSize().width(), log.maximumSize().width());  // resizable
@@ -187,6 +188,25 @@ TEST_F(DialogsTest, LogWindowResizeStretchesTheTextAndKeepsTheButtonOnTheBottom)
   QApplication::processEvents();
   EXPECT_EQ(log.txtLog->geometry(), text.adjusted(0, 0, 100, 60));
   EXPECT_EQ(log.cmdExit->geometry(), exit.translated(50, 60));
+}
+
+// A long line's reason stays in sight: it wraps within the box. The window
+// opens beside the one it belongs to.
+TEST_F(DialogsTest, LogLinesWrapAndTheWindowOpensBesideItsOwner) {
+  QWidget owner;
+  owner.setGeometry(100, 100, 96, 400);
+  owner.show();
+  debug_log::AppendLine("ShellOpen: " + std::string(300, 'x') + ": No such file or directory (2)");
+  WithModal([&] { frmLog::ShowModal(&owner); },
+            [&](QWidget* modal) {
+              auto* log = qobject_cast<frmLog*>(modal);
+              ASSERT_NE(log, nullptr);
+              EXPECT_EQ(log->txtLog->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+              EXPECT_GT(log->txtLog->document()->firstBlock().layout()->lineCount(), 1);
+              EXPECT_GE(log->frameGeometry().left(), owner.frameGeometry().right());
+              EXPECT_EQ(log->frameGeometry().top(), owner.frameGeometry().top());
+              log->reject();
+            });
 }
 
 TEST_F(DialogsTest, LogOpenedBeforeAnyAppendIsEmpty) {

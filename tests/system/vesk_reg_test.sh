@@ -238,6 +238,18 @@ if [[ $(id -u) == 0 ]]; then
   same "an unreadable tree exits" "$rc" 3
   contains "an unreadable tree" "$err" "permission denied"
   [[ $err != *"not a valid key tree"* ]] || fail "an unreadable tree was called damaged: $err"
+  # A user's own tree in a folder the user may no longer write: readable,
+  # but not without the shared-memory file beside it, and that is what is said.
+  OWN="$WORK/own"
+  mkdir -m 755 "$OWN" && chown 65534:65534 "$OWN"
+  own() { VESK_REGISTRY_DIR="$OWN" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  run own "$REG" set 'HKCU\Software\Mine' Name --sz mine
+  same "a tree of one's own" "$rc" 0
+  chmod 555 "$OWN"
+  run own "$REG" query 'HKCU\Software\Mine'
+  same "a tree in a folder one may not write exits" "$rc" 3
+  contains "a tree in a folder one may not write" "$err" "shared-memory file"
+  [[ $err != *"no permission to read"* ]] || fail "a readable tree was called unreadable: $err"
 fi
 
 finish "vesk-reg system test"

@@ -300,6 +300,23 @@ TEST(FramePositionOnScreen, StaysWhenAnyPartIsOnAScreenElseTheWholeFrameComesBac
   EXPECT_EQ(platform::FramePositionOnScreen({5000, 5000}, {2000, 2000}, screens, area), QPoint(0, 0));
 }
 
+TEST(FramePositionBeside, RightOfTheWindowElseLeftOfItWithinTheArea) {
+  const QRect area(0, 0, 1280, 1000);
+  const QSize log(460, 320);
+  struct Case {
+    const char* name;
+    QRect beside;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"room on the right", {100, 50, 96, 400}, {196, 50}},
+      {"at the right edge: on the left", {1184, 50, 96, 400}, {724, 50}},
+      {"low on the screen: raised to fit", {100, 900, 96, 400}, {196, 680}},
+      {"no room either side: kept on the screen", {0, 0, 1280, 100}, {0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::FramePositionBeside(c.beside, log, area), c.expected) << c.name;
+}
+
 constexpr const char* kMeminfo =
     "MemTotal:       67108864 kB\n"
     "MemFree:         1048576 kB\n"

@@ -92,8 +92,10 @@ int StoreFailure(registry::Code code, const regfile::KeyPath& key, std::string_v
   if (code == registry::kFileNotFound) {
     message += ": " + std::string(what) + " not found";
   } else {
-    message += ": " + regfile::DescribeCode(code, writing);
-    if (ExitFor(code) == kExitStore) message += " (" + registry::StorePath(regfile::RootHandle(key.root)) + ")";
+    const std::string store = registry::StorePath(regfile::RootHandle(key.root));
+    message += ": " + (code == registry::kAccessDenied ? regfile::DescribeAccessDenied(store, writing)
+                                                         : regfile::DescribeCode(code, writing));
+    if (ExitFor(code) == kExitStore) message += " (" + store + ")";
   }
   return Fail(ExitFor(code), message);
 }

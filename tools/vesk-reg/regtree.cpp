@@ -1,8 +1,13 @@
 #include "tools/vesk-reg/regtree.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -298,6 +303,34 @@ std::string QueryLine(const registry::Value& value) {
     out += kDigits[value.data[i] & 0x0F];
   }
   return out;
+}
+
+namespace {
+
+// The file's header says it keeps a write-ahead log, whose readers need a
+// shared-memory file beside it.
+bool KeepsWriteAheadLog(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[20] = {};
+  return file.read(header, sizeof header) && header[18] == 2;
+}
+
+}  // namespace
+
+std::string DescribeAccessDenied(const std::string& storePath, bool writing) {
+  const std::filesystem::path path(storePath);
+  struct stat file {};
+  if (::stat(storePath.c_str(), &file) != 0) return DescribeCode(registry::kAccessDenied, writing);
+  if (::access(storePath.c_str(), R_OK) != 0) return "permission denied: no permission to read the store file";
+  const std::string shm = storePath + "-shm";
+  if (KeepsWriteAheadLog(storePath) && ::access(path.parent_path().c_str(), W_OK) != 0 &&
+      ::access(shm.c_str(), F_OK) != 0)
+    return "permission denied: the store's folder " + path.parent_path().string() +
+           " is not writable, and the shared-memory file that reading the store needs (" +
+           path.filename().string() + "-shm) cannot be made there";
+  if (writing && ::access(storePath.c_str(), W_OK) != 0) return DescribeCode(registry::kAccessDenied, true);
+  if (file.st_uid != ::geteuid()) return "permission denied: the store file belongs to another user";
+  return DescribeCode(registry::kAccessDenied, writing);
 }
 
 std::string DescribeCode(registry::Code code, bool writing) {

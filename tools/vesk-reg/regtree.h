@@ -71,6 +71,10 @@ std::optional<std::string> ValueProblem(std::string_view name, std::uint32_t typ
 // An English phrase for a return code, for messages; `writing` tells a
 // refused change from a refused read.
 std::string DescribeCode(registry::Code code, bool writing = false);
+// Why the store file at `storePath` refused access, as far as the file and
+// its folder tell: a file of another user, a file that may not be read, or a
+// folder where the shared-memory file that every read needs cannot be made.
+std::string DescribeAccessDenied(const std::string& storePath, bool writing);
 // Why the store refuses a name, path or value, as a phrase.
 std::string DescribeRefusal(registry::Refusal refusal);
 
