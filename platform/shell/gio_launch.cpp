@@ -28,7 +28,9 @@ using FileInfoPtr = ObjectPtr<GFileInfo>;
 // safe there: a session of its own, and our folder unless the entry has one.
 void InStartedProcess(gpointer folder) {
   ::setsid();
-  if (folder) (void)::chdir(static_cast<const char*>(folder));
+  if (!folder) return;
+  // A folder that is gone leaves the program where it starts: nothing to tell.
+  [[maybe_unused]] const int moved = ::chdir(static_cast<const char*>(folder));
 }
 
 void CollectPid(GDesktopAppInfo*, GPid pid, gpointer pids) {

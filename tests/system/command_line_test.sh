@@ -47,7 +47,24 @@ check_program() {
   [[ ! -e "$WORK/store" ]] || fail "$name: a start without a display made the key tree"
 }
 
+# same_as_man NAME: the program's man page names every option and variable
+# its --help names, and its ENVIRONMENT section no other variable.
+same_as_man() {
+  local name=$1 program=$2 page word
+  page=$(groff -man -Tutf8 -P-cbou "$MAN_PAGES/$name.1" 2>/dev/null)
+  "$program" --help >"$WORK/help"
+  for word in $(grep -oE -- '--[a-z]+|^  [A-Z_]{4,}' "$WORK/help" | tr -d ' ' | sort -u); do
+    grep -qF -- "$word" <<<"$page" || fail "$name --help names $word, its man page does not"
+  done
+  for word in $(sed -n '/^ENVIRONMENT/,/^[A-Z]/p' <<<"$page" | grep -oE '^ {7}[A-Z_]{4,}' | tr -d ' '); do
+    grep -q "^  $word " "$WORK/help" || fail "$name's man page names $word, its --help does not"
+  done
+}
+MAN_PAGES="$SYSTEM_TESTS/../../resources/man"
+
 check_program Vesk "$VESK"
 check_program VeskMove "$MOVE" DDE
+same_as_man Vesk "$VESK"
+same_as_man VeskMove "$MOVE"
 
 finish "command line system test"

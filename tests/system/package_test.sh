@@ -17,8 +17,8 @@ started=$(date +%s%N)
 "$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
   { cat "$WORK/cpack.log" >&2; fail "cpack failed"; exit 1; }
 echo "package made in $((($(date +%s%N) - started) / 1000000)) ms"
-DEB=$(ls "$WORK"/pkg/vesk_2.10_*.deb 2>/dev/null | head -1)
-[[ -f $DEB ]] || { fail "no vesk_2.10_*.deb"; exit 1; }
+DEB=$(ls "$WORK"/pkg/vesk_2.10-1_*.deb 2>/dev/null | head -1)
+[[ -f $DEB ]] || { fail "no vesk_2.10-1_*.deb"; exit 1; }
 
 dpkg-deb -c "$DEB" | awk '{line = $1 " " $2 " " $6; if ($7 != "") line = line " " $7 " " $8; print line}' >"$WORK/contents"
 for entry in \
@@ -36,6 +36,10 @@ for entry in \
   "-rw-r--r-- root/root ./usr/share/applications/vesk.desktop" \
   "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/vesk.svg" \
   "-rw-r--r-- root/root ./usr/share/man/man1/vesk-reg.1.gz" \
+  "-rw-r--r-- root/root ./usr/share/man/man1/Vesk.1.gz" \
+  "-rw-r--r-- root/root ./usr/share/man/man1/VeskMove.1.gz" \
+  "-rw-r--r-- root/root ./usr/share/doc/vesk/copyright" \
+  "-rw-r--r-- root/root ./usr/share/doc/vesk/changelog.Debian.gz" \
   "-rw-r--r-- root/root ./var/lib/vesk/registry.db"; do
   grep -qxF -- "$entry" "$WORK/contents" || fail "the package lacks: $entry"
 done
@@ -81,10 +85,20 @@ cp "$TREE" "$WORK/tree.installed"
 [[ $("$BIN/vesk-reg" query "$KEY" Version) == "Version	REG_SZ	2.10" ]] ||
   fail "the installed machine-wide tree holds: $("$BIN/vesk-reg" query "$KEY" 2>&1)"
 desktop-file-validate "$ROOT/usr/share/applications/vesk.desktop" || fail "the desktop entry is not valid"
-warnings=$(zcat "$ROOT/usr/share/man/man1/vesk-reg.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
-[[ -z $warnings ]] || fail "the man page: $warnings"
-zcat "$ROOT/usr/share/man/man1/vesk-reg.1.gz" | groff -man -Tutf8 2>/dev/null | grep -q "vesk-reg export" ||
-  fail "the man page does not render"
+for page in vesk-reg Vesk VeskMove; do
+  warnings=$(zcat "$ROOT/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+  [[ -z $warnings ]] || fail "the man page of $page: $warnings"
+  zcat "$ROOT/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null | grep -q "^NAME" ||
+    fail "the man page of $page does not render"
+done
+# Debian's own checks: no error, and no warning but the two that do not
+# apply here (an upload that closes no bug of Debian's, and the ldconfig
+# call that CPack adds for libraries under /usr/lib).
+lintian --no-tag-display-limit "$DEB" 2>/dev/null | grep -E '^[EW]:' |
+  grep -vE 'initial-upload-closes-no-bugs|maintscript-calls-ldconfig' >"$WORK/lintian" &&
+  fail "lintian: $(cat "$WORK/lintian")"
+grep -qx "License: Expat" "$ROOT/usr/share/doc/vesk/copyright" || fail "the copyright file names no licence"
+[[ $(dpkg-deb -f "$DEB" Maintainer) != *example.* ]] || fail "the maintainer is an example address"
 
 # --- the installed bar ---------------------------------------------------------
 start_display 1280x1024 || exit 1
@@ -186,7 +200,9 @@ for path in usr/local/lib/vesk/Vesk usr/local/lib/vesk/vesk-reg usr/local/bin/Ve
             usr/local/lib/vesk/libsysmeter32.so usr/local/lib/vesk/libsysmeter16.so \
             usr/local/lib/vesk/ALARM.WAV usr/local/lib/vesk/TIME.WAV usr/local/lib/vesk/Vesk.qch \
             usr/local/share/applications/vesk.desktop usr/local/share/icons/hicolor/scalable/apps/vesk.svg \
-            usr/local/share/man/man1/vesk-reg.1.gz usr/local/var/lib/vesk/registry.db; do
+            usr/local/share/man/man1/vesk-reg.1.gz usr/local/share/man/man1/Vesk.1.gz \
+            usr/local/share/man/man1/VeskMove.1.gz usr/local/share/doc/vesk/copyright \
+            usr/local/var/lib/vesk/registry.db; do
   [[ -e "$DEST/$path" ]] || fail "cmake --install --prefix /usr/local made no $path"
 done
 [[ $(readlink "$DEST/usr/local/bin/Vesk") == "../lib/vesk/Vesk" ]] || fail "bin/Vesk is no link into the program folder"

@@ -39,7 +39,7 @@ Shows and changes Vesk's key tree: per-user settings under HKEY_CURRENT_USER
   set KEY VALUE (--sz TEXT | --dword N)
       Creates the key if needed and sets a text or a number (N decimal or 0x
       hex; a negative N is stored as its 32-bit two's complement).
-      vesk-reg set "HKCU\Software\BRINNA'S OFFICE\Vesk\Define\Page" ButtonNum --dword 10
+      vesk-reg set "HKCU\Software\BRINNA'S OFFICE\Vesk\Define\Page" ButtonNum --dword 15
 
   delete KEY [VALUE]
       Deletes one value, or the key with everything under it.
