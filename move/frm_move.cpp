@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "bar/main/appearance.h"
-#include "bar/main/frm_loading.h"
-#include "bar/main/registry_failure.h"
+#include "common/appearance.h"
+#include "common/frm_loading.h"
+#include "common/registry_failure.h"
 #include "move/move_pictures.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/picture_box.h"

@@ -40,8 +40,8 @@ class frmMove : public QWidget {
 
   // The page views and selection (frm_move_views.cpp).
   void DrawPageView(controls::PictureBox* view, int page);
-  void picFrom_MouseDown(int button, int shift, int x, int y);
-  void picTo_MouseDown(int button, int shift, int x, int y);
+  void picFrom_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+  void picTo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
   void rbnPageFrom_Click(int index, bool value);
   void rbnPageTo_Click(int index, bool value);
   void optMode_Click(int index);

@@ -1,7 +1,7 @@
 // Move, copy, exchange and clear, on the selected entries in icon mode and
 // on the two pages shown in page mode. Every operation is stored at once,
 // whole or not at all.
-#include "bar/main/registry_failure.h"
+#include "common/registry_failure.h"
 #include "move/frm_move.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"

@@ -2,7 +2,7 @@
 // and the mode: every handler keeps MoveState up to date.
 #include <QRadioButton>
 
-#include "bar/launcher/entry_icon.h"
+#include "common/entry_icon.h"
 #include "move/frm_move.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/ribbon_button.h"
@@ -57,9 +57,11 @@ void frmMove::SelectCell(const Side& side, int x, int y) {
   DrawHighlight(side);
 }
 
-void frmMove::picFrom_MouseDown(int /*button*/, int /*shift*/, int x, int y) { SelectCell(FromSide(), x, y); }
+void frmMove::picFrom_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) {
+  SelectCell(FromSide(), at.x(), at.y());
+}
 
-void frmMove::picTo_MouseDown(int /*button*/, int /*shift*/, int x, int y) { SelectCell(ToSide(), x, y); }
+void frmMove::picTo_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { SelectCell(ToSide(), at.x(), at.y()); }
 
 // The cell stays: the selection moves to the same cell of the new page.
 void frmMove::ShowPageOn(const Side& side, int page) {

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "bar/launcher/entry_icon.h"
-#include "bar/main/appearance.h"
-#include "bar/main/lock_failure.h"
+#include "common/entry_icon.h"
+#include "common/appearance.h"
+#include "common/lock_failure.h"
 #include "move/frm_move.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/registry/registry.h"

@@ -12,36 +12,48 @@ std::optional<AlarmClockTime> ParseAlarmTime(std::string_view alarmTime) {
   return AlarmClockTime{*hour, *minute};
 }
 
-AlarmTickResult AlarmTimerTick(AlarmEngineState& state, int interval, const AlarmSettings& alarm,
+int AlarmTimerInterval(AlarmTimerState state) {
+  switch (state) {
+    case AlarmTimerState::Running:
+      return 1000;
+    case AlarmTimerState::SwitchOffPending:
+      return 60000;
+    case AlarmTimerState::Stopped:
+      break;
+  }
+  return 0;
+}
+
+AlarmTickResult AlarmTimerTick(AlarmEngineState& state, AlarmTimerState timer, const AlarmSettings& alarm,
                                std::string_view alarmTime, const platform::LocalTime& now) {
-  if (interval == kAlarmSwitchOffPending) {
+  if (timer == AlarmTimerState::SwitchOffPending) {
     state = {};
-    return {false, kAlarmStopped};
+    return {false, AlarmTimerState::Stopped};
   }
   if (state.AlarmRinging == 1) {
     ++state.AlarmRingCount;
     ++state.AlarmSoundCount;
     if (state.AlarmRingCount > kAlarmRingTicks) {
       state.AlarmRinging = 0;
-      return {false, interval};
+      return {false, timer};
     }
-    if (alarm.Mode == 0) return {false, interval};
+    if (alarm.Mode == 0) return {false, timer};
     if (state.AlarmSoundCount == alarm.Interval) {
       state.AlarmSoundCount = 0;
-      return {true, interval};
+      return {true, timer};
     }
     // Repeating: the alarm minute triggers once, and the interval holds from
     // the first sound on.
-    return {false, interval};
+    return {false, timer};
   }
   const auto time = ParseAlarmTime(alarmTime);
   if (time && time->hour == now.hour && time->minute == now.minute) {
     state.AlarmSoundCount = 0;
     state.AlarmRinging = 1;
     state.AlarmRingCount = 0;
-    return {true, interval};
+    return {true, timer};
   }
-  return {false, interval};
+  return {false, timer};
 }
 
 }  // namespace vesk

@@ -1,6 +1,6 @@
-// The alarm engine: one tick of tmrAlarm as a function of its state, its
-// interval, the settings and the time; the form plays the sound and sets the
-// interval it returns.
+// The alarm engine: one tick of tmrAlarm as a function of the ringing state,
+// the timer's state, the settings and the time; the controller plays the
+// sound and runs the timer as the state it returns asks.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,13 @@
 
 namespace vesk {
 
-// The interval of tmrAlarm is its state.
-inline constexpr int kAlarmStopped = 0;
-inline constexpr int kAlarmRunning = 1000;
-inline constexpr int kAlarmSwitchOffPending = 60000;
+// What tmrAlarm is doing: stopped, ticking every second while the alarm is
+// on, or waiting one minute after it was switched off, so that no tick
+// rings again within the alarm minute.
+enum class AlarmTimerState { Stopped, Running, SwitchOffPending };
+
+// The timer's interval in each state; 0 stops it.
+int AlarmTimerInterval(AlarmTimerState state);
 
 // A ringing phase lasts this many ticks after its trigger.
 inline constexpr int kAlarmRingTicks = 180;
@@ -28,10 +31,10 @@ struct AlarmEngineState {
 
 struct AlarmTickResult {
   bool playSound = false;
-  int interval = kAlarmRunning;
+  AlarmTimerState timer = AlarmTimerState::Running;
 };
 
-AlarmTickResult AlarmTimerTick(AlarmEngineState& state, int interval, const AlarmSettings& alarm,
+AlarmTickResult AlarmTimerTick(AlarmEngineState& state, AlarmTimerState timer, const AlarmSettings& alarm,
                                std::string_view alarmTime, const platform::LocalTime& now);
 
 struct AlarmClockTime {

@@ -7,11 +7,11 @@
 #include <QRegularExpressionValidator>
 
 #include "bar/alarm/alarm_time.h"
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 #include "platform/controls/up_down.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
-#include "settings/settings.h"  // the design font
+#include "settings/settings.h"
 
 namespace vesk {
 
@@ -23,17 +23,13 @@ frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
       cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)) {
   setWindowTitle(QString::fromUtf8("ｱﾗｰﾑ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 3030, 1515).size());
-  QFont font(QString::fromUtf8(kDesignFont));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(DesignFont(9.75));
 
   lblAlarm[0] = new QLabel(QString::fromUtf8("設定時刻："), this);
   lblAlarm[0]->setGeometry(TwipsToPixelRect(120, 360, 975, 255));
   lblAlarm[1] = new QLabel(QString::fromUtf8("："), this);
   lblAlarm[1]->setGeometry(TwipsToPixelRect(1800, 280, 135, 255));
-  QFont colonFont = font;
-  colonFont.setPointSizeF(12);
-  lblAlarm[1]->setFont(colonFont);
+  lblAlarm[1]->setFont(DesignFont(12));
 
   // Digits only, however they arrive (typed, pasted or dropped).
   auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), this);

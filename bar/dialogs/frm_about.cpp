@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/appearance.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/settings.h"
@@ -30,9 +31,7 @@ frmAbout::frmAbout(QWidget* parent)
       cmdOk(new QPushButton(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  QFont font(QString::fromUtf8(kDesignFont));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(DesignFont(9.75));
 
   imgIcon->setObjectName("imgIcon");
   imgIcon->setGeometry(TwipsToPixelRect(120, 120, 480, 480));
@@ -40,9 +39,7 @@ frmAbout::frmAbout(QWidget* parent)
 
   lblThisApp->setObjectName("lblThisApp");
   lblThisApp->setGeometry(TwipsToPixelRect(840, 240, 1695, 255));
-  QFont titleFont = font;
-  titleFont.setPointSizeF(11.25);
-  lblThisApp->setFont(titleFont);
+  lblThisApp->setFont(DesignFont(11.25));
 
   cmdOk->setObjectName("cmdOk");
   cmdOk->setText("OK");

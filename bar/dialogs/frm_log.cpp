@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "common/appearance.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/debug_log.h"
@@ -36,9 +37,7 @@ frmLog::frmLog(QWidget* parent)
       txtLog(new QPlainTextEdit(this)),
       cmdExit(new QPushButton(this)) {
   setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
-  QFont font(QString::fromUtf8(kDesignFont));
-  font.setPointSizeF(9);
-  setFont(font);
+  setFont(DesignFont(9));
 
   txtLog->setObjectName("txtLog");
   txtLog->setReadOnly(true);

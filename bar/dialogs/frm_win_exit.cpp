@@ -3,9 +3,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "bar/main/appearance.h"
-#include "bar/main/frm_vesk.h"
-#include "platform/help/help.h"
+#include "common/appearance.h"
 #include "platform/session/session.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -31,14 +29,12 @@ constexpr ButtonDesign kButtons[3] = {
 
 }  // namespace
 
-frmWinExit::frmWinExit(frmVesk& bar)
-    : QDialog(&bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      bar_(bar) {
+frmWinExit::frmWinExit(QWidget* bar, std::function<void()> beforeSessionEnds)
+    : QDialog(bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      beforeSessionEnds_(std::move(beforeSessionEnds)) {
   setWindowTitle(QString::fromUtf8("Windowsの終了"));
   setFixedSize(platform::TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  QFont font(QString::fromUtf8(kDesignFont));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(DesignFont(9.75));
 
   for (int index = 0; index < 3; ++index) {
     auto* button = cmdExit[index] = new QPushButton(QString::fromUtf8(kButtons[index].caption), this);
@@ -60,18 +56,11 @@ void frmWinExit::cmdExit_Click(int index) {
   }
   // No privilege to enable here: the session manager or logind asks for
   // any authorisation the request needs.
-  help::Quit(bar_.HelpFileName);
-  bar_.StopTimers();
-  bar_.StoreResumePosition();
+  beforeSessionEnds_();
   // A refused or failed request is not reported; the bar stays as it is,
   // its timers stopped.
   platform::ExitSession(index == 0 ? platform::SessionEnd::Shutdown : platform::SessionEnd::Restart);
   accept();
-}
-
-void frmVesk::cm3Exit_Click() {
-  frmWinExit dialog(*this);
-  dialog.exec();
 }
 
 }  // namespace vesk

@@ -1,22 +1,21 @@
 // The Windows-exit dialog: shuts the computer down or restarts it, once
-// the bar has stopped its timers and stored its place. Cancel changes
-// nothing.
+// the bar has done what it does before the session ends (stopped its timers
+// and stored its place). Cancel changes nothing.
 #pragma once
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QPushButton;
 
 namespace vesk {
 
-class frmVesk;
-
 class frmWinExit : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmWinExit(frmVesk& bar);
+  frmWinExit(QWidget* bar, std::function<void()> beforeSessionEnds);
 
   std::array<QPushButton*, 3> cmdExit{};  // shut down, restart, cancel
 
@@ -27,7 +26,7 @@ class frmWinExit : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  frmVesk& bar_;
+  std::function<void()> beforeSessionEnds_;
 };
 
 }  // namespace vesk

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "bar/launcher/entry_from_file.h"
-#include "bar/launcher/entry_icon.h"
-#include "bar/main/appearance.h"
-#include "bar/main/frm_vesk.h"
+#include "common/entry_icon.h"
+#include "common/appearance.h"
+#include "bar/launcher/launcher_grid.h"
 #include "platform/shell/shell.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -75,16 +75,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 }  // namespace
 
-frmAppSet::frmAppSet(frmVesk& bar)
-    : QDialog(&bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      bar_(bar),
-      entry_(bar.SelectedEntry) {
+frmAppSet::frmAppSet(LauncherGrid& launcher)
+    : QDialog(launcher.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      launcher_(launcher),
+      entry_(launcher.SelectedEntry) {
   setWindowTitle(U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
   // The design's size holds every control with its margins: it is the client area.
   setFixedSize(TwipsToPixelRect(0, 0, 5550, 3585).size());
-  QFont font(U(kDesignFont));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(DesignFont(9.75));
 
   tabAppDef = new QTabWidget(this);
   tabAppDef->setObjectName("tabAppDef");
@@ -145,7 +143,7 @@ frmAppSet::frmAppSet(frmVesk& bar)
 }
 
 void frmAppSet::Form_Load() {
-  const LauncherEntry& entry = bar_.entries().entry(entry_);
+  const LauncherEntry& entry = launcher_.entries().entry(entry_);
   SetBoxText(txtTitle, entry.Title);
   SetBoxText(txtCommand, entry.Command);
   SetBoxText(txtPath, entry.Path);
@@ -251,7 +249,7 @@ void frmAppSet::cmdRef_Click() {
   SetBoxText(txtCommand, chosen.Command);
   SetBoxText(txtPath, chosen.Path);
   SetBoxText(txtIconFile, chosen.IconFileName);
-  if (std::filesystem::path(name).filename() != bar_.entries().entry(entry_).IconFileName) {
+  if (std::filesystem::path(name).filename() != launcher_.entries().entry(entry_).IconFileName) {
     sldIcon->setValue(0);
     ClearPreview();
     iconSet(0);
@@ -278,7 +276,7 @@ void frmAppSet::cmdIconRef_Click() {
 
 void frmAppSet::cmdRenew_Click() {
   // A store that fails says so; the boxes keep what was typed.
-  bar_.StoreRegisteredEntry(entry_, {.Title = txtTitle->text().toStdString(),
+  launcher_.StoreRegisteredEntry(entry_, {.Title = txtTitle->text().toStdString(),
                                      .Command = txtCommand->text().toStdString(),
                                      .Path = txtPath->text().toStdString(),
                                      .IconFileName = txtIconFile->text().toStdString(),

@@ -1,6 +1,6 @@
 // The registration dialog: edits the title, command line, start-up folder
 // and icon of entry SelectedEntry. Update stores the entry and redraws the
-// bar's page (Esc presses it too), OK does the same and closes, Cancel and
+// launcher's page (Esc presses it too), OK does the same and closes, Cancel and
 // the close box close without storing.
 #pragma once
 
@@ -17,13 +17,13 @@ class QTabWidget;
 
 namespace vesk {
 
-class frmVesk;
+class LauncherGrid;
 
 class frmAppSet : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAppSet(frmVesk& bar);
+  explicit frmAppSet(LauncherGrid& launcher);
 
   // Fills the slider, the count text and the preview for the icon file
   // box, selecting icon iconIndex.
@@ -68,7 +68,7 @@ class frmAppSet : public QDialog {
   void DrawPreview(int iconIndex);
   void PlaceTabPages();
 
-  frmVesk& bar_;
+  LauncherGrid& launcher_;
   int entry_;
   QImage preview_;
   bool placed_ = false;

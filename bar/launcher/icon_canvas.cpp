@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cmath>
 
-#include "bar/launcher/entry_icon.h"
+#include "common/entry_icon.h"
 
 namespace vesk {
 

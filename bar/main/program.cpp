@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <iostream>
 
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 #include "bar/main/frm_vesk.h"
-#include "bar/main/lock_failure.h"
+#include "common/lock_failure.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/registry/registry.h"

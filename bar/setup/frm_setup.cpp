@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "bar/main/appearance.h"
-#include "bar/main/registry_failure.h"
+#include "common/appearance.h"
+#include "common/registry_failure.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/system/twips.h"

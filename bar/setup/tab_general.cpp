@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 #include "bar/setup/common_dialogs.h"
 #include "bar/setup/font_chooser.h"
 #include "bar/setup/frm_setup.h"

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/controls/mouse.h"
 #include "platform/system/twips.h"
 
 namespace controls {
@@ -27,10 +26,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-  const QPointF at = event->position();
-  emit MouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
-                 static_cast<int>(platform::PixelsToTwips(static_cast<int>(at.x()))),
-                 static_cast<int>(platform::PixelsToTwips(static_cast<int>(at.y()))));
+  emit MouseDown(event->button(), event->modifiers(), platform::PixelsToTwips(event->position().toPoint()));
   event->accept();
 }
 

@@ -1,7 +1,7 @@
 // A picture box that keeps what is drawn into it: a persistent image over a
 // background picture, which clearing restores. It takes the size of its
-// background. MouseDown(button, shift, x, y) reports any mouse button
-// pressed over it, in the codes and twips of mouse.h; a box that ignores the
+// background. MouseDown(button, modifiers, at) reports any mouse
+// button pressed over it, `at` in twips from its corner; a box that ignores the
 // mouse (setAttribute(Qt::WA_TransparentForMouseEvents)) lets the press
 // through to its parent.
 #pragma once
@@ -24,7 +24,7 @@ class PictureBox : public QWidget {
   QImage& image() { return image_; }
 
  signals:
-  void MouseDown(int button, int shift, int x, int y);
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include "platform/controls/accessible.h"
-#include "platform/controls/mouse.h"
 #include "platform/controls/paint.h"
 #include "platform/system/twips.h"
 
@@ -96,8 +95,7 @@ void RibbonButton::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   QPointer<RibbonButton> guard(this);
   // The handler may open a modal dialog (right button) or delete us.
-  emit MouseDown(index_, MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
-                 static_cast<int>(platform::PixelsToTwips(at.x())), static_cast<int>(platform::PixelsToTwips(at.y())));
+  emit MouseDown(index_, event->button(), event->modifiers(), platform::PixelsToTwips(at));
   if (!guard) return;
   if (event->button() == Qt::LeftButton)
     QAbstractButton::mousePressEvent(event);
@@ -108,8 +106,7 @@ void RibbonButton::mousePressEvent(QMouseEvent* event) {
 void RibbonButton::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   QPointer<RibbonButton> guard(this);
-  emit MouseMove(index_, MouseButtonCode(event->buttons()), ShiftCode(event->modifiers()),
-                 static_cast<int>(platform::PixelsToTwips(at.x())), static_cast<int>(platform::PixelsToTwips(at.y())));
+  emit MouseMove(index_, event->buttons(), event->modifiers(), platform::PixelsToTwips(at));
   if (!guard) return;
   if (!hovered_ && rect().contains(at)) {
     hovered_ = true;

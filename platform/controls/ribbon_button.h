@@ -6,11 +6,11 @@
 //                            the user, false after setValue(false); nothing
 //                            when the value is set to what it already is (a
 //                            click on a button that is down changes nothing)
-//   MouseDown(index, button, shift, x, y)   any mouse button pressed; only
-//                            the left button goes on to a click
-//   MouseMove(index, buttons, shift, x, y)  every movement over the button,
-//                            with or without a button held
-// Codes and twip coordinates as in mouse.h, relative to the button's corner.
+//   MouseDown(index, button, modifiers, at)   any mouse button pressed;
+//                            only the left button goes on to a click
+//   MouseMove(index, buttons, modifiers, at)  every movement over the
+//                            button, with or without a button held
+// `at` is in twips from the button's corner.
 //
 // The picture is drawn centred. With a transparent colour, its pixels of
 // exactly that colour show the button face. Screen readers see a Button with
@@ -61,8 +61,8 @@ class RibbonButton : public QAbstractButton {
 
  signals:
   void Click(int index, bool value);
-  void MouseDown(int index, int button, int shift, int x, int y);
-  void MouseMove(int index, int button, int shift, int x, int y);
+  void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+  void MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -30,6 +30,8 @@ int TwipsToPixels(double twips) {
 
 double PixelsToTwips(int px) { return static_cast<double>(px) * kTwipsPerPixel; }
 
+QPoint PixelsToTwips(QPoint px) { return px * kTwipsPerPixel; }
+
 QRect TwipsToPixelRect(double left, double top, double width, double height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }

@@ -13,6 +13,8 @@ inline constexpr int kTwipsPerPixel = 15;
 int TwipsToPixels(double twips);
 
 double PixelsToTwips(int px);
+// A point in pixels as whole twips.
+QPoint PixelsToTwips(QPoint px);
 
 // Each of the four values is converted on its own, as a form places its controls.
 QRect TwipsToPixelRect(double left, double top, double width, double height);

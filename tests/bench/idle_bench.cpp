@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "bar/main/program.h"
 
 namespace {

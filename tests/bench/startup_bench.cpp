@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "bar/main/program.h"
 #include "settings/settings.h"
 
@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
     // Let the first paint settle before the page switches are timed.
     QTimer::singleShot(1000, &bar, [&bar] {
       std::printf("rss_after_1s_kib=%ld\n", ResidentKiB());
-      std::printf("show_page_us=%.1f\n", MicrosecondsPerPage([&](int page) { bar.ShowPage(page); }));
+      std::printf("show_page_us=%.1f\n", MicrosecondsPerPage([&](int page) { bar.launcher().ShowPage(page); }));
       if (bar.settings().record().Page.PageChangeAccelerate == 1)
         std::printf("show_page_from_list_us=%.2f\n",
-                    MicrosecondsPerPage([&](int page) { bar.ShowPageFromList(page); }));
+                    MicrosecondsPerPage([&](int page) { bar.launcher().ShowPageFromList(page); }));
       std::fflush(stdout);
       QApplication::exit(0);
     });

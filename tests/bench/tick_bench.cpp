@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
@@ -28,7 +28,7 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
   bar->EndProcess = [] {};
   bar->Form_Load();
   bar->show();
-  bar->tmrMain.stop();
+  bar->panels().tmrMain.stop();
   if (everyPanel) {
     SettingsRecord settings = bar->settings().record();
     settings.Resource.Visible = 1;
@@ -38,10 +38,10 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
     bar->settings().Replace(settings);
     bar->PanelArrange();
   }
-  bar->tmrMain_Timer();
+  bar->panels().tmrMain_Timer();
   QApplication::processEvents();
   for (auto _ : state) {
-    bar->tmrMain_Timer();
+    bar->panels().tmrMain_Timer();
     QApplication::processEvents();  // any repaint the tick asked for
   }
   bar.reset();

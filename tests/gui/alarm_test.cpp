@@ -26,11 +26,11 @@ class AlarmTest : public ObservedBarTest {
     ObservedBarTest::SetUp();
   }
 
-  QImage Toggle() const { return bar_->cm3Alarm[1]->picture().toImage(); }
-  int AlarmInterval() const { return bar_->tmrAlarm.isActive() ? bar_->tmrAlarm.interval() : 0; }
+  QImage Toggle() const { return bar_->alarm().cm3Alarm[1]->picture().toImage(); }
+  int AlarmInterval() const { return bar_->alarm().tmrAlarm.isActive() ? bar_->alarm().tmrAlarm.interval() : 0; }
   // One tick of tmrAlarm at the clock's time, then a second later.
   void Tick() {
-    bar_->tmrAlarm_Timer();
+    bar_->alarm().tmrAlarm_Timer();
     if (++now_.second == 60) {
       now_.second = 0;
       ++now_.minute;
@@ -39,50 +39,50 @@ class AlarmTest : public ObservedBarTest {
 };
 
 TEST_F(AlarmTest, TheToggleSwitchesTheTimerAndThePicture) {
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
-  EXPECT_EQ(bar_->AlarmTime, "00:00");
-  bar_->cm3Alarm[1]->click();
-  EXPECT_EQ(bar_->AlarmEnabled, 1);
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[0].toImage());
+  EXPECT_EQ(bar_->alarm().AlarmTime, "00:00");
+  bar_->alarm().cm3Alarm[1]->click();
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 1);
   EXPECT_EQ(AlarmInterval(), 1000);
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[1].toImage());
 
-  bar_->cm3Alarm[1]->click();
-  EXPECT_EQ(bar_->AlarmEnabled, 0);
+  bar_->alarm().cm3Alarm[1]->click();
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 0);
   EXPECT_EQ(AlarmInterval(), 60000);  // switch-off pending
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
-  bar_->tmrAlarm_Timer();
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[0].toImage());
+  bar_->alarm().tmrAlarm_Timer();
   EXPECT_EQ(AlarmInterval(), 0);
 
   // A blank time is refused and changes nothing.
-  bar_->AlarmTime = "   ";
-  bar_->cm3Alarm[1]->click();
+  bar_->alarm().AlarmTime = "   ";
+  bar_->alarm().cm3Alarm[1]->click();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"));
-  EXPECT_EQ(bar_->AlarmEnabled, 0);
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 0);
   EXPECT_EQ(AlarmInterval(), 0);
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[0].toImage());
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[0].toImage());
 }
 
 TEST_F(AlarmTest, TheAlarmRingsAtItsMinuteWithThePanelHidden) {
-  bar_->AlarmTime = "07:30";
+  bar_->alarm().AlarmTime = "07:30";
   testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) {
     settings.Alarm.Mode = 0;
     settings.Alarm.AlarmWavFileName = "/sounds/ALARM.WAV";
     settings.Alarm.Visible = 0;
   });
   bar_->PanelArrange();
-  bar_->cm3Alarm[1]->click();
+  bar_->alarm().cm3Alarm[1]->click();
   for (int i = 0; i < 10; ++i) Tick();  // 07:29:58 .. 07:30:07
   EXPECT_EQ(sounds_, (std::vector<std::string>{"/sounds/ALARM.WAV"}));
-  EXPECT_EQ(bar_->AlarmEngine.AlarmRinging, 1);
+  EXPECT_EQ(bar_->alarm().AlarmEngine.AlarmRinging, 1);
 
   // Off during ringing: no tick for a minute; on again 10 s later goes on.
-  bar_->cm3Alarm[1]->click();
-  const std::int16_t count = bar_->AlarmEngine.AlarmRingCount;
-  bar_->cm3Alarm[1]->click();
+  bar_->alarm().cm3Alarm[1]->click();
+  const std::int16_t count = bar_->alarm().AlarmEngine.AlarmRingCount;
+  bar_->alarm().cm3Alarm[1]->click();
   EXPECT_EQ(AlarmInterval(), 1000);
   Tick();
-  EXPECT_EQ(bar_->AlarmEngine.AlarmRingCount, count + 1);
+  EXPECT_EQ(bar_->alarm().AlarmEngine.AlarmRingCount, count + 1);
 }
 
 TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
@@ -92,9 +92,9 @@ TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
   ASSERT_EQ(SaveResumeState({.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
   CloseRegistryTree();
   StartBar();
-  EXPECT_EQ(bar_->AlarmTime, "07:30");
+  EXPECT_EQ(bar_->alarm().AlarmTime, "07:30");
   EXPECT_EQ(AlarmInterval(), 1000);
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[1].toImage());
 }
 
 // Runs `act` on the alarm dialog once it is up, then lets it close.
@@ -110,12 +110,12 @@ void WithAlarmDialog(frmVesk& bar, const std::function<void(frmAlarm&)>& act) {
     if (dialog->isVisible()) dialog->reject();
   });
   watcher.start();
-  bar.cm3Alarm[0]->click();
+  bar.alarm().cm3Alarm[0]->click();
   EXPECT_TRUE(acted) << "the dialog did not open";
 }
 
 TEST_F(AlarmTest, TheDialogShowsClampsStepsAndStoresTheTime) {
-  bar_->AlarmTime = "07:05";
+  bar_->alarm().AlarmTime = "07:05";
   WithAlarmDialog(*bar_, [](frmAlarm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ｱﾗｰﾑ設定"));
     EXPECT_EQ(dialog.txtAlarm[0]->text(), "07");
@@ -146,23 +146,23 @@ TEST_F(AlarmTest, TheDialogShowsClampsStepsAndStoresTheTime) {
     minute->clear();
     dialog.cmdOk->click();
   });
-  EXPECT_EQ(bar_->AlarmTime, "07:00");
-  EXPECT_EQ(bar_->AlarmEnabled, 1);  // OK switches the alarm on
+  EXPECT_EQ(bar_->alarm().AlarmTime, "07:00");
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 1);  // OK switches the alarm on
   EXPECT_EQ(AlarmInterval(), 1000);
-  EXPECT_EQ(Toggle(), bar_->imgAlarm[1].toImage());
+  EXPECT_EQ(Toggle(), bar_->alarm().imgAlarm[1].toImage());
 
   // OK with the alarm already on leaves it on; Cancel stores nothing.
   WithAlarmDialog(*bar_, [](frmAlarm& dialog) {
     dialog.txtAlarm[0]->setText("08");
     dialog.cmdOk->click();
   });
-  EXPECT_EQ(bar_->AlarmTime, "08:00");
-  EXPECT_EQ(bar_->AlarmEnabled, 1);
+  EXPECT_EQ(bar_->alarm().AlarmTime, "08:00");
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 1);
   WithAlarmDialog(*bar_, [](frmAlarm& dialog) {
     dialog.txtAlarm[0]->setText("09");
     dialog.cmdCancel->click();
   });
-  EXPECT_EQ(bar_->AlarmTime, "08:00");
+  EXPECT_EQ(bar_->alarm().AlarmTime, "08:00");
   EXPECT_TRUE(messages_.empty());
 }
 

@@ -65,8 +65,8 @@ class AppSetTest : public LauncherTest {
 
   // The dialog for entry n, shown as the right button shows it.
   std::unique_ptr<frmAppSet> Open(int n) {
-    bar_->SelectedEntry = static_cast<std::int16_t>(n);
-    auto dialog = std::make_unique<frmAppSet>(*bar_);
+    bar_->launcher().SelectedEntry = static_cast<std::int16_t>(n);
+    auto dialog = std::make_unique<frmAppSet>(bar_->launcher());
     dialog->show();
     return dialog;
   }
@@ -253,7 +253,7 @@ TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
   QTest::keyClick(dialog->txtTitle, Qt::Key_Escape);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(StoredEntry(4), (LauncherEntry{"Red", "", "", red, 0}));
-  EXPECT_EQ(CentrePixel(bar_->rbnIcon[3]->picture()), QColor(Qt::red).rgb()) << "the page is redrawn";
+  EXPECT_EQ(CentrePixel(bar_->launcher().rbnIcon[3]->picture()), QColor(Qt::red).rgb()) << "the page is redrawn";
 
   dialog->txtTitle->setText("Changed");
   dialog->cmdCancel->click();
@@ -413,27 +413,27 @@ TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
 // the tip put away first.
 TEST_F(AppSetTest, TheRightButtonOpensTheDialogForItsEntry) {
   ASSERT_EQ(bar_->entries().Store(28, {.Title = "Twenty-eight"}), registry::kSuccess);
-  bar_->rbnPage[3]->click();
-  ShowToolTip("a tip", Qt::yellow);
-  ASSERT_TRUE(TipWindowShown());
+  bar_->launcher().rbnPage[3]->click();
+  bar_->tips().ShowToolTip("a tip", Qt::yellow);
+  ASSERT_TRUE(bar_->tips().TipWindowShown());
   QString title;
   bool tipShown = true;
-  WithModal([this] { QTest::mouseClick(bar_->rbnIcon[7], Qt::RightButton); },
+  WithModal([this] { QTest::mouseClick(bar_->launcher().rbnIcon[7], Qt::RightButton); },
             [&](QWidget* modal) {
               auto* dialog = qobject_cast<frmAppSet*>(modal);
               ASSERT_NE(dialog, nullptr);
               title = dialog->txtTitle->text();
-              tipShown = TipWindowShown();
+              tipShown = bar_->tips().TipWindowShown();
               dialog->txtTitle->setText("Renamed");
               QTest::keyClick(dialog->txtTitle, Qt::Key_Escape);
               dialog->cmdCancel->click();
             });
   EXPECT_EQ(title, "Twenty-eight");
   EXPECT_FALSE(tipShown);
-  EXPECT_EQ(bar_->SelectedEntry, 28);
+  EXPECT_EQ(bar_->launcher().SelectedEntry, 28);
   EXPECT_EQ(StoredEntry(28).Title, "Renamed");
-  EXPECT_EQ(bar_->rbnIcon[7]->accessibleName(), "Renamed");
-  EXPECT_FALSE(bar_->rbnIcon[7]->value()) << "the button does not stay down";
+  EXPECT_EQ(bar_->launcher().rbnIcon[7]->accessibleName(), "Renamed");
+  EXPECT_FALSE(bar_->launcher().rbnIcon[7]->value()) << "the button does not stay down";
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "bar/main/appearance.h"
-#include "bar/main/frm_loading.h"
-#include "bar/main/frm_vesk.h"
+#include "common/appearance.h"
+#include "common/frm_loading.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/paint.h"
 #include "platform/controls/panel3d.h"
@@ -98,16 +98,16 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   testsupport::ExpectFirstStartTree();
 
   EXPECT_EQ(bar->pos(), QPoint(0, 0));
-  EXPECT_EQ(bar->CurrentPage, 1);
-  EXPECT_TRUE(bar->pnlMemory->isVisible());
-  EXPECT_TRUE(bar->pnlDate->isVisible());
-  EXPECT_TRUE(bar->pnlTime->isVisible());
+  EXPECT_EQ(bar->launcher().CurrentPage, 1);
+  EXPECT_TRUE(bar->panels().pnlMemory->isVisible());
+  EXPECT_TRUE(bar->panels().pnlDate->isVisible());
+  EXPECT_TRUE(bar->panels().pnlTime->isVisible());
   EXPECT_TRUE(bar->cm3Exit->isVisible());
-  EXPECT_FALSE(bar->pnlResource[0]->isVisible());
-  EXPECT_FALSE(bar->cm3Alarm[0]->isVisible());
-  EXPECT_EQ(bar->width(), bar->cm3Option->width());
-  EXPECT_FALSE(bar->tmrAlarm.isActive());
-  EXPECT_TRUE(bar->tmrMain.isActive());
+  EXPECT_FALSE(bar->panels().pnlResource[0]->isVisible());
+  EXPECT_FALSE(bar->alarm().cm3Alarm[0]->isVisible());
+  EXPECT_EQ(bar->width(), bar->menu().cm3Option->width());
+  EXPECT_FALSE(bar->alarm().tmrAlarm.isActive());
+  EXPECT_TRUE(bar->panels().tmrMain.isActive());
   EXPECT_EQ(bar->HelpFileName.toStdString(), store_.dir().string() + "/Vesk.qch");
 }
 
@@ -155,22 +155,22 @@ TEST_F(BarTest, LayoutFollowsTheSettings) {
     bar->PanelArrange();  // twice gives the same
     EXPECT_EQ(bar->settings().record().Page.ButtonNum, c.pages) << c.name;
 
-    EXPECT_EQ(bar->pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
-    EXPECT_EQ(bar->pnlPage->y(), TwipsToPixels(3285)) << c.name;
-    EXPECT_EQ(bar->cm3Option->y(), TwipsToPixels(c.option)) << c.name;
+    EXPECT_EQ(bar->launcher().pnlPage->height(), TwipsToPixels(c.pagePanel)) << c.name;
+    EXPECT_EQ(bar->launcher().pnlPage->y(), TwipsToPixels(3285)) << c.name;
+    EXPECT_EQ(bar->menu().cm3Option->y(), TwipsToPixels(c.option)) << c.name;
     EXPECT_EQ(bar->height(), TwipsToPixels(c.client)) << c.name;
-    EXPECT_EQ(bar->pnlMemory->isVisible(), c.memory >= 0) << c.name;
+    EXPECT_EQ(bar->panels().pnlMemory->isVisible(), c.memory >= 0) << c.name;
     if (c.memory >= 0) {
-      EXPECT_EQ(bar->pnlMemory->y(), TwipsToPixels(c.memory)) << c.name;
+      EXPECT_EQ(bar->panels().pnlMemory->y(), TwipsToPixels(c.memory)) << c.name;
     }
     for (int n = 1; n <= kPageCount; ++n)
-      EXPECT_EQ(bar->rbnPage[n]->isVisible(), n <= c.lastVisiblePage) << c.name << " page " << n;
+      EXPECT_EQ(bar->launcher().rbnPage[n]->isVisible(), n <= c.lastVisiblePage) << c.name << " page " << n;
     if (c.everything) {
-      EXPECT_EQ(bar->pnlResource[0]->y(), TwipsToPixels(4465));
-      EXPECT_EQ(bar->pnlResource[1]->y(), TwipsToPixels(4840));
-      EXPECT_EQ(bar->pnlTime->y(), TwipsToPixels(5965));
-      EXPECT_EQ(bar->cm3Alarm[0]->y(), TwipsToPixels(6340));
-      EXPECT_EQ(bar->cm3Alarm[1]->y(), TwipsToPixels(6340));
+      EXPECT_EQ(bar->panels().pnlResource[0]->y(), TwipsToPixels(4465));
+      EXPECT_EQ(bar->panels().pnlResource[1]->y(), TwipsToPixels(4840));
+      EXPECT_EQ(bar->panels().pnlTime->y(), TwipsToPixels(5965));
+      EXPECT_EQ(bar->alarm().cm3Alarm[0]->y(), TwipsToPixels(6340));
+      EXPECT_EQ(bar->alarm().cm3Alarm[1]->y(), TwipsToPixels(6340));
       EXPECT_EQ(bar->cm3Exit->y(), TwipsToPixels(6715));
     }
   }
@@ -201,28 +201,28 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
                 {28, {"Twenty-eight", "", "", green, 0}}},
                false);
   auto bar = StartBar();
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::green).rgb());
-  EXPECT_EQ(bar->rbnIcon[0]->accessibleName(), "One");
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::green).rgb());
+  EXPECT_EQ(bar->launcher().rbnIcon[0]->accessibleName(), "One");
 
-  bar->rbnPage[3]->click();
-  EXPECT_EQ(bar->CurrentPage, 3);
-  EXPECT_FALSE(bar->rbnPage[3]->value());
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[7]->picture()), QColor(Qt::green).rgb());
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), IconCanvasColor.rgb());
-  const QImage current = bar->imgRibet[1].toImage();
+  bar->launcher().rbnPage[3]->click();
+  EXPECT_EQ(bar->launcher().CurrentPage, 3);
+  EXPECT_FALSE(bar->launcher().rbnPage[3]->value());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[7]->picture()), QColor(Qt::green).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), IconCanvasColor.rgb());
+  const QImage current = bar->launcher().imgRibet[1].toImage();
   for (int n = 1; n <= kPageCount; ++n)
-    EXPECT_EQ(bar->rbnPage[n]->picture().toImage() == current, n == 3) << n;
+    EXPECT_EQ(bar->launcher().rbnPage[n]->picture().toImage() == current, n == 3) << n;
 
   // The current page's button redraws the page and keeps the markers.
-  bar->rbnPage[3]->click();
-  EXPECT_EQ(bar->CurrentPage, 3);
-  EXPECT_EQ(bar->rbnPage[3]->picture().toImage(), current);
+  bar->launcher().rbnPage[3]->click();
+  EXPECT_EQ(bar->launcher().CurrentPage, 3);
+  EXPECT_EQ(bar->launcher().rbnPage[3]->picture().toImage(), current);
 
   // A press selects the entry under the pointer (the right button's dialog
-  // has tests of its own).
-  emit bar->rbnIcon[7]->MouseDown(7, 1, 0, 0, 0);
-  EXPECT_EQ(bar->SelectedEntry, 28);
+  // has tests of its own); entry 28 has no command, so nothing starts.
+  QTest::mouseClick(bar->launcher().rbnIcon[7], Qt::LeftButton);
+  EXPECT_EQ(bar->launcher().SelectedEntry, 28);
 }
 
 TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
@@ -232,12 +232,12 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);
   auto bar = StartBar();
-  EXPECT_EQ(bar->imlIconList.size(), 150u);
+  EXPECT_EQ(bar->launcher().imlIconList.size(), 150u);
   std::filesystem::remove(blue);
 
-  bar->rbnPage[15]->click();
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
+  bar->launcher().rbnPage[15]->click();
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
 }
 
 TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
@@ -266,7 +266,7 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
     CloseRegistryTree();
 
     auto bar = StartBar();
-    const QImage shown = bar->rbnIcon[0]->grab().toImage();
+    const QImage shown = bar->launcher().rbnIcon[0]->grab().toImage();
     const QPoint corner(shown.width() / 2 - 14, shown.height() / 2 - 14);
     const QColor around = shown.pixelColor(corner);
     if (transparent == 1) {
@@ -302,8 +302,8 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
   auto bar = StartBar();
   EXPECT_EQ(refused, 1);
   EXPECT_EQ(bar->entries().entry(1).Title, "One");
-  EXPECT_EQ(bar->AlarmTime, "07:30");
-  EXPECT_EQ(bar->AlarmEnabled, 1);
+  EXPECT_EQ(bar->alarm().AlarmTime, "07:30");
+  EXPECT_EQ(bar->alarm().AlarmEnabled, 1);
   EXPECT_TRUE(bar->settings().loaded());
   EXPECT_TRUE(errors_.empty());
 }
@@ -345,8 +345,9 @@ TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
   ASSERT_EQ(LoadResumeState(resume), registry::kFileNotFound);  // nothing half-written
 }
 
-// Sends a key to `target` and tells whether the debug log opened. The log is
-// modal, so it opens and is closed inside sendEvent; nothing is left to wait for.
+// Types a key at `target` and tells whether the debug log opened. The log is
+// modal, so it opens and is closed inside the key click; nothing is left to
+// wait for.
 bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
   bool opened = false;
   QTimer closer;
@@ -358,8 +359,10 @@ bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
     }
   });
   closer.start();
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, modifiers);
-  QApplication::sendEvent(target, &press);
+  // As a window manager does when the log closes: the bar is active again.
+  target->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(target->window())) return false;
+  QTest::keyClick(target, Qt::Key_F12, modifiers);
   return opened;
 }
 
@@ -367,7 +370,7 @@ TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
   auto bar = StartBar();
   const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
   // The window itself, where the focus is in the running bar, and a control.
-  for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->cm3Option)}) {
+  for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->menu().cm3Option)}) {
     SCOPED_TRACE(target->metaObject()->className());
     EXPECT_TRUE(KeyOpensTheLog(target, shiftCtrl));
     EXPECT_FALSE(KeyOpensTheLog(target, shiftCtrl | Qt::AltModifier));

@@ -153,19 +153,24 @@ TEST_F(ControlsTest, MouseDownReportsButtonShiftAndTwips) {
 
   QTest::mouseClick(button, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(3, 4));
   ASSERT_EQ(downs.count(), 1);
-  EXPECT_EQ(downs.at(0), (QList<QVariant>{2, 2, 3, 45, 60}));
+  EXPECT_EQ(downs.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(downs.at(0).at(1).value<Qt::MouseButton>(), Qt::RightButton);
+  EXPECT_EQ(downs.at(0).at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(downs.at(0).at(3).toPoint(), QPoint(45, 60));
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_FALSE(button->value());
 
   QTest::mouseClick(button, Qt::MiddleButton, Qt::AltModifier, QPoint(0, 42));
   ASSERT_EQ(downs.count(), 2);
-  EXPECT_EQ(downs.at(1), (QList<QVariant>{2, 4, 4, 0, 630}));
+  EXPECT_EQ(downs.at(1).at(1).value<Qt::MouseButton>(), Qt::MiddleButton);
+  EXPECT_EQ(downs.at(1).at(2).value<Qt::KeyboardModifiers>(), Qt::AltModifier);
+  EXPECT_EQ(downs.at(1).at(3).toPoint(), QPoint(0, 630));
   EXPECT_EQ(clicks.count(), 0);
 
   // The left button reports its press before the click that follows.
   std::vector<QString> order;
   QObject::connect(button, &RibbonButton::MouseDown, button,
-                   [&](int, int b, int, int, int) { order.push_back(QString("down %1").arg(b)); });
+                   [&](int, Qt::MouseButton b) { order.push_back(QString("down %1").arg(static_cast<int>(b))); });
   QObject::connect(button, &RibbonButton::Click, button,
                    [&](int, bool v) { order.push_back(QString("click %1").arg(v)); });
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
@@ -182,14 +187,18 @@ TEST_F(ControlsTest, MouseMoveReportsWithAndWithoutButtons) {
   // A plain movement through the window, as after a drop: no button held.
   QTest::mouseMove(host_->windowHandle(), QPoint(62, 63));
   ASSERT_GE(moves.count(), 1);
-  EXPECT_EQ(moves.last(), (QList<QVariant>{9, 0, 0, 30, 45}));
+  EXPECT_EQ(moves.last().at(0).toInt(), 9);
+  EXPECT_EQ(moves.last().at(1).value<Qt::MouseButtons>(), Qt::NoButton);
+  EXPECT_EQ(moves.last().at(3).toPoint(), QPoint(30, 45));
   // The pointer is over the button now, so the active style is raised.
   EXPECT_EQ(PixelAt(*button, 0, 0), kWhite);
 
   QMouseEvent drag(QEvent::MouseMove, QPointF(10, 1), button->mapToGlobal(QPointF(10, 1)), Qt::NoButton,
                    Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier);
   QApplication::sendEvent(button, &drag);
-  EXPECT_EQ(moves.last(), (QList<QVariant>{9, 3, 1, 150, 15}));
+  EXPECT_EQ(moves.last().at(1).value<Qt::MouseButtons>(), Qt::LeftButton | Qt::RightButton);
+  EXPECT_EQ(moves.last().at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+  EXPECT_EQ(moves.last().at(3).toPoint(), QPoint(150, 15));
 }
 
 // --- ribbon button: look -------------------------------------------------

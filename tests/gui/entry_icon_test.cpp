@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <filesystem>
 
-#include "bar/launcher/entry_icon.h"
+#include "common/entry_icon.h"
 #include "settings/debug_log.h"
 #include "tests/gui/icon_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "bar/dialogs/frm_win_exit.h"
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"
@@ -66,7 +66,7 @@ class ExitDialogTest : public testing::Test {
   }
 
   bool AnyTimerRunning() const {
-    return bar_->tmrMain.isActive() || bar_->tmrToolTips.isActive() || bar_->tmrAlarm.isActive();
+    return bar_->panels().tmrMain.isActive() || bar_->tips().tmrToolTips.isActive() || bar_->alarm().tmrAlarm.isActive();
   }
   static std::int32_t Stored(const char* name) {
     std::int32_t value = -1;
@@ -85,7 +85,7 @@ class ExitDialogTest : public testing::Test {
 };
 
 TEST_F(ExitDialogTest, HasTheDesignsCaptionsPlacesAndFont) {
-  frmWinExit dialog(*bar_);
+  frmWinExit dialog(bar_.get(), [] {});
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Windowsの終了"));
   EXPECT_EQ(dialog.size(), QSize(262, 105));  // 4020 twips wide less the frame; the cancel button fits
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
@@ -106,12 +106,12 @@ TEST_F(ExitDialogTest, CancelChangesNothing) {
   // Where an earlier run left the bar, not where it is now.
   registry::SetNumber(ResumeKey, "X", 450);
   registry::SetNumber(ResumeKey, "Y", 300);
-  bar_->tmrAlarm.start(1000);  // an armed alarm
+  bar_->alarm().tmrAlarm.start(1000);  // an armed alarm
   Choose(2);
   EXPECT_FALSE(request_);
-  EXPECT_TRUE(bar_->tmrMain.isActive());
-  EXPECT_TRUE(bar_->tmrToolTips.isActive());
-  EXPECT_TRUE(bar_->tmrAlarm.isActive());
+  EXPECT_TRUE(bar_->panels().tmrMain.isActive());
+  EXPECT_TRUE(bar_->tips().tmrToolTips.isActive());
+  EXPECT_TRUE(bar_->alarm().tmrAlarm.isActive());
   EXPECT_EQ(Stored("X"), 450);
   EXPECT_EQ(Stored("Y"), 300);
   EXPECT_FALSE(bar_->IsUnloaded());
@@ -124,9 +124,9 @@ TEST_F(ExitDialogTest, StopsTheTimersAndStoresThePlaceBeforeTheRequest) {
   } cases[] = {{0, SessionEnd::Shutdown}, {1, SessionEnd::Restart}};
   for (const auto& c : cases) {
     request_.reset();
-    bar_->tmrMain.start(1000);
-    bar_->tmrToolTips.start(1000);
-    bar_->tmrAlarm.start(1000);
+    bar_->panels().tmrMain.start(1000);
+    bar_->tips().tmrToolTips.start(1000);
+    bar_->alarm().tmrAlarm.start(1000);
     bar_->HelpFileName = QStringLiteral(VESK_HELP_FILE);
     ASSERT_TRUE(help::ShowKeywordIndex(bar_->HelpFileName, QString()));
     Choose(c.button);

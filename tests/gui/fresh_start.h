@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/registry/registry.h"
 #include "settings/debug_log.h"
 #include "settings/entry_store.h"

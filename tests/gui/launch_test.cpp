@@ -6,8 +6,8 @@
 #include <QTest>
 #include <memory>
 
-#include "bar/launcher/tooltips.h"
-#include "bar/main/frm_vesk.h"
+#include "bar/tips/tip_controller.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/message_box.h"
 #include "settings/debug_log.h"
@@ -57,7 +57,7 @@ class LaunchTest : public testing::Test {
     CloseRegistryTree();
   }
 
-  void ClickButton(int index) { QTest::mouseClick(bar_->rbnIcon[index], Qt::LeftButton); }
+  void ClickButton(int index) { QTest::mouseClick(bar_->launcher().rbnIcon[index], Qt::LeftButton); }
 };
 
 TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
@@ -67,14 +67,14 @@ TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
   ASSERT_EQ(bar_->entries().Store(28, {.Command = "  \"" + recorder_.string() + "\" one \"two words\"  ",
                                        .Path = "  " + folder.string() + " "}),
             registry::kSuccess);
-  QTest::mouseClick(bar_->rbnPage[3], Qt::LeftButton);
+  QTest::mouseClick(bar_->launcher().rbnPage[3], Qt::LeftButton);
   ClickButton(7);
   const auto recorded = testsupport::WaitForRecording(out_);
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, recorder_.string());
   EXPECT_EQ(recorded->arguments, (std::vector<std::string>{"one", "two words"}));
   EXPECT_EQ(recorded->folder, folder.string());
-  EXPECT_FALSE(bar_->rbnIcon[7]->value());
+  EXPECT_FALSE(bar_->launcher().rbnIcon[7]->value());
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -96,19 +96,19 @@ TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
                            {QString::fromUtf8("プログラムが起動できません。"), "Vesk", platform::MessageIcon::None}}));
   EXPECT_NE(debug_log::Text().find("/nonexistent/tool: No such file or directory"), std::string::npos)
       << debug_log::Text();
-  EXPECT_FALSE(bar_->rbnIcon[5]->value());
+  EXPECT_FALSE(bar_->launcher().rbnIcon[5]->value());
 }
 
 TEST_F(LaunchTest, ALaunchHidesTheTipFirstButAnEmptyCommandLeavesIt) {
-  ShowToolTip("tip", QColor(255, 255, 192));
-  ASSERT_TRUE(TipWindowShown());
+  bar_->tips().ShowToolTip("tip", QColor(255, 255, 192));
+  ASSERT_TRUE(bar_->tips().TipWindowShown());
   ClickButton(1);  // empty command: nothing happens
-  EXPECT_TRUE(TipWindowShown());
+  EXPECT_TRUE(bar_->tips().TipWindowShown());
   ASSERT_EQ(bar_->entries().Store(1, {.Command = "/nonexistent/tool"}), registry::kSuccess);
-  ShowToolTip("tip", QColor(255, 255, 192));
+  bar_->tips().ShowToolTip("tip", QColor(255, 255, 192));
   ClickButton(0);
-  EXPECT_FALSE(TipWindowShown());
-  EXPECT_FALSE(TipWindow()->isVisible());
+  EXPECT_FALSE(bar_->tips().TipWindowShown());
+  EXPECT_FALSE(bar_->tips().TipWindow()->isVisible());
 }
 
 TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
@@ -117,8 +117,8 @@ TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
   ClickButton(2);
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(debug_log::Text(), "");
-  EXPECT_FALSE(bar_->rbnIcon[1]->value());
-  EXPECT_FALSE(bar_->rbnIcon[2]->value());
+  EXPECT_FALSE(bar_->launcher().rbnIcon[1]->value());
+  EXPECT_FALSE(bar_->launcher().rbnIcon[2]->value());
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bar/launcher/tooltips.h"
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
@@ -51,8 +50,6 @@ class LauncherTest : public testing::Test {
     });
   }
   void TearDown() override {
-    vesk::HideToolTip();
-    vesk::SetPointerProbe(nullptr);
     platform::SetMessageBoxHandler(nullptr);
     vesk::CloseRegistryTree();
   }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 
 int main(int argc, char** argv) {
   for (const char* name : {"QT_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",

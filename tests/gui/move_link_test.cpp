@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "bar/main/frm_loading.h"
-#include "bar/main/frm_vesk.h"
+#include "common/frm_loading.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
@@ -79,30 +79,30 @@ class MoveLinkTest : public testing::Test {
         if (shown.isEmpty() || shown.back() != screen->lblMsg->text()) shown << screen->lblMsg->text();
     });
     watcher.start();
-    emit bar.lblLink->LinkNotify();
+    emit bar.link().lblLink->LinkNotify();
     return shown;
   }
 };
 
 TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
   auto bar = StartBar();
-  EXPECT_EQ(bar->lblLink->linkTopic(), "VeskMove|frmMove");
-  EXPECT_EQ(bar->lblLink->linkItem(), "lblLink");
-  EXPECT_EQ(bar->lblLink->linkMode(), ddelink::kLinkNone);
-  EXPECT_EQ(bar->lblLink->text(), "Link");
-  EXPECT_FALSE(bar->lblLink->isVisible());
+  EXPECT_EQ(bar->link().lblLink->linkTopic(), "VeskMove|frmMove");
+  EXPECT_EQ(bar->link().lblLink->linkItem(), "lblLink");
+  EXPECT_EQ(bar->link().lblLink->linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(bar->link().lblLink->text(), "Link");
+  EXPECT_FALSE(bar->link().lblLink->isVisible());
 }
 
 TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
-  bar->rbnPage[5]->click();
-  const QImage currentMarker = bar->rbnPage[5]->picture().toImage();
+  bar->launcher().rbnPage[5]->click();
+  const QImage currentMarker = bar->launcher().rbnPage[5]->picture().toImage();
   const QColor back = bar->pnlBack->backColor();
   // Set and switched on in this run, stored only when the bar closes.
-  bar->AlarmTime = "07:30";
-  bar->cm3Alarm[1]->click();
-  ASSERT_TRUE(bar->tmrAlarm.isActive());
+  bar->alarm().AlarmTime = "07:30";
+  bar->alarm().cm3Alarm[1]->click();
+  ASSERT_TRUE(bar->alarm().tmrAlarm.isActive());
 
   // The utility moved entry 12 (page 2) to entry 45 (page 5, button 4) and
   // the bar's colour was changed by hand meanwhile.
@@ -114,25 +114,25 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   registry::CloseKey(general);
 
   EXPECT_EQ(ReloadWatchingTheScreen(*bar), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
-  EXPECT_EQ(bar->CurrentPage, 5);
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[4]->picture()), QColor(Qt::red).rgb());
-  EXPECT_EQ(bar->rbnIcon[4]->accessibleName(), "Moved");
-  EXPECT_EQ(bar->rbnPage[5]->picture().toImage(), currentMarker);
+  EXPECT_EQ(bar->launcher().CurrentPage, 5);
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[4]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar->launcher().rbnIcon[4]->accessibleName(), "Moved");
+  EXPECT_EQ(bar->launcher().rbnPage[5]->picture().toImage(), currentMarker);
   EXPECT_EQ(bar->entries().entry(45).Title, "Moved");
   // Every section is read again; the appearance and the timers stay as they
   // were, and so does what this run holds: its alarm above all.
   EXPECT_EQ(bar->settings().record().General.BackColor, 0x00FF00);
   EXPECT_EQ(bar->pnlBack->backColor(), back);
-  EXPECT_EQ(bar->AlarmEnabled, 1);
-  EXPECT_EQ(bar->AlarmTime, "07:30");
-  EXPECT_TRUE(bar->tmrAlarm.isActive());
-  EXPECT_TRUE(bar->tmrMain.isActive());
+  EXPECT_EQ(bar->alarm().AlarmEnabled, 1);
+  EXPECT_EQ(bar->alarm().AlarmTime, "07:30");
+  EXPECT_TRUE(bar->alarm().tmrAlarm.isActive());
+  EXPECT_TRUE(bar->panels().tmrMain.isActive());
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
   auto bar = StartBar();
-  bar->ReloadGapMs = 100;
+  bar->link().ReloadGapMs = 100;
   int screens = 0;
   int nested = 0;
   QObject* seen = nullptr;
@@ -148,10 +148,10 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
     seen = screen;
     QObject::connect(screen, &QObject::destroyed, [&] { seen = nullptr; });
     // The first screen is up: the utility's notice comes again.
-    if (++screens == 1) emit bar->lblLink->LinkNotify();
+    if (++screens == 1) emit bar->link().lblLink->LinkNotify();
   });
   watcher.start();
-  emit bar->lblLink->LinkNotify();
+  emit bar->link().lblLink->LinkNotify();
   EXPECT_EQ(screens, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return screens == 2 && !QApplication::activeModalWidget(); }, 3000));
   EXPECT_EQ(nested, 1);
@@ -163,14 +163,14 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
 // reload at a time with a pause after each, so the bar answers in between.
 TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
   auto bar = StartBar();
-  bar->ReloadGapMs = 500;
+  bar->link().ReloadGapMs = 500;
   int screens = 0;
   int samples = 0;
   int free = 0;
   QObject* seen = nullptr;
   QTimer flood;
   flood.setInterval(2);
-  QObject::connect(&flood, &QTimer::timeout, [&] { emit bar->lblLink->LinkNotify(); });
+  QObject::connect(&flood, &QTimer::timeout, [&] { emit bar->link().lblLink->LinkNotify(); });
   QTimer watcher;
   watcher.setInterval(10);
   QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -203,19 +203,19 @@ TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   SetPageValue("PageChangeAccelerate", 1);
   CloseRegistryTree();
   auto bar = StartBar();
-  ASSERT_EQ(bar->imlIconList.size(), 150u);
-  bar->ReloadGapMs = 10;
+  ASSERT_EQ(bar->launcher().imlIconList.size(), 150u);
+  bar->link().ReloadGapMs = 10;
   auto reload = [&] {
-    emit bar->lblLink->LinkNotify();
+    emit bar->link().lblLink->LinkNotify();
     QTest::qWait(50);  // past the pause, so that the next notice reloads at once
   };
 
   for (int n = 0; n < 3; ++n) reload();
   WriteAsTheUtility(150, {"Last", "", "", green, 0});
   reload();
-  EXPECT_EQ(bar->imlIconList.size(), 150u);
-  bar->rbnPage[15]->click();
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[9]->picture()), QColor(Qt::green).rgb());
+  EXPECT_EQ(bar->launcher().imlIconList.size(), 150u);
+  bar->launcher().rbnPage[15]->click();
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[9]->picture()), QColor(Qt::green).rgb());
 }
 
 TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCannotLink) {
@@ -224,27 +224,27 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
   const fs::path out = store_.dir() / "recording";
   setenv("REC_OUT", out.c_str(), 1);
   auto bar = StartBar();
-  bar->lblLink->setBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-session-bus"));
+  bar->link().lblLink->setBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-session-bus"));
 
-  bar->StartMoveUtility();
+  bar->link().StartMoveUtility();
   const auto recorded = testsupport::WaitForRecording(out);
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, utility.string());
   EXPECT_EQ(recorded->arguments, std::vector<std::string>{"DDE"});
   fs::remove(out);
-  bar->StartMoveUtility();
+  bar->link().StartMoveUtility();
   EXPECT_TRUE(testsupport::WaitForRecording(out));
   unsetenv("REC_OUT");
 
   EXPECT_EQ(messages_,
             std::vector<QString>{QString::fromUtf8(
                 "ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。")});
-  EXPECT_EQ(bar->lblLink->linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(bar->link().lblLink->linkMode(), ddelink::kLinkNone);
 }
 
 TEST_F(MoveLinkTest, AUtilityThatCannotStartIsReported) {
   auto bar = StartBar();  // no VeskMove in the bar's folder, nor on PATH
-  bar->StartMoveUtility();
+  bar->link().StartMoveUtility();
   EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("プログラムが起動できません。")});
 }
 

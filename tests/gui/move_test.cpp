@@ -14,7 +14,7 @@
 #include <chrono>
 #include <memory>
 
-#include "bar/main/frm_loading.h"
+#include "common/frm_loading.h"
 #include "move/frm_move.h"
 #include "move/program.h"
 #include "platform/controls/picture_box.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "bar/panels/resource_probe.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
@@ -53,7 +53,7 @@ class ObservedBarTest : public testing::Test {
 
   void StartBar() {
     bar_ = testsupport::StartBar();
-    bar_->tmrMain.stop();
+    bar_->panels().tmrMain.stop();
   }
   // What the bar's settings hold, changed as a load of other values would.
   void Change(const std::function<void(vesk::SettingsRecord&)>& change) {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "bar/launcher/tooltips.h"
+#include "bar/tips/tip_controller.h"
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
 #include "probe/resource_figures.h"
@@ -63,10 +63,10 @@ QString AccessibleName(QWidget* widget) {
 }
 
 TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
-  bar_->tmrMain_Timer();
-  EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
-  EXPECT_EQ(bar_->pnlTime->caption(), "12:05 am");
-  const QString memory = bar_->pnlMemory->caption();
+  bar_->panels().tmrMain_Timer();
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), "5/3 Sat");
+  EXPECT_EQ(bar_->panels().pnlTime->caption(), "12:05 am");
+  const QString memory = bar_->panels().pnlMemory->caption();
   ASSERT_TRUE(memory.endsWith('M')) << memory.toStdString();
   EXPECT_NEAR(memory.chopped(1).toLong(), AvailableKiB() / 1024.0, 2);
 
@@ -76,9 +76,9 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
     settings.Memory.Mode = 1;
   });
   now_.hour = 13;
-  bar_->tmrMain_Timer();
-  EXPECT_EQ(bar_->pnlDate->caption(), QString::fromUtf8("5/3(土)"));
-  EXPECT_EQ(bar_->pnlTime->caption(), "13.05");
+  bar_->panels().tmrMain_Timer();
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), QString::fromUtf8("5/3(土)"));
+  EXPECT_EQ(bar_->panels().pnlTime->caption(), "13.05");
   const long total = [] {
     std::istringstream lines(ReadAll("/proc/meminfo"));
     std::string key;
@@ -86,10 +86,10 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
     lines >> key >> value;  // MemTotal comes first
     return value;
   }();
-  EXPECT_TRUE(bar_->pnlMemory->caption().startsWith("M: "));
-  EXPECT_NEAR(bar_->pnlMemory->caption().mid(3).chopped(1).toLong(), 100.0 * AvailableKiB() / total, 2);
+  EXPECT_TRUE(bar_->panels().pnlMemory->caption().startsWith("M: "));
+  EXPECT_NEAR(bar_->panels().pnlMemory->caption().mid(3).chopped(1).toLong(), 100.0 * AvailableKiB() / total, 2);
   // Screen readers read the live values.
-  for (controls::Panel3D* panel : {bar_->pnlMemory, bar_->pnlDate, bar_->pnlTime})
+  for (controls::Panel3D* panel : {bar_->panels().pnlMemory, bar_->panels().pnlDate, bar_->panels().pnlTime})
     EXPECT_EQ(AccessibleName(panel), panel->caption());
 
   // Time mode 2 and memory type 3 leave their captions alone; hidden panels are still written.
@@ -103,10 +103,10 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
   now_.month = 12;
   now_.day = 28;
   now_.weekday = 0;
-  bar_->tmrMain_Timer();
-  EXPECT_EQ(bar_->pnlTime->caption(), "13.05");
-  EXPECT_TRUE(bar_->pnlMemory->caption().startsWith("M: "));
-  EXPECT_EQ(bar_->pnlDate->caption(), QString::fromUtf8("12/28(日)"));
+  bar_->panels().tmrMain_Timer();
+  EXPECT_EQ(bar_->panels().pnlTime->caption(), "13.05");
+  EXPECT_TRUE(bar_->panels().pnlMemory->caption().startsWith("M: "));
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), QString::fromUtf8("12/28(日)"));
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -125,13 +125,13 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
 
   // Class 0 is recorded and shown at start: a green reading writes no colour.
   const QColor green = controls::ColorFromBgr(0x8000);
-  EXPECT_EQ(bar_->pnlResource[0]->foreColor(), green);
-  bar_->pnlResource[0]->setForeColor(Qt::blue);  // shows whether the tick writes
-  bar_->tmrMain_Timer();
-  EXPECT_EQ(bar_->pnlResource[0]->caption(), QString("G: %1%").arg(*files));
-  EXPECT_TRUE(bar_->pnlResource[1]->caption().startsWith("U: "));
-  EXPECT_EQ(bar_->pnlResource[0]->foreColor(), QColor(Qt::blue));
-  EXPECT_EQ(AccessibleName(bar_->pnlResource[0]), bar_->pnlResource[0]->caption());
+  EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), green);
+  bar_->panels().pnlResource[0]->setForeColor(Qt::blue);  // shows whether the tick writes
+  bar_->panels().tmrMain_Timer();
+  EXPECT_EQ(bar_->panels().pnlResource[0]->caption(), QString("G: %1%").arg(*files));
+  EXPECT_TRUE(bar_->panels().pnlResource[1]->caption().startsWith("U: "));
+  EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), QColor(Qt::blue));
+  EXPECT_EQ(AccessibleName(bar_->panels().pnlResource[0]), bar_->panels().pnlResource[0]->caption());
 
   // The same value against moved thresholds: yellow, red, then green again.
   struct Step {
@@ -143,9 +143,9 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
       settings.Resource.ResourceYellow = step.yellow;
       settings.Resource.ResourceRed = step.red;
     });
-    bar_->tmrMain_Timer();
-    EXPECT_EQ(bar_->pnlResource[0]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
-    EXPECT_EQ(bar_->pnlResource[1]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
+    bar_->panels().tmrMain_Timer();
+    EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
+    EXPECT_EQ(bar_->panels().pnlResource[1]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
   }
 
   // One panel: the system figure; the second panel is hidden and left alone.
@@ -153,9 +153,9 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
     settings.Resource.Mode = 0;
   });
   bar_->PanelArrange();
-  bar_->tmrMain_Timer();
-  EXPECT_TRUE(bar_->pnlResource[0]->caption().startsWith("S: "));
-  EXPECT_FALSE(bar_->pnlResource[1]->isVisible());
+  bar_->panels().tmrMain_Timer();
+  EXPECT_TRUE(bar_->panels().pnlResource[0]->caption().startsWith("S: "));
+  EXPECT_FALSE(bar_->panels().pnlResource[1]->isVisible());
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -165,40 +165,40 @@ TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
   });
   bar_->PanelArrange();
   const int withPanel = bar_->height();
-  bar_->pnlDate->setCaption("before");
-  EXPECT_EQ(bar_->pnlResource[0]->caption(), "") << "no made-up reading before the first";
-  bar_->tmrMain_Timer();
+  bar_->panels().pnlDate->setCaption("before");
+  EXPECT_EQ(bar_->panels().pnlResource[0]->caption(), "") << "no made-up reading before the first";
+  bar_->panels().tmrMain_Timer();
   QApplication::processEvents();  // the box comes once the tick has returned
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
   EXPECT_EQ(bar_->settings().record().Resource.Visible, 0);
-  EXPECT_FALSE(bar_->pnlResource[0]->isVisible());
+  EXPECT_FALSE(bar_->panels().pnlResource[0]->isVisible());
   EXPECT_LT(bar_->height(), withPanel);
-  EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), "before");  // the rest of that tick is skipped
 
-  bar_->tmrMain_Timer();
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   QApplication::processEvents();
   EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), "5/3 Sat");
 }
 
 TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
-  bar_->pnlDate->setCaption("before");
+  bar_->panels().pnlDate->setCaption("before");
   platform::SetClockHandler([]() -> platform::LocalTime {
     throw std::system_error(ENOENT, std::generic_category(), "no clock");
   });
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   QApplication::processEvents();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "2 no clock: No such file or directory");
-  EXPECT_EQ(bar_->pnlDate->caption(), "before");  // the rest of that tick is skipped
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), "before");  // the rest of that tick is skipped
 
   platform::SetClockHandler([this] { return now_; });
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   QApplication::processEvents();
   EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(bar_->pnlDate->caption(), "5/3 Sat");
+  EXPECT_EQ(bar_->panels().pnlDate->caption(), "5/3 Sat");
 }
 
 // The failure box stands as a modal box does, in a loop of its own: the
@@ -214,15 +214,15 @@ TEST_F(PanelsTest, TheMainTimerTicksOnWhileItsFailureBoxStands) {
   platform::SetMessageBoxHandler([&](const QString& text, const QString&, platform::MessageIcon) {
     messages_.push_back(text);
     failing = 1;  // another failure while the box stands
-    const auto counting = QObject::connect(&bar_->tmrMain, &QTimer::timeout, [&] { ++ticksWhileShown; });
+    const auto counting = QObject::connect(&bar_->panels().tmrMain, &QTimer::timeout, [&] { ++ticksWhileShown; });
     (void)QTest::qWaitFor([&] { return ticksWhileShown >= 4; }, 2000);
     QObject::disconnect(counting);
-    dateWhileShown = bar_->pnlDate->caption();
+    dateWhileShown = bar_->panels().pnlDate->caption();
   });
-  bar_->pnlDate->setCaption("before");
-  bar_->tmrMain.start(20);
+  bar_->panels().pnlDate->setCaption("before");
+  bar_->panels().tmrMain.start(20);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.empty() && !dateWhileShown.isEmpty(); }, 3000));
-  bar_->tmrMain.stop();
+  bar_->panels().tmrMain.stop();
   EXPECT_GE(ticksWhileShown, 4);
   EXPECT_EQ(dateWhileShown, "5/3 Sat");
   EXPECT_EQ(messages_.size(), 1u) << "the failure while the box stood added no second box";
@@ -237,10 +237,10 @@ TEST_F(PanelsTest, TheTimeSignalStartsAtFiftySevenSecondsBeforeTheHour) {
   bar_->PanelArrange();
   for (int second : {56, 57, 57, 58}) {
     now_ = {.year = 2024, .month = 1, .day = 1, .weekday = 1, .hour = 10, .minute = 59, .second = second};
-    bar_->tmrMain_Timer();
+    bar_->panels().tmrMain_Timer();
   }
   now_ = {.year = 2024, .month = 1, .day = 1, .weekday = 1, .hour = 11, .minute = 0, .second = 0};
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   EXPECT_EQ(sounds_, (std::vector<std::string>{"/sounds/TIME.WAV", "/sounds/TIME.WAV"}));
 
   Change([&](SettingsRecord& settings) {
@@ -249,7 +249,7 @@ TEST_F(PanelsTest, TheTimeSignalStartsAtFiftySevenSecondsBeforeTheHour) {
   now_.hour = 11;
   now_.minute = 59;
   now_.second = 57;
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   EXPECT_EQ(sounds_.size(), 2u);
 }
 
@@ -262,26 +262,26 @@ TEST_F(PanelsTest, TopmostFollowsDisplayTopAndGivesWayToATip) {
   Change([&](SettingsRecord& settings) {
     settings.General.DisplayTop = 1;
   });
-  bar_->TipsTimerTicked = 1;  // the tooltip timer ticks every second, a tip or not
-  bar_->tmrMain_Timer();
+  bar_->tips().TipsTimerTicked = 1;  // the tooltip timer ticks every second, a tip or not
+  bar_->panels().tmrMain_Timer();
   EXPECT_TRUE(topmost());
-  EXPECT_EQ(bar_->TipsTimerTicked, 0);  // read and cleared
-  bar_->tmrMain_Timer();
+  EXPECT_EQ(bar_->tips().TipsTimerTicked, 0);  // read and cleared
+  bar_->panels().tmrMain_Timer();
   EXPECT_TRUE(topmost());
 
-  ShowToolTip("tip", Qt::yellow);
-  bar_->TipsTimerTicked = 1;
-  bar_->tmrMain_Timer();
+  bar_->tips().ShowToolTip("tip", Qt::yellow);
+  bar_->tips().TipsTimerTicked = 1;
+  bar_->panels().tmrMain_Timer();
   EXPECT_FALSE(topmost());
-  HideToolTip();
-  bar_->TipsTimerTicked = 1;
-  bar_->tmrMain_Timer();
+  bar_->tips().HideToolTip();
+  bar_->tips().TipsTimerTicked = 1;
+  bar_->panels().tmrMain_Timer();
   EXPECT_TRUE(topmost());
 
   Change([&](SettingsRecord& settings) {
     settings.General.DisplayTop = 0;
   });
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   EXPECT_FALSE(topmost());
   // The same window all along, never re-created.
   EXPECT_EQ(bar_->windowHandle(), window);
@@ -300,16 +300,16 @@ class PaintCounter : public QObject {
 };
 
 TEST_F(PanelsTest, AnUnchangedCaptionRepaintsNothing) {
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   // The paints of showing the window are done before counting.
   ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
   QApplication::processEvents();
   PaintCounter date, time, back;
-  bar_->pnlDate->installEventFilter(&date);
-  bar_->pnlTime->installEventFilter(&time);
+  bar_->panels().pnlDate->installEventFilter(&date);
+  bar_->panels().pnlTime->installEventFilter(&time);
   bar_->pnlBack->installEventFilter(&back);
   for (int i = 0; i < 3; ++i) {
-    bar_->tmrMain_Timer();
+    bar_->panels().tmrMain_Timer();
     QApplication::processEvents();
   }
   EXPECT_EQ(date.paints, 0);
@@ -317,7 +317,7 @@ TEST_F(PanelsTest, AnUnchangedCaptionRepaintsNothing) {
   EXPECT_EQ(back.paints, 0);
 
   now_.minute = 6;
-  bar_->tmrMain_Timer();
+  bar_->panels().tmrMain_Timer();
   QApplication::processEvents();
   EXPECT_EQ(time.paints, 1);
   EXPECT_EQ(date.paints, 0);

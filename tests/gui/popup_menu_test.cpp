@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "bar/dialogs/frm_about.h"
-#include "bar/main/frm_vesk.h"
+#include "tests/gui/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"
@@ -59,38 +59,41 @@ class PopUpMenuTest : public testing::Test {
 };
 
 TEST_F(PopUpMenuTest, FiveItemsWithTheirCaptionsAndF1OnTheHelpItem) {
-  EXPECT_EQ(bar_->mnuPopUp->title(), QString::fromUtf8("ﾎﾟｯﾌﾟｱｯﾌﾟ(&P)"));
-  ASSERT_EQ(bar_->mnuPopUp->actions().size(), 5);
+  EXPECT_EQ(bar_->menu().mnuPopUp->title(), QString::fromUtf8("ﾎﾟｯﾌﾟｱｯﾌﾟ(&P)"));
+  ASSERT_EQ(bar_->menu().mnuPopUp->actions().size(), 5);
   const char* const captions[] = {"ﾕｰｻﾞｰ設定(&S)...", "ｱﾌﾟﾘｹｰｼｮﾝ登録移動(&M)", "ﾍﾙﾌﾟ目次(&H)", "ﾊﾞｰｼﾞｮﾝ情報(&A)...",
                                   "Veskの終了(&X)"};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(bar_->mnuPopUp->actions()[i], bar_->mnuPopUpItem[i]);
-    EXPECT_EQ(bar_->mnuPopUpItem[i]->text(), QString::fromUtf8(captions[i])) << i;
-    EXPECT_EQ(bar_->mnuPopUpItem[i]->shortcut(), i == 2 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << i;
+    EXPECT_EQ(bar_->menu().mnuPopUp->actions()[i], bar_->menu().mnuPopUpItem[i]);
+    EXPECT_EQ(bar_->menu().mnuPopUpItem[i]->text(), QString::fromUtf8(captions[i])) << i;
+    EXPECT_EQ(bar_->menu().mnuPopUpItem[i]->shortcut(), i == 2 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << i;
   }
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(bar_->mnuPopUpItem[i]->isEnabled()) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(bar_->menu().mnuPopUpItem[i]->isEnabled()) << i;
 }
 
 TEST_F(PopUpMenuTest, TheOptionButtonOpensTheMenuAtThePointer) {
-  QCursor::setPos(bar_->mapToGlobal(QPoint(20, bar_->cm3Option->y() + 5)));
-  QTest::mouseClick(bar_->cm3Option, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar_->mnuPopUp->isVisible(); }, 2000));
-  EXPECT_EQ(bar_->mnuPopUp->pos(), QCursor::pos());
-  bar_->mnuPopUp->hide();
+  QCursor::setPos(bar_->mapToGlobal(QPoint(20, bar_->menu().cm3Option->y() + 5)));
+  QTest::mouseClick(bar_->menu().cm3Option, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar_->menu().mnuPopUp->isVisible(); }, 2000));
+  EXPECT_EQ(bar_->menu().mnuPopUp->pos(), QCursor::pos());
+  bar_->menu().mnuPopUp->hide();
 }
 
 TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownClosesIt) {
-  bar_->mnuPopUpItem[2]->trigger();
+  bar_->menu().mnuPopUpItem[2]->trigger();
   ASSERT_TRUE(HelpShowsItsIndex());
   help::HelpWindow* window = help::Window();
   window->close();
 
-  // F1 typed while the bar itself has the focus, and while a control has it.
+  // F1 typed while the bar itself has the focus, and while a control has
+  // it; the bar is the active window, as after a click on it.
+  bar_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(bar_.get()));
   QTest::keyClick(bar_.get(), Qt::Key_F1);
   EXPECT_TRUE(HelpShowsItsIndex());
   EXPECT_EQ(help::Window(), window);
   window->tabs->setCurrentIndex(help::HelpWindow::kContentsTab);
-  QTest::keyClick(bar_->cm3Option, Qt::Key_F1);
+  QTest::keyClick(bar_->menu().cm3Option, Qt::Key_F1);
   EXPECT_TRUE(HelpShowsItsIndex());
   EXPECT_EQ(help::Window(), window);
   // F1 with a modifier is no help key.
@@ -106,7 +109,7 @@ TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownCloses
 
 TEST_F(PopUpMenuTest, AMissingHelpFileIsReportedOnce) {
   bar_->HelpFileName = QString::fromStdString((cache_ / "Vesk.qch").string());
-  bar_->mnuPopUpItem[2]->trigger();
+  bar_->menu().mnuPopUpItem[2]->trigger();
   EXPECT_EQ(help::Window(), nullptr);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(bar_->HelpFileName));
@@ -126,14 +129,14 @@ TEST_F(PopUpMenuTest, TheVersionItemOpensTheAboutBoxModally) {
   QTimer::singleShot(5000, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
-  bar_->mnuPopUpItem[3]->trigger();
+  bar_->menu().mnuPopUpItem[3]->trigger();
   EXPECT_EQ(opened, "Vesk");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PopUpMenuTest, TheSettingsItemOpensTheSettingsDialogModally) {
   QString opened;
-  testsupport::WithModal([&] { bar_->mnuPopUpItem[0]->trigger(); },
+  testsupport::WithModal([&] { bar_->menu().mnuPopUpItem[0]->trigger(); },
                          [&](QWidget* modal) {
                            opened = modal->windowTitle();
                            modal->close();
@@ -142,8 +145,8 @@ TEST_F(PopUpMenuTest, TheSettingsItemOpensTheSettingsDialogModally) {
 }
 
 TEST_F(PopUpMenuTest, TheExitItemRunsTheShutdownOnce) {
-  bar_->mnuPopUpItem[2]->trigger();
-  bar_->mnuPopUpItem[4]->trigger();
+  bar_->menu().mnuPopUpItem[2]->trigger();
+  bar_->menu().mnuPopUpItem[4]->trigger();
   EXPECT_TRUE(bar_->IsUnloaded());
   EXPECT_EQ(endProcessCalls_, 1);
   EXPECT_EQ(help::Window(), nullptr);

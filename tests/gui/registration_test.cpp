@@ -121,7 +121,7 @@ class DropTest : public LauncherTest {
     QMimeData data;
     if (!urls.isEmpty()) data.setUrls(urls);
     if (!text.isEmpty()) data.setText(text);
-    controls::RibbonButton* button = bar.rbnIcon[i];
+    controls::RibbonButton* button = bar.launcher().rbnIcon[i];
     const QPoint centre = button->rect().center();
     DragResult result;
     QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::NoModifier);
@@ -137,7 +137,7 @@ class DropTest : public LauncherTest {
     return result;
   }
   static void MoveOver(frmVesk& bar, int i) {
-    QTest::mouseMove(bar.rbnIcon[i], bar.rbnIcon[i]->rect().center() + QPoint(1, 1));
+    QTest::mouseMove(bar.launcher().rbnIcon[i], bar.launcher().rbnIcon[i]->rect().center() + QPoint(1, 1));
     QApplication::processEvents();
   }
   static QUrl File(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
@@ -154,18 +154,18 @@ TEST_F(DropTest, AFileDroppedOnAButtonBecomesItsEntryAtTheNextMovement) {
   EXPECT_TRUE(result.entered);
   EXPECT_TRUE(result.dropped);
   EXPECT_EQ(result.action, Qt::CopyAction);
-  EXPECT_EQ(bar->DropPending, 1);
-  EXPECT_EQ(bar->DroppedPath, red);
+  EXPECT_EQ(bar->launcher().DropPending, 1);
+  EXPECT_EQ(bar->launcher().DroppedPath, red);
   EXPECT_EQ(StoredEntry(3).Title, "Old") << "the drop alone writes nothing";
 
   MoveOver(*bar, 2);
   const LauncherEntry expected{"red tool", red, store_.dir().string(), red, 0};
-  EXPECT_EQ(bar->DropPending, 0);
-  EXPECT_EQ(bar->SelectedEntry, 3);
+  EXPECT_EQ(bar->launcher().DropPending, 0);
+  EXPECT_EQ(bar->launcher().SelectedEntry, 3);
   EXPECT_EQ(bar->entries().entry(3), expected);
   EXPECT_EQ(StoredEntry(3), expected);
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[2]->picture()), QColor(Qt::red).rgb());
-  EXPECT_EQ(bar->rbnIcon[2]->accessibleName(), "red tool");
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[2]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar->launcher().rbnIcon[2]->accessibleName(), "red tool");
   EXPECT_TRUE(messages_.empty());
 
   // Ordinary movement afterwards registers nothing.
@@ -181,7 +181,7 @@ TEST_F(DropTest, OnlyLocalFilesAndFoldersAreTaken) {
   EXPECT_FALSE(Drag(*bar, 0, {QUrl("https://example.org/a"), File("/etc/hostname")}).entered);
   EXPECT_FALSE(Drag(*bar, 0, {}, Qt::CopyAction, "/etc/hostname").entered);
   EXPECT_FALSE(Drag(*bar, 0, {File("/etc/hostname")}, Qt::MoveAction).entered) << "a move only is refused";
-  EXPECT_EQ(bar->DropPending, 0);
+  EXPECT_EQ(bar->launcher().DropPending, 0);
 
   // A folder, as a file window names it with a trailing separator; a
   // source that offers only a link.
@@ -201,30 +201,30 @@ TEST_F(DropTest, TheNextButtonMovedOverGetsTheLastDrop) {
   auto bar = StartBar();
   Drag(*bar, 2, {File(first)});
   Drag(*bar, 2, {File(second)});
-  bar->rbnPage[2]->click();
+  bar->launcher().rbnPage[2]->click();
   MoveOver(*bar, 5);
-  EXPECT_EQ(bar->SelectedEntry, 16);
+  EXPECT_EQ(bar->launcher().SelectedEntry, 16);
   EXPECT_EQ(StoredEntry(16).Command, second);
   EXPECT_EQ(StoredEntry(3), LauncherEntry{});
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[5]->picture()), QColor(Qt::blue).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[5]->picture()), QColor(Qt::blue).rgb());
 }
 
 TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   auto bar = StartBar();
   testsupport::ChangeSettings(bar->settings(), [](SettingsRecord& settings) { settings.Page.PageChangeAccelerate = 1; });
-  bar->imlIconList.clear();
-  for (int n = 1; n <= kEntryCount; ++n) bar->LoadEntryIcon(n);
+  bar->launcher().imlIconList.clear();
+  for (int n = 1; n <= kEntryCount; ++n) bar->launcher().LoadEntryIcon(n);
 
   Drag(*bar, 9, {File(green)});
   MoveOver(*bar, 9);
-  ASSERT_EQ(bar->imlIconList.size(), 150u);
-  EXPECT_EQ(CentrePixel(bar->imlIconList[9]), QColor(Qt::green).rgb());
-  EXPECT_EQ(CentrePixel(bar->imlIconList[8]), IconCanvasColor.rgb());
+  ASSERT_EQ(bar->launcher().imlIconList.size(), 150u);
+  EXPECT_EQ(CentrePixel(bar->launcher().imlIconList[9]), QColor(Qt::green).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().imlIconList[8]), IconCanvasColor.rgb());
   fs::remove(green);
-  bar->rbnPage[2]->click();
-  bar->rbnPage[1]->click();
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[9]->picture()), QColor(Qt::green).rgb()) << "shown from the list";
+  bar->launcher().rbnPage[2]->click();
+  bar->launcher().rbnPage[1]->click();
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[9]->picture()), QColor(Qt::green).rgb()) << "shown from the list";
 }
 
 // The buttons show what the store holds: an entry it did not take is said
@@ -232,12 +232,12 @@ TEST_F(DropTest, WithFastPageSwitchingTheIconListIsRenewed) {
 TEST_F(DropTest, AnEntryThatCannotBeStoredIsSaidSoAndNotShown) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
-  const QRgb before = CentrePixel(bar->rbnIcon[1]->picture());
+  const QRgb before = CentrePixel(bar->launcher().rbnIcon[1]->picture());
   CloseRegistryTree();
   Drag(*bar, 1, {File(red)});
   MoveOver(*bar, 1);
   EXPECT_EQ(bar->entries().entry(2), LauncherEntry{});
-  EXPECT_EQ(CentrePixel(bar->rbnIcon[1]->picture()), before);
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), before);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
   EXPECT_EQ(messages_[0].icon, platform::MessageIcon::Error);

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "bar/main/frm_loading.h"
-#include "bar/main/frm_vesk.h"
+#include "common/frm_loading.h"
+#include "tests/gui/whole_bar.h"
 #include "bar/setup/frm_setup.h"
 #include "bar/setup/pending_values.h"
 #include "platform/controls/up_down.h"

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 #include "bar/setup/font_chooser.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/up_down.h"

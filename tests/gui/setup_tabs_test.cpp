@@ -142,18 +142,18 @@ TEST_F(SetupTest, StoredValuesTheControlsRefuseLeaveTheirDesign) {
 }
 
 TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
-  bar_->rbnPage[3]->click();
+  bar_->launcher().rbnPage[3]->click();
   auto dialog = Open();
   DragSlider(dialog->sldButtonNum, 15);
   Click(dialog->optLaunchButton[1]);
   Click(dialog->optPageButton[2]);
   dialog->cmdRenewal->click();
   EXPECT_EQ(bar_->height(), platform::TwipsToPixels(5860 + 480));  // two more rows of page buttons
-  EXPECT_TRUE(bar_->rbnPage[15]->isVisible());
-  EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), controls::kRibbon3D);
-  EXPECT_EQ(bar_->rbnPage[1]->bevelStyle(), controls::kRibbonActive);
-  EXPECT_EQ(bar_->CurrentPage, 3);
-  EXPECT_EQ(bar_->rbnPage[3]->picture().toImage(), bar_->imgRibet[1].toImage());
+  EXPECT_TRUE(bar_->launcher().rbnPage[15]->isVisible());
+  EXPECT_EQ(bar_->launcher().rbnIcon[0]->bevelStyle(), controls::kRibbon3D);
+  EXPECT_EQ(bar_->launcher().rbnPage[1]->bevelStyle(), controls::kRibbonActive);
+  EXPECT_EQ(bar_->launcher().CurrentPage, 3);
+  EXPECT_EQ(bar_->launcher().rbnPage[3]->picture().toImage(), bar_->launcher().imgRibet[1].toImage());
 }
 
 // Fewer pages than the one shown: the bar shows the last page left, with
@@ -161,24 +161,24 @@ TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
 TEST_F(SetupTest, FewerPagesThanTheOneShownShowTheLastThatRemains) {
   const std::string red = testsupport::IconFile(store_.dir(), "red.png", Qt::red);
   ASSERT_EQ(bar_->entries().Store(51, {"Fifty-one", "", "", red, 0}), registry::kSuccess);
-  bar_->rbnPage[12]->click();
+  bar_->launcher().rbnPage[12]->click();
   auto dialog = Open();
   DragSlider(dialog->sldButtonNum, 6);
   dialog->cmdRenewal->click();
-  EXPECT_EQ(bar_->CurrentPage, 6);
-  EXPECT_EQ(bar_->rbnPage[6]->picture().toImage(), bar_->imgRibet[1].toImage());
-  EXPECT_EQ(bar_->rbnPage[12]->picture().toImage(), bar_->imgRibet[0].toImage());
-  EXPECT_EQ(testsupport::CentrePixel(bar_->rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(bar_->launcher().CurrentPage, 6);
+  EXPECT_EQ(bar_->launcher().rbnPage[6]->picture().toImage(), bar_->launcher().imgRibet[1].toImage());
+  EXPECT_EQ(bar_->launcher().rbnPage[12]->picture().toImage(), bar_->launcher().imgRibet[0].toImage());
+  EXPECT_EQ(testsupport::CentrePixel(bar_->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
 }
 
 TEST_F(SetupTest, StyleChangesThenCancelLeaveTheBarAsItWas) {
-  const int style = bar_->rbnIcon[0]->bevelStyle();
+  const int style = bar_->launcher().rbnIcon[0]->bevelStyle();
   const int height = bar_->height();
   auto dialog = Open();
   Click(dialog->optLaunchButton[1]);
   DragSlider(dialog->sldButtonNum, 3);
   dialog->cmdCancel->click();
-  EXPECT_EQ(bar_->rbnIcon[0]->bevelStyle(), style);
+  EXPECT_EQ(bar_->launcher().rbnIcon[0]->bevelStyle(), style);
   EXPECT_EQ(bar_->height(), height);
   EXPECT_EQ(bar_->settings().record().Launch.ButtonStyle, 0);
 }
@@ -186,22 +186,22 @@ TEST_F(SetupTest, StyleChangesThenCancelLeaveTheBarAsItWas) {
 // Switching fast page switching on renders every icon once, through the
 // loading screen; an update with it already on does not.
 TEST_F(SetupTest, FastPageSwitchingSwitchedOnShowsTheLoadingScreenOnce) {
-  bar_->AlarmTime = "07:30";  // set in this session, stored only at the end
-  bar_->AlarmEnabled = 1;
+  bar_->alarm().AlarmTime = "07:30";  // set in this session, stored only at the end
+  bar_->alarm().AlarmEnabled = 1;
   LoadingScreenWatcher watcher;
   auto dialog = Open();
   Click(dialog->chkPageChangeAccelerate);
   dialog->cmdRenewal->click();
   EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
-  EXPECT_EQ(bar_->imlIconList.size(), 150u);
+  EXPECT_EQ(bar_->launcher().imlIconList.size(), 150u);
   EXPECT_EQ(bar_->settings().record().Page.PageChangeAccelerate, 1);
-  EXPECT_EQ(bar_->AlarmTime, "07:30");
-  EXPECT_EQ(bar_->AlarmEnabled, 1);
+  EXPECT_EQ(bar_->alarm().AlarmTime, "07:30");
+  EXPECT_EQ(bar_->alarm().AlarmEnabled, 1);
 
   dialog->cmdRenewal->click();
   dialog->cmdOk->click();
   EXPECT_EQ(watcher.messages().size(), 1);
-  EXPECT_EQ(bar_->imlIconList.size(), 150u);
+  EXPECT_EQ(bar_->launcher().imlIconList.size(), 150u);
 }
 
 }  // namespace

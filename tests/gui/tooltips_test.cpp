@@ -10,7 +10,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "bar/launcher/tip_choice.h"
+#include "bar/tips/tip_choice.h"
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
@@ -83,78 +83,78 @@ class TooltipTest : public LauncherTest {
   // the ticks that could have shown a tip, not a stretch of time.
   bool LetTheTimerTick(int n) {
     int ticks = 0;
-    const auto counting = QObject::connect(&bar_->tmrToolTips, &QTimer::timeout, [&] { ++ticks; });
+    const auto counting = QObject::connect(&bar_->tips().tmrToolTips, &QTimer::timeout, [&] { ++ticks; });
     const bool ticked = QTest::qWaitFor([&] { return ticks >= n; }, 5000);
     QObject::disconnect(counting);
     return ticked;
   }
-  static QColor TipColor() { return TipWindow()->grab().toImage().pixelColor(TipWindow()->width() - 1, 0); }
-  static QString TipText() { return TipWindow()->lblToolTip->text(); }
+  QColor TipColor() const { return bar_->tips().TipWindow()->grab().toImage().pixelColor(bar_->tips().TipWindow()->width() - 1, 0); }
+  QString TipText() const { return bar_->tips().TipWindow()->lblToolTip->text(); }
 };
 
 TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
-  QWidget* button = bar_->rbnIcon[2];
-  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown(); }));
-  EXPECT_EQ(bar_->TipsTimerTicked, 1);
+  QWidget* button = bar_->launcher().rbnIcon[2];
+  ASSERT_TRUE(PointAt(button, [this] { return bar_->tips().TipWindowShown(); }));
+  EXPECT_EQ(bar_->tips().TipsTimerTicked, 1);
   EXPECT_EQ(TipText(), "<b>Editor</b> & more") << "shown as it is written";
   EXPECT_EQ(TipColor(), QColor(255, 255, 192));
-  EXPECT_EQ(TipWindow()->lblToolTip->palette().color(QPalette::WindowText), QColor(Qt::black));
-  EXPECT_EQ(bar_->tmrToolTips.interval(), 5);
+  EXPECT_EQ(bar_->tips().TipWindow()->lblToolTip->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(bar_->tips().tmrToolTips.interval(), 5);
   const QPoint pointer = QCursor::pos();
-  const QSize label = TipWindow()->lblToolTip->size();
-  EXPECT_EQ(TipWindow()->geometry(), QRect(pointer + QPoint(-2, 18), label + QSize(4, 2)));
-  EXPECT_EQ(label, TipWindow()->lblToolTip->sizeHint());
+  const QSize label = bar_->tips().TipWindow()->lblToolTip->size();
+  EXPECT_EQ(bar_->tips().TipWindow()->geometry(), QRect(pointer + QPoint(-2, 18), label + QSize(4, 2)));
+  EXPECT_EQ(label, bar_->tips().TipWindow()->lblToolTip->sizeHint());
 
   // Resting on the button, even moving on it, places nothing anew.
-  const QRect placed = TipWindow()->geometry();
+  const QRect placed = bar_->tips().TipWindow()->geometry();
   QCursor::setPos(pointer + QPoint(6, 3));
   ASSERT_TRUE(LetTheTimerTick(5));
-  EXPECT_EQ(TipWindow()->geometry(), placed);
+  EXPECT_EQ(bar_->tips().TipWindow()->geometry(), placed);
 
   // Onto the next button, then straight onto a page button.
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipText() == "Short"; }));
-  EXPECT_LT(TipWindow()->width(), placed.width());
-  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipText() == "Office"; }, {3, 3}));
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnIcon[3], [this] { return TipText() == "Short"; }));
+  EXPECT_LT(bar_->tips().TipWindow()->width(), placed.width());
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnPage[1], [this] { return TipText() == "Office"; }, {3, 3}));
   EXPECT_EQ(TipColor(), QColor(192, 255, 192));
-  EXPECT_TRUE(TipWindowShown());
+  EXPECT_TRUE(bar_->tips().TipWindowShown());
 
   // A button without title shows no tip but keeps polling fast; off the
   // buttons the timer slows down again.
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[0], [] { return !TipWindowShown(); }));
-  EXPECT_EQ(bar_->tmrToolTips.interval(), 5);
-  ASSERT_TRUE(PointAt(bar_->pnlMemory, [this] { return bar_->tmrToolTips.interval() == 1000; }));
-  EXPECT_FALSE(TipWindowShown());
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnIcon[0], [this] { return !bar_->tips().TipWindowShown(); }));
+  EXPECT_EQ(bar_->tips().tmrToolTips.interval(), 5);
+  ASSERT_TRUE(PointAt(bar_->panels().pnlMemory, [this] { return bar_->tips().tmrToolTips.interval() == 1000; }));
+  EXPECT_FALSE(bar_->tips().TipWindowShown());
 }
 
 TEST_F(TooltipTest, ATipAtTheRightScreenEdgeEndsThere) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   bar_->move(screen.right() + 1 - bar_->frameGeometry().width(), 40);
   ASSERT_EQ(bar_->entries().Store(8, {.Title = "A title long enough to pass the edge"}), registry::kSuccess);
-  QWidget* button = bar_->rbnIcon[7];
-  ASSERT_TRUE(PointAt(button, [] { return TipWindowShown(); }, {button->width() - 3, 5}));
-  EXPECT_EQ(TipWindow()->geometry().right(), screen.right());
-  EXPECT_EQ(TipWindow()->y(), QCursor::pos().y() + 18);
-  EXPECT_LT(TipWindow()->x(), QCursor::pos().x() - 2);
+  QWidget* button = bar_->launcher().rbnIcon[7];
+  ASSERT_TRUE(PointAt(button, [this] { return bar_->tips().TipWindowShown(); }, {button->width() - 3, 5}));
+  EXPECT_EQ(bar_->tips().TipWindow()->geometry().right(), screen.right());
+  EXPECT_EQ(bar_->tips().TipWindow()->y(), QCursor::pos().y() + 18);
+  EXPECT_LT(bar_->tips().TipWindow()->x(), QCursor::pos().x() - 2);
 }
 
 TEST_F(TooltipTest, SwitchedOffTipsShowNothing) {
   testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) { settings.Launch.HelpTips = 0; });
-  QCursor::setPos(bar_->rbnIcon[2]->mapToGlobal(QPoint(5, 7)));
+  QCursor::setPos(bar_->launcher().rbnIcon[2]->mapToGlobal(QPoint(5, 7)));
   ASSERT_TRUE(LetTheTimerTick(1));
-  EXPECT_FALSE(TipWindowShown());
-  EXPECT_EQ(bar_->tmrToolTips.interval(), 1000);
-  ASSERT_TRUE(PointAt(bar_->rbnPage[1], [] { return TipWindowShown(); }, {3, 3}));
+  EXPECT_FALSE(bar_->tips().TipWindowShown());
+  EXPECT_EQ(bar_->tips().tmrToolTips.interval(), 1000);
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnPage[1], [this] { return bar_->tips().TipWindowShown(); }, {3, 3}));
   EXPECT_EQ(TipText(), "Office");
 }
 
 TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[3], [] { return TipWindowShown(); }));
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnIcon[3], [this] { return bar_->tips().TipWindowShown(); }));
   bool shownWhileModal = true;
   testsupport::WithModal([] { QDialog().exec(); },
                          [&](QWidget* modal) {
-                           PointAt(bar_->rbnIcon[2], [this] { return bar_->tmrToolTips.interval() == 5; });
+                           PointAt(bar_->launcher().rbnIcon[2], [this] { return bar_->tips().tmrToolTips.interval() == 5; });
                            LetTheTimerTick(5);
-                           shownWhileModal = TipWindowShown();
+                           shownWhileModal = bar_->tips().TipWindowShown();
                            modal->close();
                          });
   EXPECT_FALSE(shownWhileModal);
@@ -162,8 +162,8 @@ TEST_F(TooltipTest, NoTipComesUpOverAModalWindowAndNoneStaysFromBefore) {
 }
 
 TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
-  ASSERT_TRUE(PointAt(bar_->rbnIcon[2], [] { return TipWindowShown(); }));
-  SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+  ASSERT_TRUE(PointAt(bar_->launcher().rbnIcon[2], [this] { return bar_->tips().TipWindowShown(); }));
+  bar_->tips().SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
   ASSERT_TRUE(LetTheTimerTick(40));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "pointer lost");
@@ -171,13 +171,13 @@ TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   EXPECT_EQ(messages_[0].icon, platform::MessageIcon::None);
 
   // Once a tick works again, a new failure is said again; not under a modal window.
-  SetPointerProbe(nullptr);
-  QCursor::setPos(bar_->rbnIcon[3]->mapToGlobal(QPoint(4, 4)));
-  ASSERT_TRUE(QTest::qWaitFor([] { return TipText() == "Short"; }, 2000));
+  bar_->tips().SetPointerProbe(nullptr);
+  QCursor::setPos(bar_->launcher().rbnIcon[3]->mapToGlobal(QPoint(4, 4)));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return TipText() == "Short"; }, 2000));
   messages_.clear();
   testsupport::WithModal([] { QDialog().exec(); },
                          [this](QWidget* modal) {
-                           SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
+                           bar_->tips().SetPointerProbe([]() -> QPoint { throw std::runtime_error("pointer lost"); });
                            LetTheTimerTick(20);
                            modal->close();
                          });

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "bar/dialogs/frm_about.h"
-#include "bar/main/appearance.h"
-#include "bar/main/frm_loading.h"
+#include "common/appearance.h"
+#include "common/frm_loading.h"
 
 int main(int argc, char** argv) {
   vesk::RegisterFontSubstitutions();

@@ -25,12 +25,12 @@ struct AlarmRun {
   AlarmSettings alarm;
   std::string time = "07:30";
   AlarmEngineState state;
-  int interval = kAlarmRunning;
+  AlarmTimerState timer = AlarmTimerState::Running;
   std::vector<int> sounds;  // seconds at which the sound started
 
   void Tick(int second) {
-    const AlarmTickResult result = AlarmTimerTick(state, interval, alarm, time, At(second));
-    interval = result.interval;
+    const AlarmTickResult result = AlarmTimerTick(state, timer, alarm, time, At(second));
+    timer = result.timer;
     if (result.playSound) sounds.push_back(second);
   }
   void Run(int from, int to) {
@@ -88,8 +88,8 @@ TEST(AlarmEngine, SwitchingOffAndOnAgainWithinTheMinuteGoesOnWithTheCounts) {
   run.Run(T(7, 30), T(7, 30, 12));  // sounds at :00, :05, :10
   const AlarmEngineState before = run.state;
   // Off: the timer waits 60 s; on again 10 s later, before that tick.
-  run.interval = kAlarmSwitchOffPending;
-  run.interval = kAlarmRunning;
+  run.timer = AlarmTimerState::SwitchOffPending;
+  run.timer = AlarmTimerState::Running;
   run.Run(T(7, 30, 22), T(7, 30, 30));
   EXPECT_EQ(before.AlarmRingCount, 11);
   EXPECT_EQ(run.state.AlarmRinging, 1);
@@ -103,9 +103,9 @@ TEST(AlarmEngine, ThePendingTickClearsTheStateAndStopsTheTimer) {
   run.alarm.Mode = 1;
   run.alarm.Interval = 1;
   run.Run(T(7, 30), T(7, 30, 5));
-  run.interval = kAlarmSwitchOffPending;
+  run.timer = AlarmTimerState::SwitchOffPending;
   run.Tick(T(7, 31, 5));  // the tick 60 s later, still inside the 3-minute phase
-  EXPECT_EQ(run.interval, kAlarmStopped);
+  EXPECT_EQ(run.timer, AlarmTimerState::Stopped);
   EXPECT_EQ(run.state.AlarmRinging, 0);
   EXPECT_EQ(run.state.AlarmRingCount, 0);
   EXPECT_EQ(run.state.AlarmSoundCount, 0);

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "bar/launcher/command_line.h"
+#include "bar/launcher/entry_command_line.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "bar/launcher/entry_icon.h"
+#include "common/entry_icon.h"
 
 #include <QPainter>
 

@@ -1,7 +1,12 @@
-#include "bar/main/panel_layout.h"
+#include "bar/layout/panel_layout.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
+
+#include "common/appearance.h"
+#include "platform/controls/command3d.h"
+#include "platform/system/twips.h"
 
 namespace vesk {
 namespace {
@@ -48,6 +53,26 @@ PanelLayout ArrangePanels(const SettingsRecord& s, const PanelHeights& h) {
   layout.option = {true, y};
   layout.clientHeight = y + h.option;
   return layout;
+}
+
+void PlaceInTwips(QWidget* control, double left, double top, double width, double height) {
+  control->setGeometry(platform::TwipsToPixelRect(left, top, width, height));
+}
+
+controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width) {
+  auto* command = new controls::Command3D(QString::fromUtf8(caption), back);
+  PlaceInTwips(command, left, 0, width, 375);
+  command->setFont(DesignFont());
+  command->setFocusPolicy(Qt::NoFocus);
+  return command;
+}
+
+void PlaceTop(QWidget* control, const PlacedItem& item) {
+  if (item.visible) {
+    control->move(control->x(), platform::TwipsToPixels(item.top));
+    control->raise();
+  }
+  control->setVisible(item.visible);
 }
 
 }  // namespace vesk

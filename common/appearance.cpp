@@ -1,4 +1,4 @@
-#include "bar/main/appearance.h"
+#include "common/appearance.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -37,6 +37,12 @@ QStringList FontFamiliesFor(const QString& family) {
   QStringList families = {family};
   if (!QFontDatabase::hasFamily(family)) families += JapaneseFallbacks();
   return families;
+}
+
+QFont DesignFont(double points) {
+  QFont font(QString::fromUtf8(kDesignFont));
+  font.setPointSizeF(points);
+  return font;
 }
 
 QFont PanelFont(const GeneralSettings& general, const QFont& current) {

@@ -1,4 +1,4 @@
-#include "bar/main/registry_failure.h"
+#include "common/registry_failure.h"
 
 #include <QString>
 

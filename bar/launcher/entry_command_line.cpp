@@ -1,4 +1,4 @@
-#include "bar/launcher/command_line.h"
+#include "bar/launcher/entry_command_line.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,33 +1,31 @@
-// The move utility as the bar sees it: menu item 1 starts it and links to it,
-// and its change notice reloads the settings and entries.
-#include <QString>
+#include "bar/link/move_link.h"
 
-#include "bar/main/frm_vesk.h"
+#include <QWidget>
+
 #include "platform/link/link_label.h"
 #include "platform/shell/shell.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
-#include "settings/settings.h"
 
 namespace vesk {
 
-void frmVesk::MakeLinkLabel() {
-  lblLink = new ddelink::LinkLabel(this);
+MoveLink::MoveLink(QWidget* bar) : bar_(bar) {
+  lblLink = new ddelink::LinkLabel(bar);
   lblLink->setGeometry(platform::TwipsToPixelRect(2040, 2640, 615, 375));
   lblLink->setText("Link");
   lblLink->hide();
   lblLink->setLinkTopic("VeskMove|frmMove");
-  lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until item 1 is chosen
-  connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &frmVesk::lblLink_LinkNotify);
+  lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until the menu starts the utility
+  connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &MoveLink::lblLink_LinkNotify);
   reloadPause_.setSingleShot(true);
   connect(&reloadPause_, &QTimer::timeout, this, [this] {
-    if (reloadAgain_ && !unloaded_) Reload();
+    if (reloadAgain_ && active_) Reload();
   });
 }
 
-void frmVesk::StartMoveUtility() {
+void MoveLink::StartMoveUtility() {
   auto tell = [this](const char* text) {
-    platform::ShowMessage(this, QString::fromUtf8(text), "Vesk", platform::MessageIcon::None);
+    platform::ShowMessage(bar_, QString::fromUtf8(text), "Vesk", platform::MessageIcon::None);
   };
   // Linked first, by name, so that no notice can come before the link.
   const bool linked = lblLink->setLinkMode(ddelink::kLinkNotify);
@@ -41,8 +39,8 @@ void frmVesk::StartMoveUtility() {
   }
 }
 
-void frmVesk::lblLink_LinkNotify() {
-  if (!loaded_ || unloaded_) return;
+void MoveLink::lblLink_LinkNotify() {
+  if (!active_) return;
   // A notice during a reload (whose loading screen lets events run), or in
   // the pause after one, asks for one more reload after it: however many
   // come, one reload runs at a time and the bar answers in between.
@@ -53,12 +51,11 @@ void frmVesk::lblLink_LinkNotify() {
   Reload();
 }
 
-void frmVesk::Reload() {
+void MoveLink::Reload() {
   reloading_ = true;
   reloadAgain_ = false;
-  ShowLoadingScreen();
-  if (unloaded_) return;
-  ShowPage(CurrentPage);
+  emit reloadWanted();
+  if (!active_) return;  // the bar closed meanwhile
   reloading_ = false;
   reloadPause_.start(ReloadGapMs);
 }

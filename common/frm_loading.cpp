@@ -1,4 +1,4 @@
-#include "bar/main/frm_loading.h"
+#include "common/frm_loading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,7 +7,8 @@
 #include <QProgressBar>
 #include <cmath>
 
-#include "bar/main/registry_failure.h"
+#include "common/appearance.h"
+#include "common/registry_failure.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/launcher_entries.h"
@@ -26,17 +27,13 @@ frmLoading::frmLoading(QWidget* parent)
       prgLoading(new QProgressBar(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, 4050, 1575).size());
-  QFont font(QString::fromUtf8(kDesignFont));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(DesignFont(9.75));
 
   auto* imgIcon = new QLabel(this);
   imgIcon->setGeometry(TwipsToPixelRect(120, 120, 480, 480));
   imgIcon->setPixmap(QIcon(":/vesk/vesk.svg").pixmap(32, 32));
   lblThisApp->setGeometry(TwipsToPixelRect(840, 240, 1695, 255));
-  QFont titleFont = font;
-  titleFont.setPointSizeF(11.25);
-  lblThisApp->setFont(titleFont);
+  lblThisApp->setFont(DesignFont(11.25));
   prgLoading->setGeometry(TwipsToPixelRect(480, 840, 3375, 255));
   prgLoading->setRange(0, 100);
   prgLoading->setValue(0);

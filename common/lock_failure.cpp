@@ -1,4 +1,4 @@
-#include "bar/main/lock_failure.h"
+#include "common/lock_failure.h"
 
 #include <QString>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "bar/launcher/tip_choice.h"
+#include "bar/tips/tip_choice.h"
 
 namespace vesk {
 

@@ -20,6 +20,9 @@ std::optional<int> RibbonStyleCode(std::int16_t setting);
 // before any widget is made.
 void RegisterFontSubstitutions();
 
+// The design's font at `points`, as the forms' controls are made.
+QFont DesignFont(double points = 9);
+
 // The family, then the fallbacks used when it is not installed.
 QStringList FontFamiliesFor(const QString& family);
 

@@ -1,10 +1,16 @@
 // Where the bar's items go: which page buttons and optional items are shown,
-// their tops and the client height, all in twips, from the settings alone.
+// their tops and the client height, all in twips, from the settings alone;
+// and how a control takes its place.
 #pragma once
 
 #include <array>
 
 #include "settings/settings.h"
+
+class QWidget;
+namespace controls {
+class Command3D;
+}
 
 namespace vesk {
 
@@ -39,5 +45,14 @@ struct PanelLayout {
 };
 
 PanelLayout ArrangePanels(const SettingsRecord& settings, const PanelHeights& heights = {});
+
+// A control at its design place and size, in twips.
+void PlaceInTwips(QWidget* control, double left, double top, double width, double height);
+// A button of the stack, at its design left and width, in the design font;
+// it takes no focus, as the bar's keys are the window's.
+controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width);
+// Moves a stacked item to its top, keeping its design left and size, or
+// hides it.
+void PlaceTop(QWidget* control, const PlacedItem& item);
 
 }  // namespace vesk

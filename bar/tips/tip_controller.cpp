@@ -1,0 +1,101 @@
+#include "bar/tips/tip_controller.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QScreen>
+#include <exception>
+
+#include "platform/controls/color.h"
+#include "platform/system/message_box.h"
+
+namespace vesk {
+
+TipController::TipController(QWidget* bar, const SettingsStore& settings, const EntryStore& entries,
+                             ButtonFinder buttonOf, std::function<int()> currentPage)
+    : bar_(bar),
+      settings_(settings),
+      entries_(entries),
+      buttonOf_(std::move(buttonOf)),
+      currentPage_(std::move(currentPage)) {
+  connect(&tmrToolTips, &QTimer::timeout, this, &TipController::tmrToolTips_Timer);
+}
+
+TipController::~TipController() = default;
+
+bool TipController::TipWindowShown() const { return tipWindow_ && tipWindow_->isVisible(); }
+
+bool TipController::TakeTicked() {
+  const bool ticked = TipsTimerTicked != 0;
+  TipsTimerTicked = 0;
+  return ticked;
+}
+
+void TipController::HideToolTip() {
+  if (tipWindow_) tipWindow_->hide();
+}
+
+void TipController::ShowToolTip(const QString& text, const QColor& color) {
+  if (text.isEmpty()) {
+    HideToolTip();
+    return;
+  }
+  // No tip over a modal window, and none left standing from before it.
+  if (QApplication::activeModalWidget()) {
+    HideToolTip();
+    return;
+  }
+  if (!tipWindow_) tipWindow_ = std::make_unique<frmTips>();
+  frmTips& tips = *tipWindow_;
+  tips.hide();
+  QPalette background = tips.palette();
+  background.setColor(QPalette::Window, color);
+  tips.setPalette(background);
+  tips.lblToolTip->setText(text);
+  tips.lblToolTip->adjustSize();
+
+  const QPoint pointer = PointerPosition();
+  const int width = tips.lblToolTip->width() + 4;
+  int left = pointer.x() - 2;
+  const QScreen* screen = QGuiApplication::screenAt(pointer);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const int screenRight = screen->geometry().x() + screen->geometry().width();
+    if (left + width > screenRight) left = screenRight - width;
+  }
+  tips.setGeometry(left, pointer.y() + 18, width, tips.lblToolTip->height() + 2);
+  tips.show();
+  tips.raise();
+}
+
+QPoint TipController::PointerPosition() const { return pointerProbe_ ? pointerProbe_() : QCursor::pos(); }
+
+void TipController::tmrToolTips_Timer() {
+  TipsTimerTicked = 1;
+  try {
+    const QPoint pointer = PointerPosition();
+    // Only the bar holds the buttons that have tips: off it, the window under
+    // the pointer needs no asking of the display server (which costs it a
+    // few round trips a second, all day).
+    QWidget* under = bar_->geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
+    if (under == LastTipWindow) return;
+    LastTipWindow = under;
+    const TipChoice tip = ChooseTip(under ? buttonOf_(under) : PointedButton{}, settings_.record(),
+                                    entries_.table(), currentPage_());
+    tmrToolTips.start(tip.interval);
+    if (tip.onTipButton) {
+      ShowToolTip(QString::fromStdString(tip.text), controls::ColorFromBgr(tip.color));
+    } else {
+      HideToolTip();
+    }
+    tipFailureShown_ = false;
+  } catch (const std::exception& failure) {
+    // No tip can come up over a modal window: that is no failure to report.
+    // Any other is said once, not again at every 5 ms tick.
+    if (QApplication::activeModalWidget() || tipFailureShown_) return;
+    tipFailureShown_ = true;
+    platform::ShowMessage(bar_, QString::fromLocal8Bit(failure.what()), "Vesk", platform::MessageIcon::None);
+  }
+}
+
+}  // namespace vesk
