@@ -121,7 +121,6 @@ frmMove::frmMove(QDBusConnection bus, QWidget* parent)
 frmMove::~frmMove() = default;
 
 void frmMove::Form_Load() {
-  MoveState = {};
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
   const registry::Code opened = OpenRegistryTree(&firstStart);

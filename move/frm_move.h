@@ -71,6 +71,8 @@ class frmMove : public QWidget {
   QPushButton* cmdClose;
   QLabel* lblLink;  // the link value, never shown
   QString HelpFileName;
+  // The two sides' selections, and whether any operation ran.
+  MoveStateRecord MoveState;
 
   // What the bar's link reads.
   const ddelink::Source& linkSource() const { return link_; }

@@ -20,9 +20,6 @@ struct MoveStateRecord {
   std::int16_t EntriesChanged = 0;  // 1 once any operation ran
 };
 
-// Lives as long as the utility's window.
-inline MoveStateRecord MoveState;
-
 // The entry in cell `slot` (1..10) of `page`.
 constexpr std::int16_t CellEntry(int page, int slot) { return static_cast<std::int16_t>(page * 10 + slot - 10); }
 

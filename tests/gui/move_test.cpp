@@ -162,9 +162,9 @@ TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
   EXPECT_TRUE(form->picOneFrom->isVisible());
   EXPECT_TRUE(form->picOneTo->isVisible());
   EXPECT_EQ(form->picOneFrom->pos(), QPoint(0, 0));
-  EXPECT_EQ(MoveState.FromIndex, 1);
-  EXPECT_EQ(MoveState.ToIndex, 11);
-  EXPECT_EQ(MoveState.EntriesChanged, 0);
+  EXPECT_EQ(form->MoveState.FromIndex, 1);
+  EXPECT_EQ(form->MoveState.ToIndex, 11);
+  EXPECT_EQ(form->MoveState.EntriesChanged, 0);
   EXPECT_EQ(form->lblLink->text(), "0");
   EXPECT_FALSE(form->lblLink->isVisible());
   EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
@@ -215,27 +215,27 @@ TEST_F(MoveTest, PressesOnACellSelectItWithAnyButton) {
   auto form = StartMove();
 
   Click(form->picFrom, CellMiddle(7), Qt::RightButton);
-  EXPECT_EQ(MoveState.FromSlot, 7);
-  EXPECT_EQ(MoveState.FromIndex, 7);
+  EXPECT_EQ(form->MoveState.FromSlot, 7);
+  EXPECT_EQ(form->MoveState.FromIndex, 7);
   EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
   EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), QColor(Qt::red));
 
   Click(form->picTo, CellMiddle(10), Qt::MiddleButton);
-  EXPECT_EQ(MoveState.ToSlot, 10);
-  EXPECT_EQ(MoveState.ToIndex, 20);
+  EXPECT_EQ(form->MoveState.ToSlot, 10);
+  EXPECT_EQ(form->MoveState.ToIndex, 20);
   EXPECT_EQ(form->picOneTo->pos(), QPoint(44, 176));
 
   // The rim of a cell and the gap between the columns select nothing.
   for (const QPoint beside : {QPoint(2, 60), QPoint(44, 22), QPoint(22, 87)}) {
     Click(form->picFrom, beside);
-    EXPECT_EQ(MoveState.FromSlot, 7);
+    EXPECT_EQ(form->MoveState.FromSlot, 7);
     EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
   }
 
   // Another page keeps the cell: page 5, cell 7 is entry 47.
   form->rbnPageFrom[5]->click();
-  EXPECT_EQ(MoveState.FromPage, 5);
-  EXPECT_EQ(MoveState.FromIndex, 47);
+  EXPECT_EQ(form->MoveState.FromPage, 5);
+  EXPECT_EQ(form->MoveState.FromIndex, 47);
   EXPECT_FALSE(form->rbnPageFrom[1]->value());
   EXPECT_TRUE(form->rbnPageFrom[5]->value());
   EXPECT_EQ(form->picOneFrom->pos(), QPoint(44, 44));
@@ -251,7 +251,7 @@ TEST_F(MoveTest, PageModeHidesTheHighlightsAndClicksStillSelect) {
   EXPECT_FALSE(form->picOneFrom->isVisible());
   EXPECT_FALSE(form->picOneTo->isVisible());
   Click(form->picTo, CellMiddle(4));
-  EXPECT_EQ(MoveState.ToIndex, 14);
+  EXPECT_EQ(form->MoveState.ToIndex, 14);
   Click(form->optMode[0], {5, 5});
   EXPECT_TRUE(form->picOneTo->isVisible());
   EXPECT_EQ(form->picOneTo->pos(), QPoint(0, 132));
@@ -274,7 +274,7 @@ TEST_F(MoveTest, OperationsFromTheButtonsChangeTheViewsAndTheKeyTree) {
   EXPECT_EQ(PixelAt(form->picOneFrom, {22, 22}), face);
   EXPECT_EQ(PixelAt(form->picTo, CellMiddle(8)), QColor(Qt::red));
   EXPECT_EQ(PixelAt(form->picOneTo, {22, 22}), QColor(Qt::red));
-  EXPECT_EQ(MoveState.EntriesChanged, 1);
+  EXPECT_EQ(form->MoveState.EntriesChanged, 1);
   EXPECT_TRUE(questions_.empty());
 
   // Page mode, Exchange of page 3 (left) and page 2 (right).
@@ -300,14 +300,14 @@ TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(questions_[0].title, "VeskMove");
   EXPECT_EQ(questions_[0].icon, platform::MessageIcon::None);
   EXPECT_EQ(StoredTitle(11), "Eleven");
-  EXPECT_EQ(MoveState.EntriesChanged, 0);
+  EXPECT_EQ(form->MoveState.EntriesChanged, 0);
 
   answer_ = true;
   Click(form->cmdClear, {5, 5});
   EXPECT_EQ(StoredTitle(11), "");
   EXPECT_EQ(StoredTitle(15), "");
   EXPECT_EQ(PixelAt(form->picTo, CellMiddle(1)), QColor(0xC0, 0xC0, 0xC0));
-  EXPECT_EQ(MoveState.EntriesChanged, 1);
+  EXPECT_EQ(form->MoveState.EntriesChanged, 1);
 
   // In icon mode it clears the right selection without asking.
   ASSERT_EQ(form->entries().Store(12, {"Twelve", "", "", red, 0}), registry::kSuccess);
@@ -342,7 +342,7 @@ TEST_F(MoveTest, AnOperationTheStoreRefusesStoresNothingAndIsSaidSo) {
   EXPECT_EQ(StoredTitle(18), "");
   EXPECT_EQ(form->entries().entry(3).Title, "Three");
   EXPECT_EQ(PixelAt(form->picFrom, CellMiddle(3)), QColor(Qt::red));
-  EXPECT_EQ(MoveState.EntriesChanged, 0);
+  EXPECT_EQ(form->MoveState.EntriesChanged, 0);
 }
 
 TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
