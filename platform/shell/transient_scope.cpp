@@ -10,7 +10,6 @@
 
 #include "platform/glib/glib_ptr.h"
 #include "platform/glib/user_folders.h"
-#include "settings/debug_log.h"
 
 namespace shell::detail {
 namespace {
@@ -31,6 +30,7 @@ struct ScopeRequest {
   std::int64_t pid;
   std::string unit;
   std::string appId;
+  FailureLog log;
 };
 
 // One private connection, made again when the bus has gone. (The shared
@@ -62,7 +62,7 @@ void OnAnswer(GObject* source, GAsyncResult* result, gpointer data) {
   // No user manager is normal outside a systemd session.
   const bool noManager = g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
                          g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
-  if (!noManager) debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
+  if (!noManager && request->log) request->log("StartTransientUnit: " + request->unit + ": " + error->message);
 }
 
 void Ask(GDBusConnection* connection, std::unique_ptr<ScopeRequest> request) {
@@ -91,7 +91,7 @@ void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
   GDBusConnection* made = g_dbus_connection_new_for_address_finish(result, &raw);
   const ErrorPtr error(raw);
   if (!made) {
-    debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
+    if (request->log) request->log("StartTransientUnit: " + request->unit + ": " + error->message);
     return;
   }
   GDBusConnection*& connection = Connection();
@@ -126,9 +126,9 @@ std::string ScopeUnitName(std::string_view appId, std::int64_t pid) {
   return prefix + id + suffix;
 }
 
-void PlaceInOwnScope(std::int64_t pid, const std::string& appId) {
+void PlaceInOwnScope(std::int64_t pid, const std::string& appId, const FailureLog& log) {
   if (pid <= 0) return;
-  auto request = std::make_unique<ScopeRequest>(ScopeRequest{pid, ScopeUnitName(appId, pid), appId});
+  auto request = std::make_unique<ScopeRequest>(ScopeRequest{pid, ScopeUnitName(appId, pid), appId, log});
   GDBusConnection* connection = Connection();
   if (connection && !g_dbus_connection_is_closed(connection)) {
     Ask(connection, std::move(request));
