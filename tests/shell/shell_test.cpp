@@ -326,7 +326,7 @@ TEST(ScopeUnitName, FollowsTheDesktopLaunchersNaming) {
   EXPECT_EQ(longName.substr(longName.size() - 17), "-2147483647.scope");
 }
 
-enum class Manager { None, Answering };
+enum class Manager { None, Answering, Refusing };
 
 // A session bus of our own, with the stand-in user manager on it when asked.
 class PrivateBus {
@@ -337,7 +337,9 @@ class PrivateBus {
     const QByteArray address = daemon_.readLine().trimmed();
     setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
     if (manager != Manager::None) {
-      manager_.start(VESK_FAKE_SYSTEMD, {QString::fromStdString(record.string())});
+      QStringList arguments{QString::fromStdString(record.string())};
+      if (manager == Manager::Refusing) arguments << "--refuse";
+      manager_.start(VESK_FAKE_SYSTEMD, arguments);
       if (!manager_.waitForReadyRead(10000) || manager_.readLine().trimmed() != "ready") return;
     }
     ready_ = true;
@@ -414,6 +416,21 @@ TEST_F(ShellTest, WithoutAUserManagerTheLaunchStillWorksSilently) {
   // The bus's "no such name" answer arrives on the event loop.
   RunEvents(500);
   EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+TEST_F(ShellTest, AScopeTheManagerRefusesIsOneLogLine) {
+  const fs::path scopes = work_ / "scopes";
+  PrivateBus bus(scopes, Manager::Refusing);
+  ASSERT_TRUE(bus.ready());
+  EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
+  const auto recorded = Recorded();
+  ASSERT_TRUE(recorded);
+  ASSERT_EQ(WaitForLines(scopes, 1).size(), 1u);
+  RunEvents(10000, [&] { return !logged_.empty(); });
+  RunEvents(200);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_EQ(logged_[0], "StartTransientUnit: app-vesk-rec-" + std::to_string(recorded->pid) +
+                            ".scope: org.freedesktop.DBus.Error.AccessDenied: scopes are refused here");
 }
 
 }  // namespace
