@@ -15,9 +15,11 @@ ProbeFunction BoundProbe = nullptr;
 
 ProbeFunction Bind() {
   const std::string file = JoinPath(AppFolder, kProbeLibrary);
-  // A full path: Qt tries only that folder, and takes the name as given.
+  // A full path: Qt looks in that folder alone (first in its haswell/ on
+  // processors that have those instructions), never on a search path.
   QLibrary library(QString::fromStdString(file));
-  // Every symbol bound at load, as the probe needs its companion's.
+  // Every symbol bound at load: a companion lacking one fails here, not at
+  // a reading.
   library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   // Kept loaded for the life of the process, as the binding is: the object
   // going does not unload it.

@@ -41,12 +41,12 @@ inline constexpr int kStarted = 33;
 // The show mode of a normal window, the only one the programs use.
 inline constexpr int kShowNormal = 5;
 
-// Where each failure's line goes (both programs send it to the debug log);
+// Where each failure's line goes (the bar sends it to the debug log);
 // nowhere until set.
 using FailureLog = std::function<void(const std::string& line)>;
 void SetFailureLog(FailureLog log);
 
-// The folder StartProgram looks in before PATH (the programs' own folder);
+// The folder StartProgram looks in before PATH (the bar's own folder);
 // the current folder until set.
 void SetProgramFolder(std::string folder);
 
