@@ -1,6 +1,8 @@
 #include "settings/command_line.h"
 
-#include <string_view>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 
 #include "platform/registry/registry.h"
 #include "settings/version.h"
@@ -37,14 +39,24 @@ void PrintHelp(const ProgramDescription& program, std::ostream& out) {
 
 std::optional<int> HandleCommandLine(const ProgramDescription& program, int argc, char** argv,
                                      std::ostream& out) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      PrintHelp(program, out);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  // A single dash starts one word, not letters to combine: the toolkit's
+  // own -stylesheet holds an "h".
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOptions({QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+                     QCommandLineOption(QStringLiteral("version"))});
+  // Anything else is the toolkit's or the program's to take: no error here.
+  parser.parse(arguments);
+  // The first of them that was given answers.
+  for (const QString& name : parser.optionNames()) {
+    if (name == QLatin1String("version")) {
+      out << program.name << " Ver" << kVersion << "\n";
       return 0;
     }
-    if (argument == "--version") {
-      out << program.name << " Ver" << kVersion << "\n";
+    if (name == QLatin1String("h") || name == QLatin1String("help")) {
+      PrintHelp(program, out);
       return 0;
     }
   }

@@ -10,12 +10,14 @@
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/window_utils.h"
 #include "settings/command_line.h"
+#include "settings/debug_log.h"
 #include "settings/settings.h"
 
 namespace vesk {
@@ -50,6 +52,10 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // freezing the window.
   registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
   AppFolder = platform::ProgramFolder();
+  // The move utility is started from the bar's own folder; what fails to
+  // open or start is told in the debug log.
+  shell::SetProgramFolder(AppFolder);
+  shell::SetFailureLog([](const std::string& line) { debug_log::AppendLine(line); });
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();

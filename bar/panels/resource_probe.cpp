@@ -1,6 +1,7 @@
 #include "bar/panels/resource_probe.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
+#include <QString>
 
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -14,15 +15,18 @@ ProbeFunction BoundProbe = nullptr;
 
 ProbeFunction Bind() {
   const std::string file = JoinPath(AppFolder, kProbeLibrary);
-  // Kept loaded for the life of the process, as the binding is.
-  void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = ::dlerror();
-    throw ProbeUnavailable(error ? error : file + ": cannot be loaded");
-  }
-  void* symbol = ::dlsym(library, "GetFreeSystemResources32");
-  if (!symbol) throw ProbeUnavailable(file + ": GetFreeSystemResources32 not found");
-  return reinterpret_cast<ProbeFunction>(symbol);
+  // A full path: Qt looks in that folder alone (first in its haswell/ on
+  // processors that have those instructions), never on a search path.
+  QLibrary library(QString::fromStdString(file));
+  // Every symbol bound at load: a companion lacking one fails here, not at
+  // a reading.
+  library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+  // Kept loaded for the life of the process, as the binding is: the object
+  // going does not unload it.
+  if (!library.load()) throw ProbeUnavailable(library.errorString().toStdString());
+  const auto probe = reinterpret_cast<ProbeFunction>(library.resolve("GetFreeSystemResources32"));
+  if (!probe) throw ProbeUnavailable(file + ": GetFreeSystemResources32 not found");
+  return probe;
 }
 
 }  // namespace

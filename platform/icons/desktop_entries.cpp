@@ -97,17 +97,13 @@ struct Launcher {
 
 struct LauncherIndex {
   std::vector<std::string> folders;
-  std::vector<fs::file_time_type> stamps;
   std::vector<Launcher> launchers;  // in precedence order
 };
 
-std::vector<fs::file_time_type> Stamps(const std::vector<std::string>& folders) {
-  std::vector<fs::file_time_type> stamps;
-  for (const std::string& folder : folders) {
-    std::error_code error;
-    stamps.push_back(fs::last_write_time(folder, error));
-  }
-  return stamps;
+std::vector<std::string> ApplicationFolders() {
+  std::vector<std::string> folders;
+  for (const QString& dir : XdgDataDirs()) folders.push_back((dir + QStringLiteral("/applications")).toStdString());
+  return folders;
 }
 
 std::vector<fs::path> DesktopFilesIn(const fs::path& folder) {
@@ -121,8 +117,9 @@ std::vector<fs::path> DesktopFilesIn(const fs::path& folder) {
   return files;
 }
 
-LauncherIndex BuildIndex(std::vector<std::string> folders, std::vector<fs::file_time_type> stamps) {
-  LauncherIndex index{std::move(folders), std::move(stamps), {}};
+// Not g_app_info_get_all(): that reads every entry through GIO (see LoadKeys).
+LauncherIndex BuildIndex(std::vector<std::string> folders) {
+  LauncherIndex index{std::move(folders), {}};
   // An entry in a more important folder hides one of the same id further on.
   std::set<std::string> seenIds;
   for (const std::string& folder : index.folders) {
@@ -143,15 +140,48 @@ LauncherIndex BuildIndex(std::vector<std::string> folders, std::vector<fs::file_
   return index;
 }
 
-// Scanning every installed entry is slow enough to keep the result while
-// the applications folders stay unchanged.
+// Scanning every installed entry is slow enough to keep the result until
+// GIO reports a change in the applications folders (it watches them, not
+// their subfolders), or other folders are the applications folders. GIO
+// reports on the main context of the thread that first asks, the user
+// interface's, whose events Qt's event loop runs.
+class LauncherCache {
+ public:
+  LauncherCache() : monitor_(g_app_info_monitor_get()) {
+    g_signal_connect(monitor_.get(), "changed", G_CALLBACK(&LauncherCache::Changed), this);
+  }
+  ~LauncherCache() { g_signal_handlers_disconnect_by_data(monitor_.get(), this); }
+  LauncherCache(const LauncherCache&) = delete;
+  LauncherCache& operator=(const LauncherCache&) = delete;
+
+  const LauncherIndex& Current() {
+    std::vector<std::string> folders = ApplicationFolders();
+    if (stale_ || folders != index_.folders) {
+      stale_ = false;
+      ArmChangeReport();
+      index_ = BuildIndex(std::move(folders));
+    }
+    return index_;
+  }
+
+ private:
+  static void Changed(GAppInfoMonitor* /*monitor*/, gpointer cache) {
+    static_cast<LauncherCache*>(cache)->stale_ = true;
+  }
+
+  // GIO reports one change after any of its application calls, and watches
+  // the folders only from the first such call; the scan makes one for each
+  // entry, and this one for folders that hold none yet.
+  static void ArmChangeReport() { LoadApplication(KeyFilePtr(g_key_file_new()).get()); }
+
+  glib::ObjectPtr<GAppInfoMonitor> monitor_;
+  LauncherIndex index_;
+  bool stale_ = true;
+};
+
 const LauncherIndex& CurrentIndex() {
-  static LauncherIndex index;
-  std::vector<std::string> folders;
-  for (const QString& dir : XdgDataDirs()) folders.push_back((dir + QStringLiteral("/applications")).toStdString());
-  std::vector<fs::file_time_type> stamps = Stamps(folders);
-  if (folders != index.folders || stamps != index.stamps) index = BuildIndex(std::move(folders), std::move(stamps));
-  return index;
+  static LauncherCache cache;
+  return cache.Current();
 }
 
 }  // namespace

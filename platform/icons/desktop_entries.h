@@ -19,7 +19,8 @@ std::optional<IconReference> DesktopEntryIcon(const std::string& path);
 
 // The Icon of the installed desktop entry (in the XDG data folders'
 // applications/, most important folder first) whose Exec starts the given
-// program; nullopt when none does.
+// program; nullopt when none does. What is installed is read again once GIO
+// has reported a change on the event loop.
 std::optional<IconReference> LauncherIconFor(const std::string& program);
 
 }  // namespace icons

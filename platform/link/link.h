@@ -7,10 +7,11 @@
 // goes away.
 //
 // On the bus, service S owns the name "vesk.link.S", topic T is the object
-// "/vesk/link/T" with the interface "vesk.link.Topic", and each item is a
-// read-only string property of it. A change emits PropertiesChanged with the
-// item invalidated. The session bus admits only the user's own processes,
-// and the client listens only to the current owner of the service's name.
+// "/vesk/link/T" with the interface "vesk.link.Topic", and the item the
+// programs link on, lblLink, is a read-only string property of it. A change
+// emits PropertiesChanged with the item invalidated. The session bus admits
+// only the user's own processes, and the client listens only to the current
+// owner of the service's name.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,8 @@
 namespace ddelink {
 
 inline constexpr char kTopicInterface[] = "vesk.link.Topic";
+// The one item a source serves on the bus.
+inline constexpr char kServedItem[] = "lblLink";
 
 // The bus name of a service, the object path of a topic; empty for a name
 // that cannot be one (services and topics are plain words: letters, digits

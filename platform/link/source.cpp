@@ -1,80 +1,21 @@
 #include "platform/link/source.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "platform/link/link.h"
+#include "platform/link/link_item_adaptor.h"
 
 namespace ddelink {
 
-namespace {
-
-constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
-
-}  // namespace
-
-// The topic's object on the bus. Qt hands it its messages on the thread it
-// lives on, the user-interface thread.
-class Source::TopicObject : public QDBusVirtualObject {
- public:
-  void Set(const QString& item, const QString& value, bool* changed) {
-    // An item's first value is where it starts, not a change.
-    *changed = items_.contains(item) && items_.value(item) != value;
-    items_.insert(item, value);
-  }
-  QString Get(const QString& item) const { return items_.value(item); }
-
-  QString introspect(const QString& /*path*/) const override {
-    QString xml = QStringLiteral("<interface name=\"%1\">").arg(kTopicInterface);
-    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
-      xml += QStringLiteral("<property name=\"%1\" type=\"s\" access=\"read\"/>").arg(it.key());
-    return xml + QStringLiteral("</interface>");
-  }
-
-  // Items are read with Properties.Get and GetAll; nothing can be written.
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.interface() != QLatin1String(kProperties)) return false;
-    const QList<QVariant> arguments = message.arguments();
-    const bool ours = !arguments.isEmpty() &&
-                      (arguments[0].toString() == QLatin1String(kTopicInterface) || arguments[0].toString().isEmpty());
-    QDBusMessage reply;
-    if (!ours) {
-      reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-                                       QStringLiteral("no such interface"));
-    } else if (message.member() == QLatin1String("Get") && arguments.size() == 2) {
-      const QString item = arguments[1].toString();
-      reply = items_.contains(item)
-                  ? message.createReply(QVariant::fromValue(QDBusVariant(items_.value(item))))
-                  : message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                                             QStringLiteral("no such item"));
-    } else if (message.member() == QLatin1String("GetAll") && arguments.size() == 1) {
-      QVariantMap all;
-      for (auto it = items_.cbegin(); it != items_.cend(); ++it) all.insert(it.key(), it.value());
-      reply = message.createReply(all);
-    } else if (message.member() == QLatin1String("Set")) {
-      reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                                       QStringLiteral("items are read-only"));
-    } else {
-      return false;
-    }
-    connection.send(reply);
-    return true;
-  }
-
- private:
-  QMap<QString, QString> items_;
-};
-
 Source::Source(const QString& service, const QString& topic, QDBusConnection bus)
-    : bus_(std::move(bus)),
-      busName_(BusName(service)),
-      path_(TopicPath(topic)),
-      object_(std::make_unique<TopicObject>()) {
+    : bus_(std::move(bus)), busName_(BusName(service)), path_(TopicPath(topic)) {
+  // Qt hands the adaptor its calls on this object's thread, the user
+  // interface's.
+  new LinkItemAdaptor(this);
   if (busName_.isEmpty() || path_.isEmpty() || !bus_.isConnected()) return;
-  if (!bus_.registerVirtualObject(path_, object_.get(), QDBusConnection::SingleNode)) return;
+  if (!bus_.registerObject(path_, this, QDBusConnection::ExportAdaptors)) return;
   if (!bus_.registerService(busName_)) {
     bus_.unregisterObject(path_);
     return;
@@ -86,15 +27,19 @@ Source::~Source() { Close(); }
 
 void Source::SetItem(const QString& item, const QString& value) {
   if (!IsValidItem(item)) return;
-  bool changed = false;
-  object_->Set(item, value, &changed);
-  if (!changed || !serving_) return;
-  QDBusMessage notice = QDBusMessage::createSignal(path_, kProperties, QStringLiteral("PropertiesChanged"));
+  // An item's first value is where it starts, not a change.
+  const bool changed = items_.contains(item) && items_.value(item) != value;
+  items_.insert(item, value);
+  if (!changed || !serving_ || item != QLatin1String(kServedItem)) return;
+  // Qt announces no property changes of its own: the notice goes out here,
+  // without the value.
+  QDBusMessage notice = QDBusMessage::createSignal(path_, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                   QStringLiteral("PropertiesChanged"));
   notice << QString::fromLatin1(kTopicInterface) << QVariantMap() << QStringList{item};
   bus_.send(notice);
 }
 
-QString Source::Item(const QString& item) const { return object_->Get(item); }
+QString Source::Item(const QString& item) const { return items_.value(item); }
 
 void Source::Close() {
   if (!serving_) return;

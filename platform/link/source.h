@@ -6,7 +6,6 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace ddelink {
 
@@ -25,7 +24,8 @@ class Source : public QObject {
   bool serving() const { return serving_; }
 
   // A new value notifies every link on the item at once. The item's first
-  // value, and the same value again, notify nobody.
+  // value, and the same value again, notify nobody. Only kServedItem is on
+  // the bus; other items are kept here alone.
   void SetItem(const QString& item, const QString& value);
   QString Item(const QString& item) const;
 
@@ -34,12 +34,10 @@ class Source : public QObject {
   void Close();
 
  private:
-  class TopicObject;
-
   QDBusConnection bus_;
   QString busName_;
   QString path_;
-  std::unique_ptr<TopicObject> object_;
+  QMap<QString, QString> items_;
   bool serving_ = false;
 };
 

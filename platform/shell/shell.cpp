@@ -6,19 +6,29 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/shell/gio_launch.h"
 #include "platform/shell/program_start.h"
 #include "platform/shell/target.h"
 #include "platform/shell/transient_scope.h"
-#include "settings/debug_log.h"
-#include "settings/settings.h"
 
 namespace shell {
 namespace {
 
 using detail::Outcome;
 using detail::TargetKind;
+
+// What the program tells the shell once at start.
+struct Setup {
+  FailureLog failureLog;
+  std::string programFolder;
+};
+
+Setup& TheSetup() {
+  static Setup setup;
+  return setup;
+}
 
 std::optional<Outcome> CheckFolder(const std::string& folder) {
   if (folder.empty()) return std::nullopt;
@@ -52,24 +62,29 @@ Outcome Open(std::string_view verb, const std::string& file, const std::string& 
 Outcome Start(const std::string& commandLine) {
   std::vector<std::string> words = detail::SplitParameters(commandLine);
   if (words.empty()) return Outcome::Failure(kFileNotFound, "an empty command line");
-  const detail::Target target = detail::ResolveProgram(words.front(), vesk::AppFolder);
+  const detail::Target target = detail::ResolveProgram(words.front(), TheSetup().programFolder);
   if (target.failure.failed()) return target.failure;
   words.erase(words.begin());
   return detail::StartDetached(target.location, words, {});
 }
 
-// A failure is told to the caller by its code and to the debug log with its
-// reason; what started goes into scopes of its own.
+// A failure is told to the caller by its code and to the failure log with
+// its reason; what started goes into scopes of its own.
 int Finish(std::string_view caller, const Outcome& outcome) {
+  const FailureLog& log = TheSetup().failureLog;
   if (outcome.failed()) {
-    debug_log::AppendLine(std::string(caller) + ": " + outcome.reason + " (" + std::to_string(outcome.code) + ")");
+    if (log) log(std::string(caller) + ": " + outcome.reason + " (" + std::to_string(outcome.code) + ")");
     return outcome.code;
   }
-  for (const std::int64_t pid : outcome.pids) detail::PlaceInOwnScope(pid, outcome.appId);
+  for (const std::int64_t pid : outcome.pids) detail::PlaceInOwnScope(pid, outcome.appId, log);
   return kStarted;
 }
 
 }  // namespace
+
+void SetFailureLog(FailureLog log) { TheSetup().failureLog = std::move(log); }
+
+void SetProgramFolder(std::string folder) { TheSetup().programFolder = std::move(folder); }
 
 int ShellOpen(QWidget* /*owner*/, std::string_view verb, const std::string& file, const std::string& parameters,
               const std::string& folder, int /*show*/) {

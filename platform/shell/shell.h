@@ -15,9 +15,11 @@
 // folder means the current one. Started programs belong to nobody: they run
 // in a session of their own, not as children of the caller, and in a
 // transient scope of their own where a systemd user manager is on the
-// session bus. A failure writes one line with its reason to the debug log.
+// session bus. A failure writes one line with its reason to the failure
+// log that the program sets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,15 @@ inline constexpr int kStarted = 33;
 // The show mode of a normal window, the only one the programs use.
 inline constexpr int kShowNormal = 5;
 
+// Where each failure's line goes (the bar sends it to the debug log);
+// nowhere until set.
+using FailureLog = std::function<void(const std::string& line)>;
+void SetFailureLog(FailureLog log);
+
+// The folder StartProgram looks in before PATH (the bar's own folder);
+// the current folder until set.
+void SetProgramFolder(std::string folder);
+
 // The open action. The verb is "Open" (in any case) or empty; others have
 // no association. The owner and the show mode change nothing here: started
 // programs place their own windows.
@@ -46,7 +57,8 @@ int ShellOpen(QWidget* owner, std::string_view verb, const std::string& file, co
               const std::string& folder, int show);
 
 // Starts a program by command line: the first word is the program, looked
-// for in AppFolder first and then on PATH; the rest are its arguments.
+// for in the program folder first and then on PATH; the rest are its
+// arguments.
 int StartProgram(const std::string& commandLine);
 
 // True for a file that the open action starts as a program: a regular file

@@ -1,24 +1,78 @@
 #include "platform/shell/transient_scope.h"
 
-#include <gio/gio.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QFile>
+#include <QList>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
+#include <optional>
 
-#include "platform/glib/glib_ptr.h"
 #include "platform/glib/user_folders.h"
-#include "settings/debug_log.h"
+
+namespace shell::detail {
+
+// A property of the unit to make, (sv).
+struct UnitProperty {
+  QString name;
+  QDBusVariant value;
+};
+
+// An auxiliary unit to make with it, (sa(sv)); none is asked for.
+struct AuxiliaryUnit {
+  QString name;
+  QList<UnitProperty> properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const UnitProperty& property) {
+  out.beginStructure();
+  out << property.name << property.value;
+  out.endStructure();
+  return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, UnitProperty& property) {
+  in.beginStructure();
+  in >> property.name >> property.value;
+  in.endStructure();
+  return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const AuxiliaryUnit& unit) {
+  out.beginStructure();
+  out << unit.name << unit.properties;
+  out.endStructure();
+  return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, AuxiliaryUnit& unit) {
+  in.beginStructure();
+  in >> unit.name >> unit.properties;
+  in.endStructure();
+  return in;
+}
+
+}  // namespace shell::detail
+
+Q_DECLARE_METATYPE(shell::detail::UnitProperty)
+Q_DECLARE_METATYPE(shell::detail::AuxiliaryUnit)
 
 namespace shell::detail {
 namespace {
 
-using glib::CharPtr;
-using glib::ErrorPtr;
-
 constexpr std::size_t kMaxUnitName = 255;
+constexpr int kAnswerTimeoutMs = 10000;
+constexpr char kConnectionName[] = "vesk-shell-scopes";
 
 bool IsUnitNameCharacter(char c, bool first) {
   if (c >= 'a' && c <= 'z') return true;
@@ -27,81 +81,61 @@ bool IsUnitNameCharacter(char c, bool first) {
   return c == ':' || c == '_' || (c == '.' && !first);
 }
 
-struct ScopeRequest {
-  std::int64_t pid;
-  std::string unit;
-  std::string appId;
-};
-
-// One private connection, made again when the bus has gone. (The shared
-// session connection would end the whole program when the bus goes away.)
-GDBusConnection*& Connection() {
-  static GDBusConnection* connection = nullptr;
-  return connection;
+void RegisterTypes() {
+  static const bool registered = [] {
+    qDBusRegisterMetaType<UnitProperty>();
+    qDBusRegisterMetaType<QList<UnitProperty>>();
+    qDBusRegisterMetaType<AuxiliaryUnit>();
+    qDBusRegisterMetaType<QList<AuxiliaryUnit>>();
+    return true;
+  }();
+  (void)registered;
 }
 
-// An address only where a bus exists: GIO would otherwise try to start one.
-std::string SessionBusAddress() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+// An address only where a bus exists: libdbus would otherwise try to start
+// one for the session.
+QString SessionBusAddress() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return QString::fromLocal8Bit(address);
   const std::string runtime = glib::UserRuntimeFolder();
   if (runtime.empty()) return {};
   const std::string socket = runtime + "/bus";
   struct stat info {};
   if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
-  const CharPtr escaped(g_dbus_address_escape_value(socket.c_str()));
-  return std::string("unix:path=") + escaped.get();
+  // Escaped as D-Bus addresses want: all but [-0-9A-Za-z_/.\*] as %XX.
+  const QByteArray escaped = QByteArray(socket.c_str()).toPercentEncoding("/\\*", "~");
+  return QStringLiteral("unix:path=") + QString::fromLatin1(escaped);
 }
 
-void OnAnswer(GObject* source, GAsyncResult* result, gpointer data) {
-  const std::unique_ptr<ScopeRequest> request(static_cast<ScopeRequest*>(data));
-  GError* raw = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw);
-  if (reply) g_variant_unref(reply);
-  const ErrorPtr error(raw);
-  if (!error) return;
-  // No user manager is normal outside a systemd session.
-  const bool noManager = g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-                         g_error_matches(raw, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
-  if (!noManager) debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
+// A connection of the shell's own (Qt keeps it by name), made again when
+// the bus has gone.
+std::optional<QDBusConnection> Connection(const std::string& unit, const FailureLog& log) {
+  QDBusConnection connection(QString::fromLatin1(kConnectionName));
+  if (connection.isConnected()) return connection;
+  QDBusConnection::disconnectFromBus(QString::fromLatin1(kConnectionName));
+  const QString address = SessionBusAddress();
+  if (address.isEmpty()) return std::nullopt;
+  connection = QDBusConnection::connectToBus(address, QString::fromLatin1(kConnectionName));
+  if (connection.isConnected()) return connection;
+  if (log) log("StartTransientUnit: " + unit + ": " + connection.lastError().message().toStdString());
+  QDBusConnection::disconnectFromBus(QString::fromLatin1(kConnectionName));
+  return std::nullopt;
 }
 
-void Ask(GDBusConnection* connection, std::unique_ptr<ScopeRequest> request) {
-  GVariantBuilder pids;
-  g_variant_builder_init(&pids, G_VARIANT_TYPE("au"));
-  g_variant_builder_add(&pids, "u", static_cast<guint32>(request->pid));
-  GVariantBuilder properties;
-  g_variant_builder_init(&properties, G_VARIANT_TYPE("a(sv)"));
-  const std::string description = "Application launched by Vesk: " + request->appId;
-  g_variant_builder_add(&properties, "(sv)", "Description", g_variant_new_string(description.c_str()));
-  g_variant_builder_add(&properties, "(sv)", "PIDs", g_variant_builder_end(&pids));
-  g_variant_builder_add(&properties, "(sv)", "CollectMode", g_variant_new_string("inactive-or-failed"));
-  GVariantBuilder auxiliary;
-  g_variant_builder_init(&auxiliary, G_VARIANT_TYPE("a(sa(sv))"));
-  GVariant* parameters =
-      g_variant_new("(ssa(sv)a(sa(sv)))", request->unit.c_str(), "fail", &properties, &auxiliary);
-  g_dbus_connection_call(connection, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
-                         "org.freedesktop.systemd1.Manager", "StartTransientUnit", parameters,
-                         G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 10000, nullptr, OnAnswer,
-                         request.release());
-}
-
-void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<ScopeRequest> request(static_cast<ScopeRequest*>(data));
-  GError* raw = nullptr;
-  GDBusConnection* made = g_dbus_connection_new_for_address_finish(result, &raw);
-  const ErrorPtr error(raw);
-  if (!made) {
-    debug_log::AppendLine("StartTransientUnit: " + request->unit + ": " + error->message);
-    return;
-  }
-  GDBusConnection*& connection = Connection();
-  if (connection && !g_dbus_connection_is_closed(connection)) {
-    g_object_unref(made);  // another launch connected first
-  } else {
-    if (connection) g_object_unref(connection);
-    connection = made;
-  }
-  Ask(connection, std::move(request));
+QDBusMessage ScopeRequest(std::int64_t pid, const std::string& unit, const std::string& appId) {
+  QDBusMessage request = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+      QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("StartTransientUnit"));
+  request.setAutoStartService(false);
+  const QList<UnitProperty> properties{
+      {QStringLiteral("Description"),
+       QDBusVariant(QString::fromStdString("Application launched by Vesk: " + appId))},
+      {QStringLiteral("PIDs"), QDBusVariant(QVariant::fromValue(QList<uint>{static_cast<uint>(pid)}))},
+      {QStringLiteral("CollectMode"), QDBusVariant(QStringLiteral("inactive-or-failed"))},
+  };
+  request << QString::fromStdString(unit) << QStringLiteral("fail") << QVariant::fromValue(properties)
+          << QVariant::fromValue(QList<AuxiliaryUnit>{});
+  return request;
 }
 
 }  // namespace
@@ -126,21 +160,27 @@ std::string ScopeUnitName(std::string_view appId, std::int64_t pid) {
   return prefix + id + suffix;
 }
 
-void PlaceInOwnScope(std::int64_t pid, const std::string& appId) {
+void PlaceInOwnScope(std::int64_t pid, const std::string& appId, const FailureLog& log) {
   if (pid <= 0) return;
-  auto request = std::make_unique<ScopeRequest>(ScopeRequest{pid, ScopeUnitName(appId, pid), appId});
-  GDBusConnection* connection = Connection();
-  if (connection && !g_dbus_connection_is_closed(connection)) {
-    Ask(connection, std::move(request));
-    return;
-  }
-  const std::string address = SessionBusAddress();
-  if (address.empty()) return;
-  g_dbus_connection_new_for_address(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, OnConnected, request.release());
+  const std::string unit = ScopeUnitName(appId, pid);
+  const std::optional<QDBusConnection> connection = Connection(unit, log);
+  if (!connection) return;
+  RegisterTypes();
+  const QDBusPendingCall answer = connection->asyncCall(ScopeRequest(pid, unit, appId), kAnswerTimeoutMs);
+  // Owned by the application until the answer comes.
+  auto* watcher = new QDBusPendingCallWatcher(answer, QCoreApplication::instance());
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [unit, log](QDBusPendingCallWatcher* finished) {
+    finished->deleteLater();
+    const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+    if (!reply.isError()) return;
+    // No user manager is normal outside a systemd session.
+    const QDBusError& error = reply.error();
+    if (error.type() == QDBusError::ServiceUnknown ||
+        error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+      return;
+    if (log)
+      log("StartTransientUnit: " + unit + ": " + error.name().toStdString() + ": " + error.message().toStdString());
+  });
 }
 
 }  // namespace shell::detail

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shell/shell.h"
+
 namespace shell::detail {
 
 // "app-vesk-<id>-<pid>.scope", the id escaped as unit names need it
@@ -14,8 +16,10 @@ namespace shell::detail {
 std::string ScopeUnitName(std::string_view appId, std::int64_t pid);
 
 // Asks the systemd user manager on the session bus to move the process into
-// a new scope, without waiting for the answer. Where there is no session bus
-// or no manager on it nothing happens: the program keeps its own session.
-void PlaceInOwnScope(std::int64_t pid, const std::string& appId);
+// a new scope, without waiting for the answer, which arrives on the event
+// loop. Where there is no session bus or no manager on it nothing happens:
+// the program keeps its own session. Any other failure writes one line to
+// the log.
+void PlaceInOwnScope(std::int64_t pid, const std::string& appId, const FailureLog& log);
 
 }  // namespace shell::detail

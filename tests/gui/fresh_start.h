@@ -19,6 +19,7 @@
 
 #include "tests/gui/whole_bar.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
 #include "settings/debug_log.h"
 #include "settings/entry_store.h"
 #include "settings/launcher_entries.h"
@@ -30,9 +31,12 @@
 namespace testsupport {
 
 // An empty debug log, as in a process that has just started from appFolder
-// (usually the test's private key tree folder).
+// (usually the test's private key tree folder), with the shell told what the
+// bar tells it at start.
 inline void FreshStart(const std::filesystem::path& appFolder) {
   vesk::AppFolder = appFolder.string();
+  shell::SetProgramFolder(vesk::AppFolder);
+  shell::SetFailureLog([](const std::string& line) { debug_log::AppendLine(line); });
   debug_log::Clear();
 }
 

@@ -2,9 +2,12 @@
 // ratios, and agreement with wrestool/icotool on generated files.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <QDirIterator>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QtMath>
 #include <filesystem>
 #include <map>
@@ -643,6 +646,29 @@ TEST_F(IconsTest, ProgramsWithoutIconsUseTheirLauncherThenTheirNameThenTheGeneri
     EXPECT_EQ(Extract(c.file, 1).outcome, Outcome::NoSuchIcon) << c.file;
   }
   setenv("PATH", oldPath.c_str(), 1);
+}
+
+TEST_F(IconsTest, ALauncherInstalledWhileRunningIsFoundOnceGioReportsItOnTheEventLoop) {
+  // GIO takes the XDG folders once per process; ctest runs each test in a
+  // process of its own, which this one needs.
+  if (fs::path(g_get_user_data_dir()) != desktop_.root() / "home")
+    GTEST_SKIP() << "GIO watches the folders of an earlier test in this process";
+  desktop_.AddThemeIcon("32x32/apps", "vesk-late-icon", 32, "#00ff00");
+  desktop_.AddThemeIcon("32x32/mimetypes", "application-x-executable", 32, "#ffff00");
+  const fs::path program = desktop_.root() / "bin" / "late-tool";
+  WriteText(program, "#!/bin/sh\nexit 0\n");
+  fs::permissions(program, fs::perms::owner_all);
+  fs::create_directories(desktop_.Applications());
+  const auto drawn = [&] {
+    const auto result = Extract(program, 0);
+    return result.outcome == Outcome::Found ? Name(DrawnCentre(result.icon)) : std::string("none");
+  };
+  ASSERT_EQ(drawn(), "#ffffff00");  // no launcher yet: the generic icon
+
+  WriteText(desktop_.Applications() / "late.desktop",
+            "[Desktop Entry]\nType=Application\nName=Late\nExec=" + program.string() + "\nIcon=vesk-late-icon\n");
+  // Only GIO's report, delivered while Qt's event loop runs, lets it be seen.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == "#ff00ff00"; }, 10000)) << drawn();
 }
 
 TEST_F(IconsTest, OtherFilesYieldTheirMimeIconOrNothing) {

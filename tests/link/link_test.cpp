@@ -151,6 +151,22 @@ TEST(LinkTest, ASecondSourceForTheSameServiceServesNothing) {
   EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(), "7");
 }
 
+TEST(LinkTest, TheTopicDescribesItsItemAsAReadOnlyText) {
+  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  source.SetItem("lblLink", "0");
+  QDBusMessage introspect = QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"),
+                                                           "org.freedesktop.DBus.Introspectable", "Introspect");
+  const QDBusMessage reply = NewConnection().call(introspect, QDBus::BlockWithGui);
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  const QString xml = reply.arguments().value(0).toString();
+  const qsizetype topic = xml.indexOf(QString("<interface name=\"%1\">").arg(ddelink::kTopicInterface));
+  ASSERT_GE(topic, 0) << xml.toStdString();
+  const QString topicPart = xml.mid(topic, xml.indexOf("</interface>", topic) - topic);
+  EXPECT_TRUE(topicPart.contains("<property name=\"lblLink\" type=\"s\" access=\"read\"/>")) << xml.toStdString();
+  EXPECT_EQ(topicPart.count("<property"), 1) << xml.toStdString();
+  EXPECT_EQ(topicPart.count("<method"), 0) << xml.toStdString();
+}
+
 TEST(LinkTest, ItemsCannotBeWrittenAndUnknownItemsAreErrors) {
   ddelink::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");

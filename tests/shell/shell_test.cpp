@@ -12,13 +12,12 @@
 #include <QThread>
 #include <QUrl>
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "platform/shell/shell.h"
 #include "platform/shell/transient_scope.h"
-#include "settings/debug_log.h"
-#include "settings/settings.h"
 #include "tests/shell/desktop.h"
 #include "tests/support/recorder.h"
 #include "tests/support/temp_dir.h"
@@ -28,16 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using shelltest::TheDesktop;
 using testsupport::Recording;
-
-std::vector<std::string> LogLines() {
-  std::vector<std::string> lines;
-  std::istringstream in(debug_log::Text());
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -63,12 +52,14 @@ class ShellTest : public testing::Test {
   testsupport::TempDir work_;
   fs::path out_ = work_ / "recording";
   std::vector<long> lingering_;
+  std::vector<std::string> logged_;  // the shell's failure lines
 
   void SetUp() override {
     setenv("REC_OUT", out_.c_str(), 1);
-    debug_log::Clear();
+    shell::SetFailureLog([this](const std::string& line) { logged_.push_back(line); });
   }
   void TearDown() override {
+    shell::SetFailureLog({});
     for (long pid : lingering_) ::kill(static_cast<pid_t>(pid), SIGKILL);
     unsetenv("REC_OUT");
     unsetenv("REC_LINGER");
@@ -101,7 +92,7 @@ TEST_F(ShellTest, ProgramGetsItsWordsAndFolderWithoutAShell) {
   EXPECT_EQ(recorded->program, TheDesktop().recorder.string());
   EXPECT_EQ(recorded->arguments, (std::vector<std::string>{"one", "two words", "$HOME;echo", "*", "\"x"}));
   EXPECT_EQ(recorded->folder, folder.string());
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 
 TEST_F(ShellTest, EmptyFolderMeansTheCurrentOne) {
@@ -208,7 +199,7 @@ TEST_F(ShellTest, DocumentsFoldersUrlsAndLinksOpenWithTheDefaultApplication) {
     EXPECT_EQ(recorded->arguments, std::vector<std::string>{c.argument});
     EXPECT_EQ(recorded->folder, folder.string());
   }
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 
 TEST_F(ShellTest, FailuresComeBackAsCodesWithOneLogLine) {
@@ -245,12 +236,11 @@ TEST_F(ShellTest, FailuresComeBackAsCodesWithOneLogLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    debug_log::Clear();
+    logged_.clear();
     EXPECT_EQ(shell::ShellOpen(nullptr, c.verb, c.file, "", c.folder, shell::kShowNormal), c.code);
-    const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("ShellOpen: ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_EQ(logged_[0].rfind("ShellOpen: ", 0), 0u) << logged_[0];
+    EXPECT_NE(logged_[0].find(c.logged), std::string::npos) << logged_[0];
   }
   EXPECT_FALSE(fs::exists(out_));
 }
@@ -279,12 +269,12 @@ class StartProgramTest : public ShellTest {
   std::string savedPath_ = std::getenv("PATH");
   void SetUp() override {
     ShellTest::SetUp();
-    vesk::AppFolder = Folder("app").string();
+    shell::SetProgramFolder(Folder("app").string());
     setenv("PATH", (Folder("path").string() + ":" + savedPath_).c_str(), 1);
   }
   void TearDown() override {
     setenv("PATH", savedPath_.c_str(), 1);
-    vesk::AppFolder.clear();
+    shell::SetProgramFolder({});
     ShellTest::TearDown();
   }
 };
@@ -316,11 +306,10 @@ TEST_F(StartProgramTest, AnythingButAProgramFails) {
   for (const Case& c : {Case{"vesk-missing DDE", shell::kFileNotFound}, Case{"", shell::kFileNotFound},
                         Case{"notes", shell::kAccessDenied}, Case{(work_ / "app").string(), shell::kAccessDenied}}) {
     SCOPED_TRACE(c.commandLine);
-    debug_log::Clear();
+    logged_.clear();
     EXPECT_EQ(shell::StartProgram(c.commandLine), c.code);
-    const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("StartProgram: ", 0), 0u) << lines[0];
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_EQ(logged_[0].rfind("StartProgram: ", 0), 0u) << logged_[0];
   }
 }
 
@@ -337,16 +326,20 @@ TEST(ScopeUnitName, FollowsTheDesktopLaunchersNaming) {
   EXPECT_EQ(longName.substr(longName.size() - 17), "-2147483647.scope");
 }
 
+enum class Manager { None, Answering, Refusing };
+
 // A session bus of our own, with the stand-in user manager on it when asked.
 class PrivateBus {
  public:
-  explicit PrivateBus(const fs::path& record, bool withManager) {
+  explicit PrivateBus(const fs::path& record, Manager manager) {
     daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
     if (!daemon_.waitForReadyRead(10000)) return;
     const QByteArray address = daemon_.readLine().trimmed();
     setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
-    if (withManager) {
-      manager_.start(VESK_FAKE_SYSTEMD, {QString::fromStdString(record.string())});
+    if (manager != Manager::None) {
+      QStringList arguments{QString::fromStdString(record.string())};
+      if (manager == Manager::Refusing) arguments << "--refuse";
+      manager_.start(VESK_FAKE_SYSTEMD, arguments);
       if (!manager_.waitForReadyRead(10000) || manager_.readLine().trimmed() != "ready") return;
     }
     ready_ = true;
@@ -366,6 +359,13 @@ class PrivateBus {
   bool ready_ = false;
 };
 
+// Lets the event loop run for the time, or until done.
+void RunEvents(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds && !done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // Lets the event loop run until the file has as many lines, up to 10 s.
 std::vector<std::string> WaitForLines(const fs::path& path, std::size_t count) {
   QElapsedTimer clock;
@@ -384,7 +384,7 @@ std::vector<std::string> WaitForLines(const fs::path& path, std::size_t count) {
 
 TEST_F(ShellTest, EachLaunchAsksTheUserManagerForAScopeHoldingIt) {
   const fs::path scopes = work_ / "scopes";
-  PrivateBus bus(scopes, true);
+  PrivateBus bus(scopes, Manager::Answering);
   ASSERT_TRUE(bus.ready());
   setenv("REC_LINGER", "30", 1);
   WriteFile(work_ / "memo.txt", "a note\n");
@@ -405,19 +405,32 @@ TEST_F(ShellTest, EachLaunchAsksTheUserManagerForAScopeHoldingIt) {
     const std::string pid = std::to_string(recorded->pid);
     EXPECT_EQ(lines.back(), "app-vesk-" + c.appId + "-" + pid + ".scope fail " + pid);
   }
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 
 TEST_F(ShellTest, WithoutAUserManagerTheLaunchStillWorksSilently) {
-  PrivateBus bus(work_ / "scopes", false);
+  PrivateBus bus(work_ / "scopes", Manager::None);
   ASSERT_TRUE(bus.ready());
   EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
   ASSERT_TRUE(Recorded());
   // The bus's "no such name" answer arrives on the event loop.
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(debug_log::Text(), "");
+  RunEvents(500);
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+TEST_F(ShellTest, AScopeTheManagerRefusesIsOneLogLine) {
+  const fs::path scopes = work_ / "scopes";
+  PrivateBus bus(scopes, Manager::Refusing);
+  ASSERT_TRUE(bus.ready());
+  EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
+  const auto recorded = Recorded();
+  ASSERT_TRUE(recorded);
+  ASSERT_EQ(WaitForLines(scopes, 1).size(), 1u);
+  RunEvents(10000, [&] { return !logged_.empty(); });
+  RunEvents(200);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_EQ(logged_[0], "StartTransientUnit: app-vesk-rec-" + std::to_string(recorded->pid) +
+                            ".scope: org.freedesktop.DBus.Error.AccessDenied: scopes are refused here");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A stand-in for the systemd user manager on a private session bus: owns its
 // name, answers StartTransientUnit and appends one line per call to the
-// record file: the unit name, the mode and the PIDs of its scope.
-// Prints "ready" once the name is owned. Usage: vesk_fake_systemd RECORD-FILE
+// record file: the unit name, the mode and the PIDs of its scope. With
+// --refuse it answers every call with an access-denied error instead.
+// Prints "ready" once the name is owned.
+// Usage: vesk_fake_systemd RECORD-FILE [--refuse]
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@ const char kInterface[] =
     "</method></interface></node>";
 
 const char* recordFile = nullptr;
+bool refuse = false;
 
 std::string PidsOf(GVariant* properties) {
   std::string pids;
@@ -53,6 +56,11 @@ void OnCall(GDBusConnection*, const char*, const char*, const char*, const char*
   }
   g_variant_unref(properties);
   g_variant_unref(auxiliary);
+  if (refuse) {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
+                                               "scopes are refused here");
+    return;
+  }
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/systemd1/job/1"));
 }
 
@@ -74,8 +82,9 @@ void OnLost(GDBusConnection*, const char*, gpointer loop) { g_main_loop_quit(sta
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s RECORD-FILE\n", argv[0]);
+  refuse = argc == 3 && g_strcmp0(argv[2], "--refuse") == 0;
+  if (argc != 2 && !refuse) {
+    std::fprintf(stderr, "usage: %s RECORD-FILE [--refuse]\n", argv[0]);
     return 2;
   }
   recordFile = argv[1];

@@ -46,6 +46,12 @@ expect 2 "$REG" query "HKEY_USERS\\x"
 contains "bad root" "$err" "not a key path"
 expect 2 "$REG" set "$PAGE" ButtonNum
 expect 2 "$REG" set "$PAGE" ButtonNum --sz a --dword 1
+expect 2 "$REG" set "$PAGE" ButtonNum --sz a --sz=b
+same "an option twice" "$err" $'vesk-reg: --sz given twice\nTry \'vesk-reg --help\'.'
+expect 2 "$REG" set "$PAGE" ButtonNum --dword
+same "an option without its value" "$err" $'vesk-reg: --dword needs a value\nTry \'vesk-reg --help\'.'
+expect 2 "$REG" query "$PAGE" --frobnicate
+same "an unknown option" "$err" $'vesk-reg: unknown option --frobnicate\nTry \'vesk-reg --help\'.'
 expect 2 "$REG" set "$PAGE" ButtonNum --dword 4294967296
 expect 2 "$REG" set "$PAGE" ButtonNum --dword 12abc
 expect 2 "$REG" delete HKCU

@@ -1,11 +1,13 @@
 // vesk-reg: inspect, change, back up and restore the key tree from a shell.
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +106,29 @@ int Refused(const regfile::KeyPath& key, const std::string& problem) {
   return Fail(kExitStore, regfile::Printable(regfile::FullPath(key)) + ": refused: " + problem);
 }
 
+// The options, in tables: GOptionContext would change the messages below
+// ("Missing argument for --sz") and take a repeated option silently.
+struct FlagOption {
+  std::string_view name;
+  bool Arguments::*field;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"--help", &Arguments::help}, {"-h", &Arguments::help}, {"--version", &Arguments::version}};
+
+struct ValueOption {
+  std::string_view name;  // the value follows as the next word or after "="
+  std::optional<std::string> Arguments::*field;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--sz", &Arguments::sz}, {"--dword", &Arguments::dword}, {"--codepage", &Arguments::codepage}};
+
+template <typename Option, std::size_t N>
+const Option* Find(const Option (&options)[N], std::string_view name) {
+  const auto found = std::find_if(std::begin(options), std::end(options),
+                                  [name](const Option& option) { return option.name == name; });
+  return found == std::end(options) ? nullptr : found;
+}
+
 // Returns an error message, or nothing when the arguments parse.
 std::optional<std::string> ParseArguments(int argc, char** argv, Arguments* args) {
   bool optionsEnded = false;
@@ -117,30 +142,20 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments* args
       optionsEnded = true;
       continue;
     }
-    if (arg == "--help" || arg == "-h") {
-      args->help = true;
+    if (const FlagOption* flag = Find(kFlagOptions, arg)) {
+      args->*(flag->field) = true;
       continue;
     }
-    if (arg == "--version") {
-      args->version = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string> inlineValue;
-    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      inlineValue = std::string(arg.substr(equals + 1));
-    }
-    std::optional<std::string>* target = nullptr;
-    if (name == "--sz") target = &args->sz;
-    if (name == "--dword") target = &args->dword;
-    if (name == "--codepage") target = &args->codepage;
-    if (!target) return "unknown option " + std::string(arg);
-    if (target->has_value()) return std::string(name) + " given twice";
-    if (inlineValue) {
-      *target = std::move(inlineValue);
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const ValueOption* option = Find(kValueOptions, name);
+    if (!option) return "unknown option " + std::string(arg);
+    std::optional<std::string>& value = args->*(option->field);
+    if (value) return std::string(name) + " given twice";
+    if (equals != std::string_view::npos) {
+      value = std::string(arg.substr(equals + 1));
     } else if (i + 1 < argc) {
-      *target = std::string(argv[++i]);
+      value = std::string(argv[++i]);
     } else {
       return std::string(name) + " needs a value";
     }

@@ -1,5 +1,7 @@
 #include "tools/vesk-reg/regfile.h"
 
+#include <glib.h>
+
 #include <charconv>
 #include <cstdio>
 
@@ -12,14 +14,10 @@ constexpr std::uint32_t kBinaryType = 3;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The text is no C string: its length is checked first, and a NUL within
+// the prefix's length differs from every letter.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return text.size() >= prefix.size() && g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // A read position in the decoded text, with its line number.
