@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -24,9 +25,19 @@ QDBusConnection NewConnection() {
   return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("peer-%1").arg(++count));
 }
 
-// Time for the bus to deliver what is under way, before checking that
-// nothing (more) arrived.
-void Settle() { QTest::qWait(100); }
+// Returns once `to` has answered a call from `from`: what `from` sent before
+// has then reached `to` (the bus keeps each sender's order), and what it set
+// off there is waiting in this thread's queue, which is then run. Checks that
+// nothing (more) arrived rest on it.
+void RoundTrip(const QDBusConnection& from, const QString& to) {
+  const QDBusMessage ping = QDBusMessage::createMethodCall(to, "/", "org.freedesktop.DBus.Peer", "Ping");
+  const QDBusMessage reply = from.call(ping, QDBus::BlockWithGui);
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  QCoreApplication::processEvents();
+}
+void RoundTrip(const QDBusConnection& from, const QDBusConnection& to) { RoundTrip(from, to.baseService()); }
+// The bus itself has taken in what `from` asked of it (its match rules).
+void BusHasTakenIn(const QDBusConnection& from) { RoundTrip(from, "org.freedesktop.DBus"); }
 
 QDBusMessage GetItem(const QDBusConnection& bus, const QString& service, const QString& item) {
   QDBusMessage get = QDBusMessage::createMethodCall(ddelink::BusName(service), ddelink::TopicPath("frmMove"),
@@ -47,22 +58,25 @@ TEST(LinkTest, NamesAreMappedOnlyWhenTheyArePlainWords) {
 }
 
 TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
-  ddelink::Client client(NewConnection());
+  const QDBusConnection clientBus = NewConnection();
+  ddelink::Client client(clientBus);
   QSignalSpy notices(&client, &ddelink::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  BusHasTakenIn(clientBus);
 
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  const QDBusConnection sourceBus = NewConnection();
+  ddelink::Source source("VeskMove", "frmMove", sourceBus);
   ASSERT_TRUE(source.serving());
   // The value it starts with is no change: opening the utility and closing
   // it without an operation must not make the bar reload.
   source.SetItem("lblLink", "0");
-  Settle();
+  RoundTrip(sourceBus, clientBus);
   EXPECT_EQ(notices.count(), 0);
   source.SetItem("lblLink", "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
   source.SetItem("lblLink", "1");  // the same value again
   source.SetItem("other", "x");    // another item
-  Settle();
+  RoundTrip(sourceBus, clientBus);
   EXPECT_EQ(notices.count(), 1);
   // The notice carries no data; the value is there to be asked for.
   const QDBusMessage reply = GetItem(NewConnection(), "VeskMove", "lblLink");
@@ -73,41 +87,49 @@ TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
 TEST(LinkTest, EveryLinkIsServedAtOnce) {
   ddelink::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
-  ddelink::Client first(NewConnection());
-  ddelink::Client second(NewConnection());
+  const QDBusConnection firstBus = NewConnection();
+  const QDBusConnection secondBus = NewConnection();
+  ddelink::Client first(firstBus);
+  ddelink::Client second(secondBus);
   QSignalSpy firstNotices(&first, &ddelink::Client::Notify);
   QSignalSpy secondNotices(&second, &ddelink::Client::Notify);
   ASSERT_TRUE(first.OpenNotify("VeskMove", "frmMove", "lblLink"));
   ASSERT_TRUE(second.OpenNotify("VeskMove", "frmMove", "lblLink"));
-  Settle();
+  BusHasTakenIn(firstBus);
+  BusHasTakenIn(secondBus);
   source.SetItem("lblLink", "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return firstNotices.count() == 1 && secondNotices.count() == 1; }));
 }
 
 TEST(LinkTest, ReopeningALinkDoesNotDoubleItsNotices) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  const QDBusConnection sourceBus = NewConnection();
+  ddelink::Source source("VeskMove", "frmMove", sourceBus);
   source.SetItem("lblLink", "0");
-  ddelink::Client client(NewConnection());
+  const QDBusConnection clientBus = NewConnection();
+  ddelink::Client client(clientBus);
   QSignalSpy notices(&client, &ddelink::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
-  Settle();
+  BusHasTakenIn(clientBus);
   source.SetItem("lblLink", "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
-  Settle();
+  RoundTrip(sourceBus, clientBus);
   EXPECT_EQ(notices.count(), 1);
 }
 
 TEST(LinkTest, AChangeJustBeforeTheSourceClosesArrivesBeforeTheLinkEnds) {
-  ddelink::Client client(NewConnection());
+  const QDBusConnection clientBus = NewConnection();
+  ddelink::Client client(clientBus);
   QStringList events;
   QObject::connect(&client, &ddelink::Client::Notify, [&] { events << "notify"; });
   QObject::connect(&client, &ddelink::Client::Closed, [&] { events << "closed"; });
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
+  BusHasTakenIn(clientBus);
   {
-    ddelink::Source source("VeskMove", "frmMove", NewConnection());
+    const QDBusConnection sourceBus = NewConnection();
+    ddelink::Source source("VeskMove", "frmMove", sourceBus);
     source.SetItem("lblLink", "0");
-    Settle();
+    RoundTrip(sourceBus, clientBus);
     events.clear();
     source.SetItem("lblLink", "1");
   }  // the source goes at once, as the utility ends
@@ -116,26 +138,28 @@ TEST(LinkTest, AChangeJustBeforeTheSourceClosesArrivesBeforeTheLinkEnds) {
   EXPECT_FALSE(client.isOpen());
 
   // The ended link hears nothing from a later source of the same name.
-  ddelink::Source later("VeskMove", "frmMove", NewConnection());
+  const QDBusConnection laterBus = NewConnection();
+  ddelink::Source later("VeskMove", "frmMove", laterBus);
   later.SetItem("lblLink", "5");
-  Settle();
+  RoundTrip(laterBus, clientBus);
   EXPECT_EQ(events.size(), 2);
 }
 
 TEST(LinkTest, OnlyTheOwnerOfTheNameIsListenedTo) {
   ddelink::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
-  ddelink::Client client(NewConnection());
+  const QDBusConnection clientBus = NewConnection();
+  ddelink::Client client(clientBus);
   QSignalSpy notices(&client, &ddelink::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
-  Settle();
+  BusHasTakenIn(clientBus);
   // Another program on the bus sends the same notice on the same path.
   QDBusMessage forged =
       QDBusMessage::createSignal(ddelink::TopicPath("frmMove"), "org.freedesktop.DBus.Properties", "PropertiesChanged");
   forged << QString(ddelink::kTopicInterface) << QVariantMap() << QStringList{"lblLink"};
   QDBusConnection intruder = NewConnection();
   ASSERT_TRUE(intruder.send(forged));
-  Settle();
+  RoundTrip(intruder, clientBus);
   EXPECT_EQ(notices.count(), 0);
 }
 
@@ -225,7 +249,8 @@ TEST(LinkTest, WithoutABusNothingLinksAndTheSourceStillKeepsItsItems) {
 
 TEST(LinkTest, TheLabelOpensItsLinkFromTopicAndItem) {
   ddelink::LinkLabel label;
-  label.setBus(NewConnection());
+  const QDBusConnection labelBus = NewConnection();
+  label.setBus(labelBus);
   QSignalSpy notices(&label, &ddelink::LinkLabel::LinkNotify);
   QSignalSpy closes(&label, &ddelink::LinkLabel::LinkClose);
   label.setLinkItem("lblLink");
@@ -236,9 +261,11 @@ TEST(LinkTest, TheLabelOpensItsLinkFromTopicAndItem) {
   label.setLinkTopic("VeskMove|frmMove");
   ASSERT_TRUE(label.setLinkMode(ddelink::kLinkNotify));
   EXPECT_EQ(label.linkMode(), ddelink::kLinkNotify);
-  auto source = std::make_unique<ddelink::Source>("VeskMove", "frmMove", NewConnection());
+  BusHasTakenIn(labelBus);
+  const QDBusConnection sourceBus = NewConnection();
+  auto source = std::make_unique<ddelink::Source>("VeskMove", "frmMove", sourceBus);
   source->SetItem("lblLink", "0");
-  Settle();
+  RoundTrip(sourceBus, labelBus);
   source->SetItem("lblLink", "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
   source.reset();
