@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QImage>
 
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
 namespace vesk {
 namespace {

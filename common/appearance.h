@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@
 #include "settings/settings.h"
 
 namespace vesk {
+
+// Colour classes of a resource panel and their colours (0x00BBGGRR), which
+// the settings dialog shows beside their thresholds.
+enum ResourceColorClass : std::int16_t { kResourceGreen = 0, kResourceYellow = 1, kResourceRed = 2 };
+inline constexpr std::array<std::int32_t, 3> kResourceColors = {0x8000, 0x8080, 0xC0};
 
 // 0 flat → 4, 1 3D → 1, 2 active → 3; any other setting leaves the style.
 std::optional<int> RibbonStyleCode(std::int16_t setting);

@@ -13,7 +13,7 @@
 #include "platform/registry/registry.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "settings/command_line.h"
 #include "settings/registry_tree.h"

@@ -10,16 +10,14 @@
 #include <string>
 
 #include "platform/system/clock.h"
+#include "common/appearance.h"
 #include "platform/system/memory_status.h"
 #include "settings/settings.h"
 
 namespace vesk {
 
-// Colour classes of a resource panel and their colours (0x00BBGGRR).
-enum ResourceColorClass : std::int16_t { kResourceGreen = 0, kResourceYellow = 1, kResourceRed = 2 };
-inline constexpr std::array<std::int32_t, 3> kResourceColors = {0x8000, 0x8080, 0xC0};
-
-// The yellow test comes first, so thresholds in the wrong order still give a class.
+// The colour class (kResourceGreen .. kResourceRed) of a resource value; the
+// yellow test comes first, so thresholds in the wrong order still give a class.
 std::int16_t ResourceColorClassOf(int value, int yellowThreshold, int redThreshold);
 
 // Mode 0 reads kind 0 for one panel ("S: 85%"); any other mode reads kind 1

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <string>
 
-#include "bar/panels/panel_captions.h"
 #include "bar/setup/frm_setup.h"
 #include "bar/setup/panel_tab_rules.h"
 #include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
+#include "common/appearance.h"
 #include "platform/controls/color.h"
 #include "platform/controls/up_down.h"
 #include "platform/system/twips.h"

@@ -13,8 +13,8 @@
 #include <tuple>
 
 #include "platform/icons/desktop_entries.h"
-#include "platform/icons/ico_format.h"
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/ico_format.h"
+#include "platform/icons/formats/resource_reader.h"
 #include "platform/icons/theme_lookup.h"
 
 namespace icons {

@@ -9,7 +9,7 @@
 #include "platform/registry/names.h"
 #include "platform/glib/user_folders.h"
 #include "platform/registry/store.h"
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 
 namespace registry {
 namespace {

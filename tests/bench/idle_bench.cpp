@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/main/program.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/main/program.h"
 #include "settings/settings.h"
 

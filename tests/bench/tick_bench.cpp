@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/icons/ico_format.h"
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/ico_format.h"
+#include "platform/icons/formats/resource_reader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "common/appearance.h"
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/paint.h"
 #include "platform/controls/panel3d.h"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "bar/dialogs/frm_win_exit.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "settings/debug_log.h"

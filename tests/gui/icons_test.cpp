@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/icons/ico_format.h"
+#include "platform/icons/formats/ico_format.h"
 #include "platform/icons/icons.h"
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 #include "tests/gui/icon_fixtures.h"
 #include "tests/support/pe_writer.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bar/tips/tip_controller.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/message_box.h"
 #include "settings/debug_log.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/panels/resource_probe.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "bar/dialogs/frm_about.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/setup/frm_setup.h"
 #include "bar/setup/pending_values.h"
 #include "platform/controls/up_down.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 
 namespace icons {
 

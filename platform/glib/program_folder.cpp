@@ -1,4 +1,4 @@
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 
 #include <algorithm>
 
-#include "platform/icons/byte_reader.h"
+#include "platform/icons/formats/byte_reader.h"
 
 namespace icons {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
 namespace icons {
 

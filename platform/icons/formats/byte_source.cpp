@@ -1,4 +1,4 @@
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

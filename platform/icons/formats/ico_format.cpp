@@ -1,9 +1,9 @@
-#include "platform/icons/ico_format.h"
+#include "platform/icons/formats/ico_format.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/icons/byte_reader.h"
+#include "platform/icons/formats/byte_reader.h"
 
 namespace icons {
 namespace {
