@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "settings/debug_log.h"
+#include "settings/section_values.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -23,13 +25,6 @@ struct Overloaded : Ts... {
 template <typename... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-// A value of the key tree and the record field that mirrors it.
-using Field = std::variant<std::int16_t*, std::int32_t*, std::string*>;
-struct StoredValue {
-  std::string name;
-  Field field;
-};
-
 // A value to save: a number, a text, or the code of a dialog value that
 // could not be taken (a box that holds no number).
 struct Refused {
@@ -42,40 +37,37 @@ struct SavedValue {
   Field field;
 };
 
-Code LoadValue(Handle key, std::string_view section, const StoredValue& value) {
+Code LoadValue(Handle key, std::string_view section, const std::string& name, Field field) {
   return std::visit(
       Overloaded{
-          [&](std::string* text) { return ReadText(key, value.name, text); },
-          [&](std::int32_t* number) { return ReadNumber(key, value.name, number); },
+          [&](std::string* text) { return ReadText(key, name, text); },
+          [&](std::int32_t* number) { return ReadNumber(key, name, number); },
           [&](std::int16_t* number) {
             std::int32_t stored = 0;
-            if (Code code = ReadNumber(key, value.name, &stored)) return code;
+            if (Code code = ReadNumber(key, name, &stored)) return code;
             if (stored < std::numeric_limits<std::int16_t>::min() ||
                 stored > std::numeric_limits<std::int16_t>::max()) {
               // A hand edit out of range keeps the default instead of wrapping.
-              debug_log::AppendLine(std::string(section) + "." + value.name + ":" + std::to_string(stored));
+              debug_log::AppendLine(std::string(section) + "." + name + ":" + std::to_string(stored));
               return registry::kInvalidData;
             }
             *number = static_cast<std::int16_t>(stored);
             return kSuccess;
           },
       },
-      value.field);
+      field);
 }
 
-// Reads `values` in order from `key`; returns the code of the last one that
-// could not be read, or 0.
-Code LoadValues(Handle key, std::string_view section, const std::vector<StoredValue>& values) {
-  Code last = kSuccess;
-  for (const auto& value : values)
-    if (Code code = LoadValue(key, section, value)) last = code;
-  return last;
-}
-
-Code LoadSection(const char* section, const std::vector<StoredValue>& values) {
+// Reads the section's values in the table's order from its key; returns the
+// code of the last one that could not be read, or 0.
+template <typename Section>
+Code LoadSection(Section& section) {
+  using Traits = SectionTraits<Section>;
   Handle key = registry::kNoHandle;
-  if (Code code = registry::OpenKey(DefineKey, section, Access::Read, &key)) return code;
-  const Code last = LoadValues(key, section, values);
+  if (Code code = registry::OpenKey(DefineKey, Traits::name, Access::Read, &key)) return code;
+  Code last = kSuccess;
+  for (const auto& value : Traits::values())
+    if (Code code = LoadValue(key, Traits::name, value.name(), value.FieldIn(section))) last = code;
   registry::CloseKey(key);
   return last;
 }
@@ -120,15 +112,6 @@ Source BoxNumber(const std::string& text) {
   std::int16_t number = 0;
   if (ParseInt16(text, &number)) return std::int32_t{number};
   return Refused{registry::kInvalidData};
-}
-
-std::vector<StoredValue> PageValues(PageSettings& page) {
-  std::vector<StoredValue> values = {{"ButtonNum", &page.ButtonNum},
-                                     {"PageChangeAccelerate", &page.PageChangeAccelerate}};
-  for (int n = 1; n <= kPageCount; ++n) values.push_back({"Title" + std::to_string(n), &page.Title[n]});
-  values.push_back({"HelpTips", &page.HelpTips});
-  values.push_back({"ButtonStyle", &page.ButtonStyle});
-  return values;
 }
 
 }  // namespace
@@ -223,75 +206,57 @@ Code StampVersion() {
 
 Code LoadDateSettings(DateSettings& date) {
   date = DefaultDateSettings();
-  return LoadSection("Date", {{"Visible", &date.Visible}, {"Mode", &date.Mode}});
+  return LoadSection(date);
 }
 
 Code LoadExitSettings(ExitSettings& exit) {
   exit = DefaultExitSettings();
-  return LoadSection("Exit", {{"Visible", &exit.Visible}});
+  return LoadSection(exit);
 }
 
 Code LoadLaunchSettings(LaunchSettings& launch) {
   launch = DefaultLaunchSettings();
-  return LoadSection("Launch", {{"HelpTips", &launch.HelpTips},
-                                {"ButtonStyle", &launch.ButtonStyle},
-                                {"IconTransparent", &launch.IconTransparent}});
+  return LoadSection(launch);
 }
 
 Code LoadMemorySettings(MemorySettings& memory) {
   memory = DefaultMemorySettings();
-  return LoadSection("Memory", {{"Visible", &memory.Visible}, {"Mode", &memory.Mode}, {"Type", &memory.Type}});
+  return LoadSection(memory);
 }
 
 Code LoadPageSettings(PageSettings& page) {
   page = DefaultPageSettings();
-  return LoadSection("Page", PageValues(page));
+  return LoadSection(page);
 }
 
 Code LoadResourceSettings(ResourceSettings& resource) {
   resource = DefaultResourceSettings();
-  return LoadSection("Resource", {{"Visible", &resource.Visible},
-                                  {"Mode", &resource.Mode},
-                                  {"ResourceYellow", &resource.ResourceYellow},
-                                  {"ResourceRed", &resource.ResourceRed}});
+  return LoadSection(resource);
 }
 
 Code LoadTimeSettings(TimeSettings& time) {
   time = DefaultTimeSettings();
-  return LoadSection("Time", {{"Visible", &time.Visible},
-                              {"Mode", &time.Mode},
-                              {"TimeSignal", &time.TimeSignal},
-                              {"TimeSignalWavFileName", &time.TimeSignalWavFileName}});
+  return LoadSection(time);
 }
 
 Code LoadAlarmSettings(AlarmSettings& alarm) {
   alarm = DefaultAlarmSettings();
-  return LoadSection("Alarm", {{"Visible", &alarm.Visible},
-                               {"Mode", &alarm.Mode},
-                               {"Interval", &alarm.Interval},
-                               {"AlarmWavFileName", &alarm.AlarmWavFileName}});
+  return LoadSection(alarm);
 }
 
 Code LoadGeneralSettings(GeneralSettings& general) {
   general = DefaultGeneralSettings();
-  return LoadSection("General", {{"FontName", &general.FontName},
-                                 {"FontSize", &general.FontSize},
-                                 {"Font3D", &general.Font3D},
-                                 {"FontBold", &general.FontBold},
-                                 {"FontItalic", &general.FontItalic},
-                                 {"FontColor", &general.FontColor},
-                                 {"BackColor", &general.BackColor},
-                                 {"BackImage", &general.BackImage},
-                                 {"DisplayTop", &general.DisplayTop}});
+  return LoadSection(general);
 }
 
 Code LoadResumeState(ResumeSettings& resume) {
   resume = DefaultResumeSettings();
-  return LoadValues(ResumeKey, "Resume",
-                    {{"X", &resume.X},
-                     {"Y", &resume.Y},
-                     {"AlarmEnabled", &resume.AlarmEnabled},
-                     {"AlarmTime", &resume.AlarmTime}});
+  const std::pair<const char*, Field> values[] = {
+      {"X", &resume.X}, {"Y", &resume.Y}, {"AlarmEnabled", &resume.AlarmEnabled}, {"AlarmTime", &resume.AlarmTime}};
+  Code last = kSuccess;
+  for (const auto& [name, field] : values)
+    if (Code code = LoadValue(ResumeKey, "Resume", name, field)) last = code;
+  return last;
 }
 
 Code LoadAllSections(SettingsRecord& record) {

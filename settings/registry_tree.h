@@ -1,5 +1,6 @@
 // The program's key tree: opening it at start-up, the version stamp, and one
-// loader and one saver per section of the settings record.
+// loader and one saver per section of the settings record; the loaders go
+// through their section's values in the settings table's order.
 #pragma once
 
 #include "platform/registry/registry.h"
@@ -29,7 +30,10 @@ void CloseRegistryTree();
 // Writes the machine-wide Version value.
 registry::Code StampVersion();
 
-// Each loader sets its section's defaults, then reads what is stored.
+// Each loader sets its section's defaults, then reads what is stored. A
+// value that cannot be read keeps its default, and so does a 16-bit field
+// whose stored number does not fit (the debug log tells "Page.ButtonNum:
+// 70000"); the loader returns the code of the last such value, or 0.
 registry::Code LoadDateSettings(DateSettings& date);
 registry::Code LoadExitSettings(ExitSettings& exit);
 registry::Code LoadLaunchSettings(LaunchSettings& launch);
