@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
 namespace vesk {
 
@@ -43,10 +44,16 @@ struct ValueDescription {
   ValueDetails details;
 };
 
-// The record field of each type.
+// What a control hands the saver of a number: the number itself, or the
+// text of a box that should hold one (the saver refuses it when it does not).
+using NumberInput = std::variant<std::int32_t, std::string>;
+
+// The record field of each type, and its input (settings_input.h).
 template <ValueType type>
 using StoredType = std::conditional_t<type == ValueType::Int16, std::int16_t,
                                       std::conditional_t<type == ValueType::Int32, std::int32_t, std::string>>;
+template <ValueType type>
+using InputType = std::conditional_t<type == ValueType::Text, std::string, NumberInput>;
 
 // The mistakes a line of the table can make that the compiler can tell.
 constexpr bool WellFormed(const ValueDescription& value) {

@@ -23,6 +23,7 @@
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/settings_store.h"
 
 namespace vesk {
@@ -143,11 +144,12 @@ void frmSetup::Form_Load() {
 }
 
 void frmSetup::cmdRenewal_Click() {
-  SetupSources sources;
-  for (const SetupTab* tab : tabs_) tab->save(sources);
+  // What no control holds is stored as it is.
+  SettingsInput input = InputFrom(store_.record());
+  for (const SetupTab* tab : tabs_) tab->save(input);
   // One transaction; the store tells the bar, which applies what it took.
-  const registry::Code saved = store_.Save(sources);
-  for (SetupTab* tab : tabs_) tab->showSaved(sources);
+  const registry::Code saved = store_.Save(input);
+  for (SetupTab* tab : tabs_) tab->showSaved(input);
   if (saved != registry::kSuccess) ShowRegistryFailure();
 }
 

@@ -4,8 +4,8 @@
 //
 // The dialog is the frame: the tab control and the three buttons. Each tab
 // is a page class of its own (tab_general.h … tab_exit.h) that makes its
-// controls, loads them from the settings and tells the savers what they
-// hold.
+// controls, loads them from the settings and puts what they hold into the
+// savers' input.
 #pragma once
 
 #include <QDialog>

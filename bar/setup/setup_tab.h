@@ -1,5 +1,5 @@
 // A page of the settings dialog: it makes its controls, shows the settings
-// in them, and tells the savers what they hold. Each tab is a
+// in them, and puts what they hold into the savers' input. Each tab is a
 // class of its own (tab_general.h … tab_exit.h) that owns its controls, its
 // event handlers and what it holds for the savers apart from its controls.
 #pragma once
@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "settings/settings.h"
-#include "settings/setup_sources.h"
+#include "settings/settings_input.h"
 
 namespace vesk {
 
@@ -28,10 +28,10 @@ class SetupTab : public QWidget {
   // Shows the settings: a value that a control refuses leaves that control
   // as designed.
   virtual void load(const SettingsRecord& record) = 0;
-  // Puts what the controls and the page hold into `sources`.
-  virtual void save(SetupSources& sources) const = 0;
-  // After a store: shows what the savers made of the sources.
-  virtual void showSaved(const SetupSources& /*sources*/) {}
+  // Puts what the controls and the page hold into `input`.
+  virtual void save(SettingsInput& input) const = 0;
+  // After a store: shows what the savers made of the input.
+  virtual void showSaved(const SettingsInput& /*input*/) {}
   // The dialog was closed.
   virtual void dialogFinished() {}
 

@@ -107,16 +107,18 @@ void AlarmTab::load(const SettingsRecord& record) {
   cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
 }
 
-void AlarmTab::save(SetupSources& sources) const {
-  sources.chkAlarmPnl = CheckValue(chkAlarmPnl);
-  sources.PendingAlarmMode = PendingAlarmMode;
-  sources.txtAlarmInterval = txtAlarmInterval->text().toStdString();
-  sources.txtAlarmWav = txtAlarmWav->text().toStdString();
+void AlarmTab::save(SettingsInput& input) const {
+  input.Alarm.Visible = CheckValue(chkAlarmPnl);
+  input.Alarm.Mode = PendingAlarmMode;
+  input.Alarm.Interval = txtAlarmInterval->text().toStdString();
+  input.Alarm.AlarmWavFileName = txtAlarmWav->text().toStdString();
 }
 
-void AlarmTab::showSaved(const SetupSources& sources) {
-  const QString stored = QString::fromStdString(sources.txtAlarmInterval);
-  if (txtAlarmInterval->text() != stored) txtAlarmInterval->setText(stored);
+void AlarmTab::showSaved(const SettingsInput& input) {
+  const auto* stored = std::get_if<std::string>(&input.Alarm.Interval);
+  if (!stored) return;
+  const QString shown = QString::fromStdString(*stored);
+  if (txtAlarmInterval->text() != shown) txtAlarmInterval->setText(shown);
 }
 
 void AlarmTab::chkAlarmPnl_Click() {

@@ -27,9 +27,9 @@ class AlarmTab : public SetupTab {
   AlarmTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
   // Shows the interval as the saver stored it (an empty box or 0 became 1).
-  void showSaved(const SetupSources& sources) override;
+  void showSaved(const SettingsInput& input) override;
   // The test ends with the dialog; a sound already started plays to its end.
   void dialogFinished() override;
 

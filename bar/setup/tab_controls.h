@@ -55,12 +55,4 @@ void SelectOption(QButtonGroup* group, int index);
 // The index of the selected option, 0 when none is.
 std::int16_t SelectedOption(const QButtonGroup* group);
 
-// Which options are selected, as the savers take them.
-template <std::size_t N>
-std::array<bool, N> OptionValues(const std::array<QRadioButton*, N>& options) {
-  std::array<bool, N> values{};
-  for (std::size_t i = 0; i < N; ++i) values[i] = options[i]->isChecked();
-  return values;
-}
-
 }  // namespace vesk

@@ -32,9 +32,9 @@ void DateTab::load(const SettingsRecord& record) {
   SelectOption(grpDateMode, record.Date.Mode);
 }
 
-void DateTab::save(SetupSources& sources) const {
-  sources.chkDatePnl = CheckValue(chkDatePnl);
-  sources.PendingDateMode = PendingDateMode;
+void DateTab::save(SettingsInput& input) const {
+  input.Date.Visible = CheckValue(chkDatePnl);
+  input.Date.Mode = PendingDateMode;
 }
 
 void DateTab::chkDatePnl_Click() { fraDateMode->setEnabled(chkDatePnl->isChecked()); }

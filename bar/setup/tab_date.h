@@ -18,7 +18,7 @@ class DateTab : public SetupTab {
   DateTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QCheckBox* chkDatePnl = nullptr;
   QGroupBox* fraDateMode = nullptr;

@@ -15,6 +15,6 @@ void ExitTab::makeControls() {
 
 void ExitTab::load(const SettingsRecord& record) { SetCheckValue(chkExitPnl, record.Exit.Visible); }
 
-void ExitTab::save(SetupSources& sources) const { sources.chkExitPnl = CheckValue(chkExitPnl); }
+void ExitTab::save(SettingsInput& input) const { input.Exit.Visible = CheckValue(chkExitPnl); }
 
 }  // namespace vesk

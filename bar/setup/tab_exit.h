@@ -12,7 +12,7 @@ class ExitTab : public SetupTab {
   ExitTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QCheckBox* chkExitPnl = nullptr;
 

@@ -114,14 +114,18 @@ void GeneralTab::load(const SettingsRecord& record) {
   txtBackImage->setText(QString::fromStdString(general.BackImage));
 }
 
-void GeneralTab::save(SetupSources& sources) const {
-  sources.lblFontName[1] = lblFontName[1]->text().toStdString();
-  sources.txtFontSize = txtFontSize->text().toStdString();
-  sources.chk3D = CheckValue(chk3D);
-  sources.lblFontStyle = lblFontStyle->text().toStdString();
-  sources.lblFontColor[1] = StoredColor(lblFontColor[1]);
-  sources.lblBackColor[1] = StoredColor(lblBackColor[1]);
-  sources.txtBackImage = txtBackImage->text().toStdString();
+void GeneralTab::save(SettingsInput& input) const {
+  GeneralInput& general = input.General;
+  general.FontName = lblFontName[1]->text().toStdString();
+  general.FontSize = txtFontSize->text().toStdString();
+  general.Font3D = CheckValue(chk3D);
+  // The style caption tells both.
+  const std::string style = lblFontStyle->text().toStdString();
+  general.FontBold = CaptionIsBold(style) ? 1 : 0;
+  general.FontItalic = CaptionIsItalic(style) ? 1 : 0;
+  general.FontColor = StoredColor(lblFontColor[1]);
+  general.BackColor = StoredColor(lblBackColor[1]);
+  general.BackImage = TrimBlanks(txtBackImage->text().toStdString());
 }
 
 void GeneralTab::SetFontNameCaption(const QString& name) {

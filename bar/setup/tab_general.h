@@ -26,7 +26,7 @@ class GeneralTab : public SetupTab {
   GeneralTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QGroupBox* fraFont = nullptr;
   std::array<QLabel*, 2> lblFontName{};  // (0) caption, (1) the font's name

@@ -42,11 +42,11 @@ void IconTab::load(const SettingsRecord& record) {
   SelectOption(grpIconTransparent, record.Launch.IconTransparent);
 }
 
-void IconTab::save(SetupSources& sources) const {
-  sources.chkTips[0] = CheckValue(chkTips[0]);
-  sources.optLaunchButton = OptionValues(optLaunchButton);
-  sources.optIconTransparent = OptionValues(optIconTransparent);
-  sources.chkDisplayTop = CheckValue(chkDisplayTop);
+void IconTab::save(SettingsInput& input) const {
+  input.Launch.HelpTips = CheckValue(chkTips[0]);
+  input.Launch.ButtonStyle = SelectedOption(grpLaunchButton);
+  input.Launch.IconTransparent = grpIconTransparent->checkedId() == 0 ? 0 : 1;
+  input.General.DisplayTop = CheckValue(chkDisplayTop);
 }
 
 void IconTab::optIconTransparent_Click(int index) {

@@ -21,7 +21,7 @@ class IconTab : public SetupTab {
   explicit IconTab(const SettingsStore& store);
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QGroupBox* fraLaunchButton = nullptr;
   std::array<QRadioButton*, 3> optLaunchButton{};  // flat, 3D, active

@@ -41,10 +41,10 @@ void MemoryTab::load(const SettingsRecord& record) {
   SelectOption(grpMemoryType, memory.Type);
 }
 
-void MemoryTab::save(SetupSources& sources) const {
-  sources.chkMemoryPnl = CheckValue(chkMemoryPnl);
-  sources.PendingMemoryMode = PendingMemoryMode;
-  sources.optMemoryType = OptionValues(optMemoryType);
+void MemoryTab::save(SettingsInput& input) const {
+  input.Memory.Visible = CheckValue(chkMemoryPnl);
+  input.Memory.Mode = PendingMemoryMode;
+  input.Memory.Type = SelectedOption(grpMemoryType);
 }
 
 // What the panel counts can be chosen with the panel hidden; only how it

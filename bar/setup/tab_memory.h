@@ -18,7 +18,7 @@ class MemoryTab : public SetupTab {
   MemoryTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QCheckBox* chkMemoryPnl = nullptr;
   QGroupBox* fraMemoryType = nullptr;

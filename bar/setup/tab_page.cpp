@@ -69,12 +69,13 @@ void PageTab::load(const SettingsRecord& record) {
   SelectOption(grpPageButton, record.Page.ButtonStyle);
 }
 
-void PageTab::save(SetupSources& sources) const {
-  sources.sldButtonNum = static_cast<std::int16_t>(sldButtonNum->value());
-  sources.chkPageChangeAccelerate = CheckValue(chkPageChangeAccelerate);
-  sources.PendingPageTitle = PendingPageTitle;
-  sources.chkTips[1] = CheckValue(chkTips[1]);
-  sources.optPageButton = OptionValues(optPageButton);
+void PageTab::save(SettingsInput& input) const {
+  PageInput& page = input.Page;
+  page.ButtonNum = sldButtonNum->value();
+  page.PageChangeAccelerate = CheckValue(chkPageChangeAccelerate);
+  for (int n = 1; n <= kPageCount; ++n) page.Title[n] = PendingPageTitle[n];
+  page.HelpTips = CheckValue(chkTips[1]);
+  page.ButtonStyle = SelectedOption(grpPageButton);
 }
 
 void PageTab::sldButtonNum_Change() {

@@ -24,7 +24,7 @@ class PageTab : public SetupTab {
   PageTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   std::array<QLabel*, 2> lblButtonNum{};  // (0) caption, (1) the count
   QSlider* sldButtonNum = nullptr;

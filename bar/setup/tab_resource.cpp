@@ -84,11 +84,12 @@ void ResourceTab::load(const SettingsRecord& record) {
   SelectOption(grpResourceMode, resource.Mode);
 }
 
-void ResourceTab::save(SetupSources& sources) const {
-  sources.chkResourcePnl = CheckValue(chkResourcePnl);
-  sources.PendingResourceMode = PendingResourceMode;
-  sources.txtResourceColor[1] = txtResourceColor[1]->text().toStdString();
-  sources.txtResourceColor[2] = txtResourceColor[2]->text().toStdString();
+void ResourceTab::save(SettingsInput& input) const {
+  input.Resource.Visible = CheckValue(chkResourcePnl);
+  input.Resource.Mode = PendingResourceMode;
+  // The boxes' texts: a box that holds no number is refused.
+  input.Resource.ResourceYellow = txtResourceColor[1]->text().toStdString();
+  input.Resource.ResourceRed = txtResourceColor[2]->text().toStdString();
 }
 
 void ResourceTab::chkResourcePnl_Click() {

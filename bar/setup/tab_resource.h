@@ -27,7 +27,7 @@ class ResourceTab : public SetupTab {
   ResourceTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QCheckBox* chkResourcePnl = nullptr;
   QGroupBox* fraResourceColor = nullptr;

@@ -52,11 +52,11 @@ void TimeTab::load(const SettingsRecord& record) {
   txtTimeSignalWav->setText(QString::fromStdString(time.TimeSignalWavFileName));
 }
 
-void TimeTab::save(SetupSources& sources) const {
-  sources.chkTimePnl = CheckValue(chkTimePnl);
-  sources.PendingTimeMode = PendingTimeMode;
-  sources.chkTimeSignal = CheckValue(chkTimeSignal);
-  sources.txtTimeSignalWav = txtTimeSignalWav->text().toStdString();
+void TimeTab::save(SettingsInput& input) const {
+  input.Time.Visible = CheckValue(chkTimePnl);
+  input.Time.Mode = PendingTimeMode;
+  input.Time.TimeSignal = CheckValue(chkTimeSignal);
+  input.Time.TimeSignalWavFileName = txtTimeSignalWav->text().toStdString();
 }
 
 // The time signal sounds whether or not the panel is shown.

@@ -21,7 +21,7 @@ class TimeTab : public SetupTab {
   TimeTab();
 
   void load(const SettingsRecord& record) override;
-  void save(SetupSources& sources) const override;
+  void save(SettingsInput& input) const override;
 
   QCheckBox* chkTimePnl = nullptr;
   QGroupBox* fraTimeMode = nullptr;

@@ -14,9 +14,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
 #include <variant>
 
 #include "bar/setup/font_chooser.h"
+#include "settings/section_values.h"
+#include "settings/settings_input.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -327,6 +331,46 @@ TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       EXPECT_EQ(rows[i].shown(*dialog), changed[i]) << rows[i].setting << (restart ? ", after a restart" : ", reopened");
   }
+}
+
+// Every value of the settings table comes from a tab: whatever the input
+// held before, each value holds what a control or a tab's pending value
+// says once the tabs have saved into it.
+TEST_F(SetupTest, EveryValueOfTheSettingsTableIsHeldByATab) {
+  auto dialog = Open();
+  SettingsRecord record = bar_->settings().record();
+  SettingsInput input = InputFrom(record);
+  const std::string unset = "(set by no tab)";
+  ForEachSection(record, input, [&](auto& section, auto& in) {
+    for (const auto& value : SectionTraits<std::remove_reference_t<decltype(section)>>::values())
+      std::visit([&](auto* field) { *field = unset; }, value.InputIn(in));
+  });
+  for (const SetupTab* tab : std::initializer_list<const SetupTab*>{
+           dialog->tabGeneral, dialog->tabIcon, dialog->tabPage, dialog->tabResource, dialog->tabMemory,
+           dialog->tabDate, dialog->tabTime, dialog->tabAlarm, dialog->tabExit})
+    tab->save(input);
+  int values = 0;
+  ForEachSection(record, input, [&](auto& section, auto& in) {
+    using Traits = SectionTraits<std::remove_reference_t<decltype(section)>>;
+    for (const auto& value : Traits::values()) {
+      ++values;
+      std::visit(
+          [&](auto* field) {
+            bool left = false;
+            if constexpr (std::is_same_v<decltype(field), std::string*>) {
+              left = *field == unset;
+            } else {
+              const auto* text = std::get_if<std::string>(field);
+              left = text && *text == unset;
+            }
+            EXPECT_FALSE(left) << Traits::name << "." << value.name();
+          },
+          value.InputIn(in));
+    }
+  });
+  int stored = 0;
+  for (const ValueDescription* value : kSettingsTable) stored += value->count ? value->count : 1;
+  EXPECT_EQ(values, stored);
 }
 
 }  // namespace

@@ -1,17 +1,27 @@
-// The settings table: the README's settings reference says what the table
-// says.
+// The settings table: every value it describes is loaded, defaulted and
+// saved through a real key tree, and the README's settings reference says
+// what the table says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/registry/registry.h"
+#include "settings/debug_log.h"
+#include "settings/registry_tree.h"
+#include "settings/section_values.h"
+#include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/settings_reference.h"
 #include "settings/settings_table.h"
+#include "settings/value_io.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -79,6 +89,118 @@ TEST(SettingsTable, RowsTellEachValueOnce) {
   EXPECT_NE(rows.find("| | `AlarmWavFileName` | text | `ALARM.WAV` in the program folder |"), std::string::npos);
   // One row per value, two for the header.
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), static_cast<long>(std::size(kSettingsTable)) + 2);
+}
+
+class SettingsTableStore : public testing::Test {
+ protected:
+  testsupport::PrivateRegistry store_;
+
+  void SetUp() override {
+    AppFolder = "/opt/vesk";
+    debug_log::Clear();
+    bool firstStart = false;
+    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+  }
+  void TearDown() override { CloseRegistryTree(); }
+
+  // Every stored value of the table by its "Section.Name".
+  static std::map<std::string, std::string> Stored() {
+    std::map<std::string, std::string> stored;
+    for (const ValueDescription* value : kSettingsTable) {
+      registry::Handle key = registry::kNoHandle;
+      if (registry::OpenKey(DefineKey, value->section, registry::Access::Read, &key)) continue;
+      for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
+        const std::string name = ValueName(*value, index);
+        std::string text;
+        std::int32_t number = 0;
+        if (value->type == ValueType::Text ? ReadText(key, name, &text) == registry::kSuccess
+                                           : ReadNumber(key, name, &number) == registry::kSuccess)
+          stored[std::string(value->section) + "." + name] =
+              value->type == ValueType::Text ? text : std::to_string(number);
+      }
+      registry::CloseKey(key);
+    }
+    return stored;
+  }
+};
+
+// What a field of the record holds, as text.
+std::string Shown(const Field& field) {
+  return std::visit(
+      [](auto* value) {
+        if constexpr (std::is_same_v<decltype(value), std::string*>) {
+          return *value;
+        } else {
+          return std::to_string(*value);
+        }
+      },
+      field);
+}
+
+// Every value of the record by its "Section.Name".
+std::map<std::string, std::string> Fields(SettingsRecord record) {
+  std::map<std::string, std::string> fields;
+  SettingsInput unused;
+  ForEachSection(record, unused, [&](auto& section, auto&) {
+    using Traits = SectionTraits<std::remove_reference_t<decltype(section)>>;
+    for (const auto& value : Traits::values())
+      fields[std::string(Traits::name) + "." + value.name()] = Shown(value.FieldIn(section));
+  });
+  return fields;
+}
+
+// A value of the table apart from its default, the `round`th one.
+std::string Distinct(const ValueDescription& value, int round) {
+  if (value.type == ValueType::Text) return std::string(value.name) + " " + std::to_string(round);
+  return std::to_string(value.details.number + 1000 * round + 7);
+}
+
+TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
+  // The defaults, as the table says them.
+  std::map<std::string, std::string> defaults;
+  for (const ValueDescription* value : kSettingsTable)
+    for (int index = value->count ? 1 : 0; index <= value->count; ++index)
+      defaults[std::string(value->section) + "." + ValueName(*value, index)] =
+          value->type == ValueType::Text ? DefaultText(*value) : std::to_string(value->details.number);
+  EXPECT_EQ(Fields(DefaultSettings()), defaults);
+  EXPECT_EQ(Fields(DefaultSettings())["Time.TimeSignalWavFileName"], "/opt/vesk/TIME.WAV");
+
+  // Each value stored by hand is loaded into its field.
+  std::map<std::string, std::string> written;
+  for (const ValueDescription* value : kSettingsTable) {
+    registry::Handle key = registry::kNoHandle;
+    ASSERT_EQ(registry::CreateKey(DefineKey, value->section, registry::Access::AllAccess, &key), registry::kSuccess);
+    for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
+      const std::string name = ValueName(*value, index);
+      const std::string distinct = Distinct(*value, index);
+      if (value->type == ValueType::Text) {
+        ASSERT_EQ(registry::SetText(key, name, distinct), registry::kSuccess);
+      } else {
+        ASSERT_EQ(registry::SetNumber(key, name, std::stoi(distinct)), registry::kSuccess);
+      }
+      written[std::string(value->section) + "." + name] = distinct;
+    }
+    registry::CloseKey(key);
+  }
+  SettingsRecord record;
+  ASSERT_EQ(LoadAllSections(record), registry::kSuccess);
+  EXPECT_EQ(Fields(record), written);
+  EXPECT_EQ(debug_log::Text(), "");
+
+  // Each value of the input is stored, and the record takes it.
+  SettingsInput input = InputFrom(record);
+  std::map<std::string, std::string> saved;
+  ForEachSection(record, input, [&](auto& section, auto& in) {
+    using Traits = SectionTraits<std::remove_reference_t<decltype(section)>>;
+    for (const auto& value : Traits::values()) {
+      const std::string distinct = Distinct(*value.description, value.index + 20);
+      std::visit([&](auto* field) { *field = distinct; }, value.InputIn(in));  // numbers as a box's text
+      saved[std::string(Traits::name) + "." + value.name()] = distinct;
+    }
+  });
+  ASSERT_EQ(SaveAllSettings(input, record), registry::kSuccess);
+  EXPECT_EQ(Stored(), saved);
+  EXPECT_EQ(Fields(record), saved);
 }
 
 }  // namespace
