@@ -1,7 +1,8 @@
 // The settings table's values of each section with the fields they fill in
 // the record and in the dialog's input: what the defaults, the section
 // loaders and savers and InputFrom go through, value by value, in the
-// table's order. Used inside settings/ only.
+// table's order. For settings/ and the tests that go through the whole
+// table; other code uses the record and the input by their field names.
 #pragma once
 
 #include <string>
