@@ -24,7 +24,15 @@
 #include "common/frm_loading.h"
 #include "tests/support/whole_bar.h"
 #include "bar/setup/frm_setup.h"
-#include "bar/setup/pending_values.h"
+#include "bar/setup/tab_alarm.h"
+#include "bar/setup/tab_date.h"
+#include "bar/setup/tab_exit.h"
+#include "bar/setup/tab_general.h"
+#include "bar/setup/tab_icon.h"
+#include "bar/setup/tab_memory.h"
+#include "bar/setup/tab_page.h"
+#include "bar/setup/tab_resource.h"
+#include "bar/setup/tab_time.h"
 #include "platform/controls/up_down.h"
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
@@ -48,7 +56,6 @@ class SetupTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    PendingPageTitle = {};
     // A resource panel switched on stays on when the bar's clock ticks.
     for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
       std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);

@@ -403,14 +403,13 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
     vesk::EntryStore entries;
     ASSERT_EQ(entries.Store(7, {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2}),
               registry::kSuccess);
-    vesk::SetupSources sources;
-    sources.lblFontName[1] = "ＭＳ Ｐゴシック";
-    sources.txtFontSize = "10";
-    sources.txtResourceColor = {"", "40", "20"};
-    sources.txtAlarmInterval = "5";
-    sources.PendingPageTitle[3] = "ツール";
     vesk::SettingsRecord record = vesk::DefaultSettings();
-    ASSERT_EQ(vesk::SaveAllSettings(sources, record), registry::kSuccess);
+    vesk::SettingsInput input = vesk::InputFrom(record);
+    input.Resource.ResourceYellow = "40";
+    input.Resource.ResourceRed = "20";
+    input.Alarm.Interval = "5";
+    input.Page.Title[3] = "ツール";
+    ASSERT_EQ(vesk::SaveAllSettings(input, record), registry::kSuccess);
     ASSERT_EQ(vesk::SaveResumeState(vesk::DefaultResumeSettings()), registry::kSuccess);
     ASSERT_EQ(vesk::StampVersion(), registry::kSuccess);
     vesk::CloseRegistryTree();

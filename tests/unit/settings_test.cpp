@@ -18,6 +18,7 @@
 #include "settings/load_all_settings.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/settings_store.h"
 #include "settings/value_io.h"
 #include "tests/support/counting_vfs.h"
@@ -65,41 +66,46 @@ class SettingsTest : public testing::Test {
   }
 };
 
-SetupSources DistinctSources() {
-  SetupSources s;
-  s.chkDatePnl = 0;
-  s.chkExitPnl = 0;
-  s.chkTips = {0, 1};
-  s.optLaunchButton = {false, true, true};
-  s.optIconTransparent = {true, false};
-  s.chkMemoryPnl = 0;
-  s.optMemoryType = {false, false, true};
-  s.sldButtonNum = 15;
-  s.chkPageChangeAccelerate = 1;
-  s.optPageButton = {false, false, false};
-  s.chkResourcePnl = 1;
-  s.txtResourceColor = {"", " 55 ", "15"};
-  s.chkTimePnl = 0;
-  s.chkTimeSignal = 1;
-  s.txtTimeSignalWav = "/snd/時報.wav";
-  s.chkAlarmPnl = 1;
-  s.txtAlarmInterval = "30";
-  s.txtAlarmWav = "/snd/alarm.wav";
-  s.lblFontName = {"", "IPAPGothic"};
-  s.txtFontSize = "12";
-  s.chk3D = 1;
-  s.lblFontStyle = "Bold Italic";
-  s.lblFontColor = {0, 0x0000FF};
-  s.lblBackColor = {0, 0x808080};
-  s.txtBackImage = "  /pic/back.png ";
-  s.chkDisplayTop = 1;
-  for (int n = 1; n <= kPageCount; ++n) s.PendingPageTitle[n] = "ページ" + std::to_string(n);
-  s.PendingResourceMode = 1;
-  s.PendingMemoryMode = 1;
-  s.PendingDateMode = 1;
-  s.PendingTimeMode = 1;
-  s.PendingAlarmMode = 0;
-  return s;
+// What a dialog hands the savers, a value apart from its default wherever
+// it can be; the thresholds and the interval are given as the boxes' texts.
+SettingsInput DistinctInput() {
+  SettingsInput in = InputFrom(DefaultSettings());
+  in.Date.Visible = 0;
+  in.Date.Mode = 1;
+  in.Exit.Visible = 0;
+  in.Launch.HelpTips = 0;
+  in.Launch.ButtonStyle = 1;
+  in.Launch.IconTransparent = 0;
+  in.Memory.Visible = 0;
+  in.Memory.Mode = 1;
+  in.Memory.Type = 2;
+  in.Page.ButtonNum = 15;
+  in.Page.PageChangeAccelerate = 1;
+  for (int n = 1; n <= kPageCount; ++n) in.Page.Title[n] = "ページ" + std::to_string(n);
+  in.Page.HelpTips = 1;
+  in.Page.ButtonStyle = 0;
+  in.Resource.Visible = 1;
+  in.Resource.Mode = 1;
+  in.Resource.ResourceYellow = " 55 ";
+  in.Resource.ResourceRed = "15";
+  in.Time.Visible = 0;
+  in.Time.Mode = 1;
+  in.Time.TimeSignal = 1;
+  in.Time.TimeSignalWavFileName = "/snd/時報.wav";
+  in.Alarm.Visible = 1;
+  in.Alarm.Mode = 0;
+  in.Alarm.Interval = "30";
+  in.Alarm.AlarmWavFileName = "/snd/alarm.wav";
+  in.General.FontName = "IPAPGothic";
+  in.General.FontSize = "12";
+  in.General.Font3D = 1;
+  in.General.FontBold = 1;
+  in.General.FontItalic = 1;
+  in.General.FontColor = 0x0000FF;
+  in.General.BackColor = 0x808080;
+  in.General.BackImage = "/pic/back.png";
+  in.General.DisplayTop = 1;
+  return in;
 }
 
 TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
@@ -181,8 +187,8 @@ TEST_F(SettingsTest, ABusyStoreLetsTheTreeOpenAndFailsEachStoreAsAWhole) {
   EXPECT_FALSE(firstStart_);
   EXPECT_EQ(LoadAllSections(Settings), registry::kFileNotFound);  // read as ever
 
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kBusy);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(SaveAllSettings(input, Settings), registry::kBusy);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(SaveResumeState({.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), registry::kBusy);
   EntryTable next;
@@ -323,8 +329,8 @@ TEST_F(SettingsTest, NumbersOutsideSixteenBitsKeepTheDefaultAndAreLogged) {
 }
 
 TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
-  SetupSources sources = DistinctSources();
-  ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess);
+  SettingsInput input = DistinctInput();
+  ASSERT_EQ(SaveAllSettings(input, Settings), registry::kSuccess);
   const SettingsRecord saved = Settings;
 
   // What the store holds, value by value, in the program's types.
@@ -367,35 +373,36 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   EXPECT_EQ(Settings.General.DisplayTop, 1);
 }
 
-TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
+TEST_F(SettingsTest, BoldItalicAndTheIntervalBox) {
   struct StyleCase {
-    const char* caption;
     int bold, italic;
   };
-  for (const StyleCase& c : {StyleCase{"Bold Italic", 1, 1}, StyleCase{"Regular", 0, 0}, StyleCase{"Italic", 0, 1}}) {
-    SetupSources sources = DistinctSources();
-    sources.lblFontStyle = c.caption;
-    ASSERT_EQ(SaveGeneralSettings(sources, Settings.General), registry::kSuccess);
-    EXPECT_EQ(Settings.General.FontBold, c.bold) << c.caption;
-    EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.caption;
-    EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.caption;
+  for (const StyleCase& c : {StyleCase{1, 1}, StyleCase{0, 0}, StyleCase{0, 1}}) {
+    SettingsInput input = DistinctInput();
+    input.General.FontBold = c.bold;
+    input.General.FontItalic = c.italic;
+    ASSERT_EQ(SaveGeneralSettings(input, Settings.General), registry::kSuccess);
+    EXPECT_EQ(Settings.General.FontBold, c.bold) << c.bold << c.italic;
+    EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.bold << c.italic;
+    EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.bold << c.italic;
+    EXPECT_EQ(Number("Define\\General", "FontItalic"), c.italic) << c.bold << c.italic;
   }
 
   // An empty box or 0 is raised to 1 and shown so; other numbers stay.
   for (const auto& [typed, stored] : {std::pair{"   ", "1"}, {"0", "1"}, {"00", "1"}, {"7", "7"}}) {
-    SetupSources sources = DistinctSources();
-    sources.txtAlarmInterval = typed;
-    ASSERT_EQ(SaveAlarmSettings(sources, Settings.Alarm), registry::kSuccess) << typed;
-    EXPECT_EQ(sources.txtAlarmInterval, stored) << typed;
+    SettingsInput input = DistinctInput();
+    input.Alarm.Interval = typed;
+    ASSERT_EQ(SaveAlarmSettings(input, Settings.Alarm), registry::kSuccess) << typed;
+    EXPECT_EQ(std::get<std::string>(input.Alarm.Interval), stored) << typed;
     EXPECT_EQ(Number("Define\\Alarm", "Interval"), std::stoi(stored)) << typed;
   }
 }
 
 TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
-  SetupSources sources = DistinctSources();
-  sources.txtResourceColor[1] = "many";
+  SettingsInput input = DistinctInput();
+  input.Resource.ResourceYellow = "many";
   Settings.Resource.ResourceYellow = 40;
-  EXPECT_EQ(SaveResourceSettings(sources, Settings.Resource), registry::kInvalidData);
+  EXPECT_EQ(SaveResourceSettings(input, Settings.Resource), registry::kInvalidData);
   EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
   EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), -999);
   EXPECT_EQ(Number("Define\\Resource", "ResourceRed"), 15);
@@ -409,9 +416,9 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   const Handle define = DefineKey;
   ASSERT_EQ(registry::OpenKey(ProductKey, "Define", Access::Read, &DefineKey), registry::kSuccess);
 
-  SetupSources sources = DistinctSources();
+  SettingsInput input = DistinctInput();
   const SettingsRecord before = Settings;
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kAccessDenied);
+  EXPECT_EQ(SaveAllSettings(input, Settings), registry::kAccessDenied);
   registry::CloseKey(DefineKey);
   DefineKey = define;
 
@@ -458,8 +465,8 @@ TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
   ResumeSettings resume;
   EXPECT_EQ(LoadResumeState(resume), registry::kInvalidHandle);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kInvalidHandle);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(SaveAllSettings(input, Settings), registry::kInvalidHandle);
 }
 
 TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
@@ -468,7 +475,7 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   registry::ResetForTesting();  // reopened through the counting layer
   ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
   ASSERT_EQ(SaveResumeState({}), registry::kSuccess);  // the log's first write syncs its header too
-  SetupSources sources = DistinctSources();
+  SettingsInput input = DistinctInput();
   SettingsStore settings;
   EntryStore entries;
   EntryTable moved;
@@ -480,7 +487,7 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   };
   const Action actions[] = {
       {"first start", [] { ASSERT_EQ(InitialiseEntries(), registry::kSuccess); }, 1},
-      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess); }, 1},
+      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(input, Settings), registry::kSuccess); }, 1},
       {"one entry", [&] { ASSERT_EQ(entries.Store(7, {"Seven", "seven", "/tmp", "", 1}), registry::kSuccess); }, 1},
       {"a page moved", [&] { ASSERT_EQ(entries.StoreAll(moved, {11, 21, 12, 22}), registry::kSuccess); }, 1},
       {"closing", [] {
@@ -610,12 +617,12 @@ TEST_F(EntryStoreTest, SettingsThatWereNeverReadAreNeverStored) {
   SettingsStore settings;
   bool saved = false;
   QObject::connect(&settings, &SettingsStore::saved, [&] { saved = true; });
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(settings.Save(sources), registry::kAccessDenied);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(settings.Save(input), registry::kAccessDenied);
   EXPECT_EQ(Number("Define\\Page", "ButtonNum"), -999);
   EXPECT_FALSE(saved);
   ASSERT_EQ(settings.Load(), registry::kFileNotFound);
-  EXPECT_EQ(settings.Save(sources), registry::kSuccess);
+  EXPECT_EQ(settings.Save(input), registry::kSuccess);
   EXPECT_TRUE(saved);
   EXPECT_EQ(settings.record().Page.ButtonNum, 15);
 }
