@@ -15,7 +15,7 @@ class Command3D;
 namespace vesk {
 
 // The fewest page buttons the selector shows: its first row.
-inline constexpr int kMinPageButtons = 3;
+inline constexpr int kMinPageButtons = setting::Page::ButtonNum.details.limits->lowest;
 
 // The design sizes the stacking reads from the controls.
 struct PanelHeights {
