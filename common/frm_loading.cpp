@@ -18,7 +18,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmLoading::frmLoading(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -54,7 +54,7 @@ void frmLoading::Form_Load() {
 
 void frmLoading::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 // Its step closes it with accept(), which asks no close event.

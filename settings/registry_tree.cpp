@@ -35,7 +35,7 @@ Code LoadValue(Handle key, std::string_view section, const std::string& name, Fi
             if (stored < std::numeric_limits<std::int16_t>::min() ||
                 stored > std::numeric_limits<std::int16_t>::max()) {
               // A hand edit out of range keeps the default instead of wrapping.
-              debug_log::AppendLine(std::string(section) + "." + name + ":" + std::to_string(stored));
+              AppendToDebugLog(std::string(section) + "." + name + ":" + std::to_string(stored));
               return registry::kInvalidData;
             }
             *number = static_cast<std::int16_t>(stored);

@@ -15,7 +15,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -64,7 +64,7 @@ void frmAlarm::Form_Load(const std::string& alarmTime) {
 
 void frmAlarm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 bool frmAlarm::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,7 @@ constexpr int kOkWidth = 1455;
 
 }  // namespace
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -53,13 +53,13 @@ frmAbout::frmAbout(QWidget* parent)
 void frmAbout::Form_Load() {
   lblThisApp->setText(QString::fromStdString(VersionCaption()));
   // Worked out in twips, as the window's width is; rounded only at the end.
-  const double left = (platform::PixelsToTwips(width()) - kOkWidth) / 2;
-  cmdOk->move(platform::TwipsToPixels(left), cmdOk->y());
+  const double left = (system::PixelsToTwips(width()) - kOkWidth) / 2;
+  cmdOk->move(system::TwipsToPixels(left), cmdOk->y());
 }
 
 void frmAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmAbout::cmdOk_Click() { accept(); }

@@ -23,7 +23,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 constexpr char kProgramFilter[] =
     "実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif)|*.EXE;*.COM;*.BAT;*.PIF"
@@ -155,7 +155,7 @@ void frmAppSet::Form_Load() {
 void frmAppSet::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceTabPages();
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 // The tab pages are laid out when the tab control is first shown; only then
@@ -188,7 +188,7 @@ void frmAppSet::ClearPreview() {
 }
 
 void frmAppSet::DrawPreview(int iconIndex) {
-  entry_icon::DrawEntryIcon(preview_, txtIconFile->text().toStdString(), static_cast<std::int16_t>(iconIndex), 1);
+  DrawEntryIcon(preview_, txtIconFile->text().toStdString(), static_cast<std::int16_t>(iconIndex), 1);
   picIcon->setPixmap(QPixmap::fromImage(preview_));
 }
 
@@ -203,7 +203,7 @@ void frmAppSet::iconSet(int iconIndex) {
     lblIconNum->clear();
     return;
   }
-  const int count = entry_icon::CountIcons(file);
+  const int count = CountEntryIcons(file);
   if (count < 2) {
     sldIcon->setRange(0, 1);
     sldIcon->setValue(0);

@@ -18,10 +18,10 @@
 
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 class DropHook;
 class RibbonButton;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -56,7 +56,7 @@ PanelLayout ArrangePanels(const SettingsRecord& s, const PanelHeights& h) {
 }
 
 void PlaceInTwips(QWidget* control, double left, double top, double width, double height) {
-  control->setGeometry(platform::TwipsToPixelRect(left, top, width, height));
+  control->setGeometry(system::TwipsToPixelRect(left, top, width, height));
 }
 
 controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width) {
@@ -69,7 +69,7 @@ controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double 
 
 void PlaceTop(QWidget* control, const PlacedItem& item) {
   if (item.visible) {
-    control->move(control->x(), platform::TwipsToPixels(item.top));
+    control->move(control->x(), system::TwipsToPixels(item.top));
     control->raise();
   }
   control->setVisible(item.visible);

@@ -8,9 +8,9 @@
 #include "settings/settings.h"
 
 class QWidget;
-namespace controls {
+namespace vesk::controls {
 class Command3D;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -83,11 +83,11 @@ void PanelStack::tmrMain_Timer() {
   try {
     emit ticked();
     if (settings.Resource.Visible == 1) UpdateResourcePanels(settings.Resource);
-    if (auto caption = MemoryCaption(settings.Memory, platform::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
-    const platform::LocalTime now = platform::Now();
+    if (auto caption = MemoryCaption(settings.Memory, system::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
+    const system::LocalTime now = system::Now();
     WriteCaption(pnlDate, DateCaption(now, settings.Date.Mode));
     if (auto caption = TimeCaption(now, settings.Time.Mode)) WriteCaption(pnlTime, *caption);
-    if (TimeSignalDue(settings.Time, now)) platform::PlaySound(settings.Time.TimeSignalWavFileName, platform::SND_ASYNC);
+    if (TimeSignalDue(settings.Time, now)) sound::PlaySound(settings.Time.TimeSignalWavFileName, sound::SND_ASYNC);
   } catch (const ProbeUnavailable&) {
     // Switched off first, so the ticks that run while the box is open skip it.
     settings_.HideResourcePanels();
@@ -105,7 +105,7 @@ void PanelStack::ShowTickFailure(const QString& text) {
   if (tickFailureShown_) return;
   tickFailureShown_ = true;
   QTimer::singleShot(0, this, [this, text] {
-    platform::ShowMessage(back_->window(), text, "Vesk", platform::MessageIcon::None);
+    system::ShowMessage(back_->window(), text, "Vesk", system::MessageIcon::None);
     tickFailureShown_ = false;
   });
 }

@@ -29,7 +29,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // Nine tabs in one row that spans the tab control: each tab is as wide as
 // its caption plus an equal share of the width left over.
@@ -123,7 +123,7 @@ void frmSetup::ShowModal(QWidget* parent, SettingsStore& store) {
 void frmSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred once shown, when the window manager's frame is known.
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmSetup::keyPressEvent(QKeyEvent* event) {

@@ -12,7 +12,7 @@ void SetupTab::build(const QPoint& origin) {
 }
 
 QRect SetupTab::TabRect(double left, double top, double width, double height) const {
-  return platform::TwipsToPixelRect(left, top, width, height).translated(-origin_);
+  return system::TwipsToPixelRect(left, top, width, height).translated(-origin_);
 }
 
 void SetupTab::PlaceOnTab(QWidget* control, double left, double top, double width, double height) const {

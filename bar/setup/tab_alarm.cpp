@@ -22,7 +22,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // Calls back after each key released in a widget, once the key has done
 // its work there.
@@ -45,7 +45,7 @@ class KeyReleaseWatch : public QObject {
 
 void PlayAlarmTestSound(const QLineEdit* box) {
   // Silence, not the desktop's alert, for a file that cannot be played.
-  platform::PlaySound(box->text().toStdString(), platform::SND_ASYNC | platform::SND_NODEFAULT);
+  sound::PlaySound(box->text().toStdString(), sound::SND_ASYNC | sound::SND_NODEFAULT);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ void AlarmTab::StopAlarmTest() {
   tmrTest.stop();
   AlarmTestRunning = 0;
   cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
-  platform::PlaySound("", platform::SND_ASYNC);
+  sound::PlaySound("", sound::SND_ASYNC);
 }
 
 void AlarmTab::tmrTest_Timer() { PlayAlarmTestSound(txtAlarmWav); }

@@ -16,9 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace controls {
+namespace vesk::controls {
 class UpDown;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -23,7 +23,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 const std::vector<FileFilter>& PictureFilters() {
   static const std::vector<FileFilter> filters = {

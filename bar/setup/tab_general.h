@@ -14,10 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace controls {
+namespace vesk::controls {
 class Panel3D;
 class UpDown;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 

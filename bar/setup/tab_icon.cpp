@@ -11,7 +11,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 IconTab::IconTab(const SettingsStore& store) : SetupTab("ｱｲｺﾝ"), store_(store) {}
 
@@ -52,8 +52,8 @@ void IconTab::save(SettingsInput& input) const {
 void IconTab::optIconTransparent_Click(int index) {
   // The bar sets its buttons' transparency only when it starts.
   if (index != store_.record().Launch.IconTransparent)
-    platform::ShowMessage(window(), QString::fromUtf8("この設定は、次回Veskを起動時に有効になります。"),
-                          QCoreApplication::applicationName(), platform::MessageIcon::None);
+    system::ShowMessage(window(), QString::fromUtf8("この設定は、次回Veskを起動時に有効になります。"),
+                          QCoreApplication::applicationName(), system::MessageIcon::None);
 }
 
 }  // namespace vesk

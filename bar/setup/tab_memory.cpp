@@ -9,7 +9,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 MemoryTab::MemoryTab() : SetupTab("ﾒﾓﾘｰ") {}
 

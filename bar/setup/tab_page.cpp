@@ -15,7 +15,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 PageTab::PageTab() : SetupTab("ﾍﾟｰｼﾞ") {}
 

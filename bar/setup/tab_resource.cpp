@@ -17,7 +17,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // The boxes change only through the arrows; the green one is no setting
 // and is greyed.

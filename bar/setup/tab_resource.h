@@ -14,9 +14,9 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace controls {
+namespace vesk::controls {
 class UpDown;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -15,7 +15,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 TimeTab::TimeTab() : SetupTab("時刻") {}
 
@@ -73,7 +73,7 @@ void TimeTab::chkTimeSignal_Click() {
 void TimeTab::cmdTimeSignalWavRef_Click() { BrowseForSoundFile(window(), txtTimeSignalWav); }
 
 void TimeTab::cmdTimeSignalWavTest_Click() {
-  platform::PlaySound(txtTimeSignalWav->text().toStdString(), platform::SND_ASYNC);
+  sound::PlaySound(txtTimeSignalWav->text().toStdString(), sound::SND_ASYNC);
 }
 
 }  // namespace vesk

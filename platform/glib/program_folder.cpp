@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace vesk::glib {
 
 std::string ProgramFolder() {
   std::error_code error;
@@ -11,4 +11,4 @@ std::string ProgramFolder() {
   return std::filesystem::current_path(error).string();
 }
 
-}  // namespace platform
+}  // namespace vesk::glib

@@ -9,7 +9,7 @@
 #include "platform/help/help_window.h"
 #include "platform/system/message_box.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 QPointer<HelpWindow> window;
@@ -33,8 +33,8 @@ bool ShowKeywordIndex(const QString& helpFile, const QString& keyword) {
   if (!window) {
     OpenedEngine opened = OpenHelpEngine(helpFile);
     if (!opened.engine) {
-      platform::ShowMessage(nullptr, QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(helpFile, opened.error),
-                            QCoreApplication::applicationName(), platform::MessageIcon::None);
+      system::ShowMessage(nullptr, QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(helpFile, opened.error),
+                            QCoreApplication::applicationName(), system::MessageIcon::None);
       return false;
     }
     LoadJapaneseHelpTexts();
@@ -50,4 +50,4 @@ void Quit(const QString& helpFile) {
 
 HelpWindow* Window() { return window; }
 
-}  // namespace help
+}  // namespace vesk::help

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace help {
+namespace vesk::help {
 
 class HelpWindow;
 
@@ -21,4 +21,4 @@ void Quit(const QString& helpFile);
 // The help window, shown or hidden; null when there is none.
 HelpWindow* Window();
 
-}  // namespace help
+}  // namespace vesk::help

@@ -6,7 +6,7 @@
 
 #include "platform/glib/user_folders.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 // Empty when the file can be handed to the engine, else the reason.
@@ -71,4 +71,4 @@ OpenedEngine OpenHelpEngine(const QString& helpFile) {
   return opened;
 }
 
-}  // namespace help
+}  // namespace vesk::help

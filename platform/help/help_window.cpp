@@ -25,7 +25,7 @@
 #include "platform/help/search_input.h"
 #include "platform/system/window_utils.h"
 
-namespace help {
+namespace vesk::help {
 
 HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
     : QWidget(nullptr, Qt::Window),
@@ -157,7 +157,7 @@ void HelpWindow::ShowIndex(const QString& keyword) {
   FilterIndex(keyword);
   if (!isVisible()) {
     show();
-    platform::CenterForm(this);
+    system::CenterForm(this);
   }
   if (isMinimized()) showNormal();
   raise();
@@ -191,4 +191,4 @@ void HelpWindow::ChooseDocument(const QList<QHelpLink>& documents) {
   menu->popup(keywordIndex->viewport()->mapToGlobal(current.bottomLeft()));
 }
 
-}  // namespace help
+}  // namespace vesk::help

@@ -17,7 +17,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 
-namespace help {
+namespace vesk::help {
 
 class HelpPage;
 
@@ -70,4 +70,4 @@ class HelpWindow : public QWidget {
   bool searchIndexReady_ = false;
 };
 
-}  // namespace help
+}  // namespace vesk::help

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace help {
+namespace vesk::help {
 
 // Full-width katakana (voiced ones included) in their half-width forms;
 // everything else as it is.
@@ -20,4 +20,4 @@ QString HalfWidthKatakana(const QString& text);
 // phrases in double quotes are passed on as typed.
 QString PrefixSearchInput(const QString& input);
 
-}  // namespace help
+}  // namespace vesk::help

@@ -17,7 +17,7 @@
 #include "platform/icons/formats/resource_reader.h"
 #include "platform/icons/theme_lookup.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::uint64_t kHeadSize = 512;
@@ -360,4 +360,4 @@ bool DrawIcon(QPaintDevice& target, QPoint topLeft, const Icon& icon) {
   return painter.end();
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

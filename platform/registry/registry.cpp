@@ -11,7 +11,7 @@
 #include "platform/registry/store.h"
 #include "platform/glib/program_folder.h"
 
-namespace registry {
+namespace vesk::registry {
 namespace {
 
 using detail::FoldName;
@@ -38,7 +38,7 @@ std::string StoreFolder(Root root) {
   if (const char* dir = NamedFolder()) return dir;
   // Never a folder that others share: without HOME, the user's own.
   if (root == Root::CurrentUser) return glib::UserConfigFolder() + "/vesk";
-  return MachineStateFolder(platform::ProgramFolder()).string();
+  return MachineStateFolder(glib::ProgramFolder()).string();
 }
 
 std::string StoreFile(Root root) {
@@ -617,4 +617,4 @@ void ResetForTesting() {
   reg.busyWaitMs = kDefaultBusyWaitMs;
 }
 
-}  // namespace registry
+}  // namespace vesk::registry

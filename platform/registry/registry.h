@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace registry {
+namespace vesk::registry {
 
 using Handle = std::uintptr_t;
 using Code = std::int32_t;  // 0 for success, otherwise a system error code
@@ -186,4 +186,4 @@ std::string StorePath(Handle root);
 // For tests that point VESK_REGISTRY_DIR elsewhere between cases.
 void ResetForTesting();
 
-}  // namespace registry
+}  // namespace vesk::registry

@@ -120,12 +120,12 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   SettingsStore settings;
   FillTree(entries, settings);
   CloseRegistryTree();
-  registry::ResetForTesting();
+  vesk::registry::ResetForTesting();
   int started[2];
   if (pipe(started) != 0) return;
   const pid_t writer = fork();
   if (writer == 0) {
-    registry::ResetForTesting();
+    vesk::registry::ResetForTesting();
     bool firstStart = false;
     OpenRegistryTree(&firstStart);
     EntryStore theirs;
@@ -146,7 +146,7 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   (void)!read(started[0], &byte, 1);  // the other is writing
   close(started[0]);
   close(started[1]);
-  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kInteractiveBusyWaitMs);
   bool firstStart = false;
   OpenRegistryTree(&firstStart);
   settings.Load();
@@ -157,14 +157,14 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   for (auto _ : state) {
     input.Page.ButtonNum = 3 + round++ % 13;
     const auto start = std::chrono::steady_clock::now();
-    if (settings.Save(input) != registry::kSuccess) ++refused;
+    if (settings.Save(input) != vesk::registry::kSuccess) ++refused;
     longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
   state.counters["longest_ms"] = longest;
   state.counters["refused"] = refused;
-  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
   CloseRegistryTree();
 }
 BENCHMARK(BM_SaveWhileAnotherProcessWrites)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(2)->Arg(10);

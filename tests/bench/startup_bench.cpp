@@ -14,7 +14,7 @@
 #include <string>
 
 #include "tests/support/whole_bar.h"
-#include "bar/main/program.h"
+#include "bar/main/bar_program.h"
 #include "settings/settings.h"
 
 namespace {

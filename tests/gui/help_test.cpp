@@ -40,67 +40,67 @@ class HelpTest : public testing::Test {
 
   void SetUp() override {
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_ << text; });
   }
   void TearDown() override {
-    help::Quit(kManual);
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::help::Quit(kManual);
+    vesk::system::SetMessageBoxHandler(nullptr);
     unsetenv("XDG_CACHE_HOME");
   }
 
   // Opens the manual and waits until its keyword index is built.
-  help::HelpWindow* OpenManual() {
-    if (!help::ShowKeywordIndex(kManual, QString())) return nullptr;
-    help::HelpWindow* window = help::Window();
+  vesk::help::HelpWindow* OpenManual() {
+    if (!vesk::help::ShowKeywordIndex(kManual, QString())) return nullptr;
+    vesk::help::HelpWindow* window = vesk::help::Window();
     QHelpIndexModel* index = window->engine()->indexModel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
     return window;
   }
 
-  QString PageText(help::HelpWindow* window, const QUrl& url) {
+  QString PageText(vesk::help::HelpWindow* window, const QUrl& url) {
     return QString::fromUtf8(window->engine()->fileData(url));
   }
 };
 
 TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
-  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_EQ(window->tabs->currentIndex(), vesk::help::HelpWindow::kIndexTab);
   EXPECT_TRUE(window->keywordFilter->text().isEmpty());
   EXPECT_TRUE(window->page->source().toString().endsWith("/index.html"))
       << window->page->source().toString().toStdString();
 
   // The user goes elsewhere and closes the window; asking again brings the
   // same window back on the index with an empty filter.
-  window->tabs->setCurrentIndex(help::HelpWindow::kSearchTab);
+  window->tabs->setCurrentIndex(vesk::help::HelpWindow::kSearchTab);
   window->keywordFilter->setText("x");
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(help::ShowKeywordIndex(kManual, QString()));
-  EXPECT_EQ(help::Window(), window);
+  ASSERT_TRUE(vesk::help::ShowKeywordIndex(kManual, QString()));
+  EXPECT_EQ(vesk::help::Window(), window);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_EQ(window->tabs->currentIndex(), vesk::help::HelpWindow::kIndexTab);
   EXPECT_TRUE(window->keywordFilter->text().isEmpty());
   const QWidgetList windows = QApplication::topLevelWidgets();
   EXPECT_EQ(
-      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<help::HelpWindow*>(w); }), 1);
+      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<vesk::help::HelpWindow*>(w); }), 1);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
 TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileOnly) {
   ASSERT_NE(OpenManual(), nullptr);
-  help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
-  EXPECT_NE(help::Window(), nullptr);
-  help::Quit(kManual);
-  EXPECT_EQ(help::Window(), nullptr);
-  help::Quit(kManual);  // nothing left to close
+  vesk::help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
+  EXPECT_NE(vesk::help::Window(), nullptr);
+  vesk::help::Quit(kManual);
+  EXPECT_EQ(vesk::help::Window(), nullptr);
+  vesk::help::Quit(kManual);  // nothing left to close
 }
 
 TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   QTest::keyClicks(window->keywordFilter, "vesk-reg");
   QTest::keyClick(window->keywordFilter, Qt::Key_Return);
@@ -110,7 +110,7 @@ TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
 }
 
 TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   window->keywordFilter->setText(QString::fromUtf8("ｸﾘｱ"));  // the registration dialog and VeskMove
   QTest::keyClick(window->keywordFilter, Qt::Key_Return);
@@ -129,7 +129,7 @@ TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
 // Every keyword and every link of the manual leads to a page of the help
 // file, and to an anchor that the page has.
 TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   QHelpEngine* engine = window->engine();
 
@@ -166,7 +166,7 @@ TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
 }
 
 TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   QHelpSearchEngine* search = window->engine()->searchEngine();
   // A second reindex here would cancel the window's own, whose end would
@@ -198,7 +198,7 @@ TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
 }
 
 TEST_F(HelpTest, ThePageViewFollowsNoLinkOutsideTheHelpFile) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   const QUrl shown = window->page->source();
   window->page->setSource(QUrl::fromLocalFile("/etc/passwd"));
@@ -219,14 +219,14 @@ TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
   }
   const std::string huge = (cache_ / "Huge.qch").string();
   std::filesystem::copy_file(kManual.toStdString(), huge);
-  std::filesystem::resize_file(huge, help::kMaxHelpFileBytes + 1);  // sparse: costs no disk
+  std::filesystem::resize_file(huge, vesk::help::kMaxHelpFileBytes + 1);  // sparse: costs no disk
   const std::string folder = (cache_ / "Folder.qch").string();
   std::filesystem::create_directory(folder);
 
   for (const std::string& file : {(cache_ / "Missing.qch").string(), garbage, truncated, huge, folder}) {
     messages_.clear();
-    EXPECT_FALSE(help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
-    EXPECT_EQ(help::Window(), nullptr) << file;
+    EXPECT_FALSE(vesk::help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
+    EXPECT_EQ(vesk::help::Window(), nullptr) << file;
     ASSERT_EQ(messages_.size(), 1) << file;
     EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file))) << messages_[0].toStdString();
   }
@@ -235,11 +235,11 @@ TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
 }
 
 TEST_F(HelpTest, ADamagedCollectionInTheCacheIsMadeAfresh) {
-  const QString collection = help::CollectionFileFor(kManual);
+  const QString collection = vesk::help::CollectionFileFor(kManual);
   EXPECT_TRUE(collection.startsWith(QString::fromStdString(cache_.path().string()) + "/vesk/help/"));
   std::filesystem::create_directories(std::filesystem::path(collection.toStdString()).parent_path());
   std::ofstream(collection.toStdString()) << std::string(10000, '\x5a');
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   EXPECT_GT(window->engine()->indexModel()->rowCount(), 0);
   EXPECT_TRUE(messages_.isEmpty());

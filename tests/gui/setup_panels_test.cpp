@@ -43,13 +43,13 @@ class SetupPanelsTest : public SetupTest {
 
   void SetUp() override {
     SetupTest::SetUp();
-    platform::SetSoundHandler([this](const std::string& file, unsigned flags) {
+    vesk::sound::SetSoundHandler([this](const std::string& file, unsigned flags) {
       played_.push_back({file, flags});
       return true;
     });
   }
   void TearDown() override {
-    platform::SetSoundHandler(nullptr);
+    vesk::sound::SetSoundHandler(nullptr);
     SetupTest::TearDown();
   }
 };
@@ -206,8 +206,8 @@ TEST_F(SetupPanelsTest, EachCheckBoxGreysWhatGoesWithIt) {
 class AlarmSoundTest : public SetupPanelsTest {
  protected:
   std::unique_ptr<frmSetup> dialog_;
-  const Played sound_{"/snd/alarm.wav", platform::SND_ASYNC | platform::SND_NODEFAULT};
-  const Played stop_{"", platform::SND_ASYNC};
+  const Played sound_{"/snd/alarm.wav", vesk::sound::SND_ASYNC | vesk::sound::SND_NODEFAULT};
+  const Played stop_{"", vesk::sound::SND_ASYNC};
 
   void SetUp() override {
     SetupPanelsTest::SetUp();
@@ -292,7 +292,7 @@ TEST_F(SetupPanelsTest, TheTimeSignalTestPlaysTheBoxFileOnce) {
   Click(dialog->tabTime->chkTimeSignal);
   dialog->tabTime->txtTimeSignalWav->setText(QString::fromUtf8("/snd/時報.wav"));
   QTest::mouseClick(dialog->tabTime->cmdTimeSignalWavTest, Qt::LeftButton);
-  EXPECT_EQ(played_, (std::vector<Played>{{"/snd/時報.wav", platform::SND_ASYNC}}));
+  EXPECT_EQ(played_, (std::vector<Played>{{"/snd/時報.wav", vesk::sound::SND_ASYNC}}));
   EXPECT_EQ(dialog->tabTime->cmdTimeSignalWavTest->text(), kTest);
   EXPECT_FALSE(dialog->tabAlarm->tmrTest.isActive());
 }

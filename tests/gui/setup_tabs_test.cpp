@@ -148,10 +148,10 @@ TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
   Click(dialog->tabIcon->optLaunchButton[1]);
   Click(dialog->tabPage->optPageButton[2]);
   dialog->cmdRenewal->click();
-  EXPECT_EQ(bar_->height(), platform::TwipsToPixels(5860 + 480));  // two more rows of page buttons
+  EXPECT_EQ(bar_->height(), vesk::system::TwipsToPixels(5860 + 480));  // two more rows of page buttons
   EXPECT_TRUE(bar_->launcher().rbnPage[15]->isVisible());
-  EXPECT_EQ(bar_->launcher().rbnIcon[0]->bevelStyle(), controls::kRibbon3D);
-  EXPECT_EQ(bar_->launcher().rbnPage[1]->bevelStyle(), controls::kRibbonActive);
+  EXPECT_EQ(bar_->launcher().rbnIcon[0]->bevelStyle(), vesk::controls::kRibbon3D);
+  EXPECT_EQ(bar_->launcher().rbnPage[1]->bevelStyle(), vesk::controls::kRibbonActive);
   EXPECT_EQ(bar_->launcher().CurrentPage, 3);
   EXPECT_EQ(bar_->launcher().rbnPage[3]->picture().toImage(), bar_->launcher().imgRibet[1].toImage());
 }
@@ -160,7 +160,7 @@ TEST_F(SetupTest, UpdateAppliesToTheBarAndKeepsTheCurrentPage) {
 // its button pressed.
 TEST_F(SetupTest, FewerPagesThanTheOneShownShowTheLastThatRemains) {
   const std::string red = testsupport::IconFile(store_.dir(), "red.png", Qt::red);
-  ASSERT_EQ(bar_->entries().Store(51, {"Fifty-one", "", "", red, 0}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(51, {"Fifty-one", "", "", red, 0}), vesk::registry::kSuccess);
   bar_->launcher().rbnPage[12]->click();
   auto dialog = Open();
   DragSlider(dialog->tabPage->sldButtonNum, 6);

@@ -28,7 +28,7 @@ namespace {
 
 using namespace setuptest;
 using testsupport::WithModal;
-using platform::TwipsToPixelRect;
+using vesk::system::TwipsToPixelRect;
 
 const QString kRegistryFailure = QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。");
 
@@ -125,12 +125,12 @@ TEST_F(SetupTest, OkStoresEverySectionAndCloses) {
 // the sections after it are not, the box says so, and OK still closes.
 TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   for (const char* section : {"General", "Launch"}) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    vesk::registry::CloseKey(key);
   }
-  const registry::Handle define = DefineKey;
-  ASSERT_EQ(registry::OpenKey(ProductKey, "Define", registry::Access::Read, &DefineKey), registry::kSuccess);
+  const vesk::registry::Handle define = DefineKey;
+  ASSERT_EQ(vesk::registry::OpenKey(ProductKey, "Define", vesk::registry::Access::Read, &DefineKey), vesk::registry::kSuccess);
   const int height = bar_->height();
 
   auto dialog = Open();
@@ -143,7 +143,7 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   dialog->cmdOk->click();
   EXPECT_EQ(messages_.size(), 2u);
   EXPECT_FALSE(dialog->isVisible());
-  registry::CloseKey(DefineKey);
+  vesk::registry::CloseKey(DefineKey);
   DefineKey = define;
 
   EXPECT_EQ(StoredText("General", "FontName"), bar_->settings().record().General.FontName);

@@ -23,7 +23,7 @@ TEST(HelpSearchTest, FullWidthKatakanaBecomesHalfWidthAndNothingElseChanges) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(help::HalfWidthKatakana(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
+    EXPECT_EQ(vesk::help::HalfWidthKatakana(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
 }
 
 TEST(HelpSearchTest, EveryWordIsSearchedByItsStartInBothWidths) {
@@ -39,7 +39,7 @@ TEST(HelpSearchTest, EveryWordIsSearchedByItsStartInBothWidths) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(help::PrefixSearchInput(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
+    EXPECT_EQ(vesk::help::PrefixSearchInput(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
 }
 
 }  // namespace

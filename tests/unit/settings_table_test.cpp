@@ -97,9 +97,9 @@ class SettingsTableStore : public testing::Test {
 
   void SetUp() override {
     AppFolder = "/opt/vesk";
-    debug_log::Clear();
+    ClearDebugLog();
     bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
   }
   void TearDown() override { CloseRegistryTree(); }
 
@@ -107,18 +107,18 @@ class SettingsTableStore : public testing::Test {
   static std::map<std::string, std::string> Stored() {
     std::map<std::string, std::string> stored;
     for (const ValueDescription* value : kSettingsTable) {
-      registry::Handle key = registry::kNoHandle;
-      if (registry::OpenKey(DefineKey, value->section, registry::Access::Read, &key)) continue;
+      vesk::registry::Handle key = vesk::registry::kNoHandle;
+      if (vesk::registry::OpenKey(DefineKey, value->section, vesk::registry::Access::Read, &key)) continue;
       for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
         const std::string name = ValueName(*value, index);
         std::string text;
         std::int32_t number = 0;
-        if (value->type == ValueType::Text ? ReadText(key, name, &text) == registry::kSuccess
-                                           : ReadNumber(key, name, &number) == registry::kSuccess)
+        if (value->type == ValueType::Text ? ReadText(key, name, &text) == vesk::registry::kSuccess
+                                           : ReadNumber(key, name, &number) == vesk::registry::kSuccess)
           stored[std::string(value->section) + "." + name] =
               value->type == ValueType::Text ? text : std::to_string(number);
       }
-      registry::CloseKey(key);
+      vesk::registry::CloseKey(key);
     }
     return stored;
   }
@@ -168,24 +168,24 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
   // Each value stored by hand is loaded into its field.
   std::map<std::string, std::string> written;
   for (const ValueDescription* value : kSettingsTable) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(DefineKey, value->section, registry::Access::AllAccess, &key), registry::kSuccess);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, value->section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
       const std::string name = ValueName(*value, index);
       const std::string distinct = Distinct(*value, index);
       if (value->type == ValueType::Text) {
-        ASSERT_EQ(registry::SetText(key, name, distinct), registry::kSuccess);
+        ASSERT_EQ(vesk::registry::SetText(key, name, distinct), vesk::registry::kSuccess);
       } else {
-        ASSERT_EQ(registry::SetNumber(key, name, std::stoi(distinct)), registry::kSuccess);
+        ASSERT_EQ(vesk::registry::SetNumber(key, name, std::stoi(distinct)), vesk::registry::kSuccess);
       }
       written[std::string(value->section) + "." + name] = distinct;
     }
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
   }
   SettingsRecord record;
-  ASSERT_EQ(LoadAllSections(record), registry::kSuccess);
+  ASSERT_EQ(LoadAllSections(record), vesk::registry::kSuccess);
   EXPECT_EQ(Fields(record), written);
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(DebugLogText(), "");
 
   // Each value of the input is stored, and the record takes it.
   SettingsInput input = InputFrom(record);
@@ -198,7 +198,7 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
       saved[std::string(Traits::name) + "." + value.name()] = distinct;
     }
   });
-  ASSERT_EQ(SaveAllSettings(input, record), registry::kSuccess);
+  ASSERT_EQ(SaveAllSettings(input, record), vesk::registry::kSuccess);
   EXPECT_EQ(Stored(), saved);
   EXPECT_EQ(Fields(record), saved);
 }

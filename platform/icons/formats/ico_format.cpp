@@ -5,7 +5,7 @@
 
 #include "platform/icons/formats/byte_reader.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -205,4 +205,4 @@ std::vector<std::uint8_t> BuildIcoFile(const std::vector<GroupImage>& images) {
   return out;
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -4,7 +4,7 @@
 
 #include "platform/icons/formats/byte_reader.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::uint16_t kIconType = 3;
@@ -311,4 +311,4 @@ std::optional<std::vector<std::uint8_t>> ReadIconPicture(const ByteSource& file,
   return file.Read(extent->offset, extent->size);
 }
 
-}  // namespace icons
+}  // namespace vesk::icons
