@@ -46,7 +46,7 @@ frmMove::frmMove(QDBusConnection bus, QWidget* parent)
   silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(silver);
   setAutoFillBackground(true);
-  QFont font(QString::fromUtf8(kDesignFont));
+  QFont font(QString::fromUtf8(kFormFont));
   font.setPointSize(9);
   setFont(font);
 

@@ -37,10 +37,10 @@ struct SettingsRecord {
 #undef VESK_END_SECTION
 };
 
-// The design's font of the panels, buttons and dialogs, and the default of
+// The forms' font of the panels, buttons and dialogs, and the default of
 // General.FontName. Linux has no font of this name: the programs map it to an
 // installed Japanese font.
-inline constexpr const char* kDesignFont = setting::General::FontName.details.text;
+inline constexpr const char* kFormFont = setting::General::FontName.details.text;
 
 // The font sizes, in points, that the settings dialog offers: its font
 // chooser lists up to 72 and its arrows step from 3 to 30. A stored size

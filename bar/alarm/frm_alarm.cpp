@@ -23,13 +23,13 @@ frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
       cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)) {
   setWindowTitle(QString::fromUtf8("ｱﾗｰﾑ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 3030, 1515).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   lblAlarm[0] = new QLabel(QString::fromUtf8("設定時刻："), this);
   lblAlarm[0]->setGeometry(TwipsToPixelRect(120, 360, 975, 255));
   lblAlarm[1] = new QLabel(QString::fromUtf8("："), this);
   lblAlarm[1]->setGeometry(TwipsToPixelRect(1800, 280, 135, 255));
-  lblAlarm[1]->setFont(DesignFont(12));
+  lblAlarm[1]->setFont(FormFont(12));
 
   // Digits only, however they arrive (typed, pasted or dropped).
   auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), this);

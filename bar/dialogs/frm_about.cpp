@@ -13,7 +13,7 @@
 namespace vesk {
 namespace {
 
-// The design's outer size less its frame (two 45-twip borders and a 300-twip
+// The form's outer size less its frame (two 45-twip borders and a 300-twip
 // caption), since Qt sizes the client area.
 constexpr int kClientWidth = 3630 - 2 * 45;
 constexpr int kClientHeight = 3615 - 2 * 45 - 300;
@@ -31,7 +31,7 @@ frmAbout::frmAbout(QWidget* parent)
       cmdOk(new QPushButton(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   imgIcon->setObjectName("imgIcon");
   imgIcon->setGeometry(TwipsToPixelRect(120, 120, 480, 480));
@@ -39,7 +39,7 @@ frmAbout::frmAbout(QWidget* parent)
 
   lblThisApp->setObjectName("lblThisApp");
   lblThisApp->setGeometry(TwipsToPixelRect(840, 240, 1695, 255));
-  lblThisApp->setFont(DesignFont(11.25));
+  lblThisApp->setFont(FormFont(11.25));
 
   cmdOk->setObjectName("cmdOk");
   cmdOk->setText("OK");

@@ -18,8 +18,8 @@ namespace {
 using system::TwipsToPixelRect;
 using system::TwipsToPixels;
 
-// The client area holds the controls with the design's 120-twip margins
-// (the design's outer size would cut off the right edge of the text box and
+// The client area holds the controls with the form's 120-twip margins
+// (the form's outer size would cut off the right edge of the text box and
 // the bottom of the button). Resizing stretches the text box and moves the
 // button along the bottom, keeping its offset from the centre.
 constexpr int kMargin = 120;
@@ -37,7 +37,7 @@ frmLog::frmLog(QWidget* parent)
       txtLog(new QPlainTextEdit(this)),
       cmdExit(new QPushButton(this)) {
   setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
-  setFont(DesignFont(9));
+  setFont(FormFont(9));
 
   txtLog->setObjectName("txtLog");
   txtLog->setReadOnly(true);

@@ -80,9 +80,9 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
       launcher_(launcher),
       entry_(launcher.SelectedEntry) {
   setWindowTitle(U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
-  // The design's size holds every control with its margins: it is the client area.
+  // The form's size holds every control with its margins: it is the client area.
   setFixedSize(TwipsToPixelRect(0, 0, 5550, 3585).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   tabAppDef = new QTabWidget(this);
   tabAppDef->setObjectName("tabAppDef");
@@ -92,7 +92,7 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
   tabAppDef->addTab(application, U("ｱﾌﾟﾘｹｰｼｮﾝ"));
   tabAppDef->addTab(icon, U("ｱｲｺﾝ"));
 
-  // Places are the design's, measured from the tab control's corner;
+  // Places are the form's, measured from the tab control's corner;
   // PlaceTabPages moves them onto the pages once the pages are laid out.
   lblTitle = MakeLabel(application, "lblTitle", "ﾀｲﾄﾙ(&T)", 120, 480);
   txtTitle = MakeBox(application, "txtTitle", 100, 240, 720);

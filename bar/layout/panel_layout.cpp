@@ -62,7 +62,7 @@ void PlaceInTwips(QWidget* control, double left, double top, double width, doubl
 controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width) {
   auto* command = new controls::Command3D(QString::fromUtf8(caption), back);
   PlaceInTwips(command, left, 0, width, 375);
-  command->setFont(DesignFont());
+  command->setFont(FormFont());
   command->setFocusPolicy(Qt::NoFocus);
   return command;
 }

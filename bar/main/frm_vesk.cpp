@@ -41,7 +41,7 @@ namespace vesk {
 
 frmVesk::frmVesk(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      panelFont_(DesignFont()) {
+      panelFont_(FormFont()) {
   setWindowTitle("Vesk");
   setAccessibleName("Vesk");
   QPalette silver = palette();

@@ -35,10 +35,10 @@ PanelStack::PanelStack(QWidget* back, SettingsStore& settings) : back_(back), se
   auto makePanel = [back] {
     auto* panel = new controls::Panel3D(back);
     PlaceInTwips(panel, 0, 0, 1320, 375);
-    panel->setFont(DesignFont());
+    panel->setFont(FormFont());
     return panel;
   };
-  // Blank until the first reading: the design's "G: 100%" and "U: 100%"
+  // Blank until the first reading: the form's "G: 100%" and "U: 100%"
   // would be made-up figures.
   pnlResource = {makePanel(), makePanel()};
   // The colour of class 0, which ResourceColorState starts with.

@@ -78,7 +78,7 @@ frmSetup::frmSetup(QWidget* parent, SettingsStore& store)
       store_(store) {
   setWindowTitle(QString::fromUtf8("ﾕｰｻﾞｰ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 6735, 4785).size());
-  QFont font(QString::fromUtf8(kDesignFont));
+  QFont font(QString::fromUtf8(kFormFont));
   font.setPointSizeF(9.75);
   setFont(font);
 
@@ -139,7 +139,7 @@ void frmSetup::keyPressEvent(QKeyEvent* event) {
 
 void frmSetup::Form_Load() {
   // Each tab sets its own controls, so a value one control refuses leaves
-  // only that control as designed.
+  // only that control as it was laid out.
   for (SetupTab* tab : tabs_) tab->load(store_.record());
 }
 

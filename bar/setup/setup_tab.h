@@ -21,12 +21,12 @@ class SetupTab : public QWidget {
 
   QString caption() const { return caption_; }
 
-  // Makes the page's controls at their design places. `origin` is where the
+  // Makes the page's controls at their places in the form. `origin` is where the
   // pages lie in the tab control, known once every tab is in its strip.
   void build(const QPoint& origin);
 
   // Shows the settings: a value that a control refuses leaves that control
-  // as designed.
+  // as it was laid out.
   virtual void load(const SettingsRecord& record) = 0;
   // Puts what the controls and the page hold into `input`.
   virtual void save(SettingsInput& input) const = 0;
@@ -38,7 +38,7 @@ class SetupTab : public QWidget {
  protected:
   virtual void makeControls() = 0;
 
-  // Where a control of the page goes, from its design position: twips from
+  // Where a control of the page goes, from its position in the form: twips from
   // the tab control's corner, tab strip included.
   QRect TabRect(double left, double top, double width, double height) const;
   void PlaceOnTab(QWidget* control, double left, double top, double width, double height) const;

@@ -75,7 +75,7 @@ void AlarmTab::makeControls() {
   connect(updAlarmInterval, &controls::UpDown::UpClick, this, &AlarmTab::updAlarmInterval_UpClick);
   connect(updAlarmInterval, &controls::UpDown::DownClick, this, &AlarmTab::updAlarmInterval_DownClick);
   lblAlarmInterval[1] = MakeLabel(fraAlarmMode, "秒(1～60)", TwipsToPixelRect(3840, 840, 975, 255));
-  // As designed, ringing once: the interval means nothing then.
+  // As the tab is laid out, ringing once: the interval means nothing then.
   optAlarmMode[0]->setChecked(true);
   txtAlarmInterval->setEnabled(false);
   updAlarmInterval->setEnabled(false);

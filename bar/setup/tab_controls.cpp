@@ -23,7 +23,7 @@ Control* Placed(Control* control, const QRect& place) {
   return control;
 }
 
-class DesignStyle : public QProxyStyle {
+class FormStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_TabBarTabHSpace) return 4;
@@ -62,9 +62,9 @@ class DesignStyle : public QProxyStyle {
 
 QStyle* SetupDialogStyle() {
   // One for the process, gone with the application.
-  static QPointer<DesignStyle> style;
+  static QPointer<FormStyle> style;
   if (!style) {
-    style = new DesignStyle;
+    style = new FormStyle;
     style->setParent(QCoreApplication::instance());
   }
   return style;

@@ -1,5 +1,5 @@
 // Building blocks of the settings dialog's tab pages: controls made at their
-// design place (a rectangle in pixels, from TwipsToPixelRect or
+// place in the form (a rectangle in pixels, from TwipsToPixelRect or
 // SetupTab::TabRect), and their values in the form the settings hold.
 #pragma once
 
@@ -20,7 +20,7 @@ class QWidget;
 
 namespace vesk {
 
-// The dialog's look where the toolkit's differs from the design: a frame's
+// The dialog's look where the toolkit's differs from the form's: a frame's
 // caption sits on its top line, and nine tab captions fit in one row.
 QStyle* SetupDialogStyle();
 
@@ -35,7 +35,7 @@ QLineEdit* MakeTextBox(QWidget* parent, const QRect& place);
 QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& place);
 
 // A check box's value is 0 or 1; any other stored value is refused and
-// leaves the box as designed.
+// leaves the box as it was laid out.
 void SetCheckValue(QCheckBox* box, std::int16_t value);
 std::int16_t CheckValue(const QCheckBox* box);
 
@@ -49,7 +49,7 @@ QButtonGroup* MakeOptionGroup(QObject* owner, const std::array<QRadioButton*, N>
 }
 
 // Selects the option with that index; an index outside the group is refused
-// and leaves the group as designed.
+// and leaves the group as it was laid out.
 void SelectOption(QButtonGroup* group, int index);
 
 // The index of the selected option, 0 when none is.

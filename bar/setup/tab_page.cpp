@@ -59,7 +59,7 @@ void PageTab::makeControls() {
 
 void PageTab::load(const SettingsRecord& record) {
   PendingPageTitle = record.Page.Title;
-  // A count the slider cannot show leaves it at its design value.
+  // A count the slider cannot show leaves it at the value it was made with.
   const std::int16_t count = record.Page.ButtonNum;
   if (count >= sldButtonNum->minimum() && count <= sldButtonNum->maximum()) sldButtonNum->setValue(count);
   // The list follows the count the slider shows, even when it did not move.

@@ -101,7 +101,7 @@ class AppSetTest : public LauncherTest {
   }
 };
 
-TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheDesign) {
+TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheForm) {
   auto dialog = Open(1);
   EXPECT_EQ(dialog->windowTitle(), U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
   EXPECT_EQ(dialog->size(), TwipsToPixelRect(0, 0, 5550, 3585).size());

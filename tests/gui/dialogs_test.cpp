@@ -35,7 +35,7 @@ using vesk::frmAbout;
 using vesk::frmLog;
 using testsupport::WithModal;
 
-const QString kDesignFont = QString::fromUtf8("ＭＳ Ｐゴシック");
+const QString kFormFont = QString::fromUtf8("ＭＳ Ｐゴシック");
 
 bool Contains(const QImage& image, const QColor& color) {
   for (int y = 0; y < image.height(); ++y)
@@ -108,7 +108,7 @@ TEST(ResourcesTest, ProgramIconRendersFromItsScalablePicture) {
 class DialogsTest : public testing::Test {
  protected:
   void SetUp() override {
-    QFont::insertSubstitution(kDesignFont, "IPAPGothic");
+    QFont::insertSubstitution(kFormFont, "IPAPGothic");
     vesk::ClearDebugLog();
   }
   void TearDown() override { vesk::ClearDebugLog(); }
@@ -119,7 +119,7 @@ TEST_F(DialogsTest, AboutBoxTextsFontsAndWindowKind) {
   EXPECT_EQ(about.windowTitle(), "Vesk");
   EXPECT_EQ(about.lblThisApp->text(), "Vesk Ver2.10");
   EXPECT_EQ(about.cmdOk->text(), "OK");
-  EXPECT_EQ(about.font().family(), kDesignFont);
+  EXPECT_EQ(about.font().family(), kFormFont);
   EXPECT_DOUBLE_EQ(about.font().pointSizeF(), 9.75);
   EXPECT_DOUBLE_EQ(about.lblThisApp->font().pointSizeF(), 11.25);
 

@@ -1,4 +1,4 @@
-// The Windows-exit dialog on the bar's real window: its design, Cancel,
+// The Windows-exit dialog on the bar's real window: its form, Cancel,
 // and what happens, in which order, before the session end is requested.
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ class ExitDialogTest : public testing::Test {
   }
 };
 
-TEST_F(ExitDialogTest, HasTheDesignsCaptionsPlacesAndFont) {
+TEST_F(ExitDialogTest, HasItsCaptionsPlacesAndFont) {
   frmWinExit dialog(bar_.get(), [] {});
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Windowsの終了"));
   EXPECT_EQ(dialog.size(), QSize(262, 105));  // 4020 twips wide less the frame; the cancel button fits

@@ -142,10 +142,10 @@ TEST_F(SetupTest, TheSizeArrowsStopAt3And30) {
 }
 
 TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute) {
-  QFont::insertSubstitution("Vesk Test Design Font", "IPAGothic");
+  QFont::insertSubstitution("Vesk Test Form Font", "IPAGothic");
   const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
   ASSERT_FALSE(japanese.isEmpty());
-  FontChooser chooser(nullptr, {"Vesk Test Design Font", 12, false, true});
+  FontChooser chooser(nullptr, {"Vesk Test Form Font", 12, false, true});
   for (int row = 0; row < chooser.lstFamily->count(); ++row) {
     const bool canShowJapanese = japanese.contains(chooser.lstFamily->item(row)->text());
     EXPECT_EQ(canShowJapanese, row < japanese.size()) << chooser.lstFamily->item(row)->text().toStdString();
@@ -155,7 +155,7 @@ TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute
   const auto current = chooser.Current();
   ASSERT_TRUE(current);
   // Unchanged, the family keeps the name it came with, not its substitute's.
-  EXPECT_EQ(current->family, "Vesk Test Design Font");
+  EXPECT_EQ(current->family, "Vesk Test Form Font");
   EXPECT_EQ(current->points, 12);
   EXPECT_FALSE(current->bold);
   EXPECT_TRUE(current->italic);

@@ -84,7 +84,7 @@ TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked
   EXPECT_TRUE(dialog->tabResource->optResourceMode[0]->isChecked());
   EXPECT_EQ(dialog->tabResource->PendingResourceMode, 5);
   EXPECT_TRUE(dialog->tabMemory->optMemoryType[0]->isChecked());
-  // A refused check box keeps its design, and what it greys follows it.
+  // A refused check box keeps what it was made with, and what it greys follows it.
   EXPECT_FALSE(dialog->tabMemory->chkMemoryPnl->isChecked());
   EXPECT_FALSE(dialog->tabMemory->fraMemoryMode->isEnabled());
   dialog->cmdRenewal->click();

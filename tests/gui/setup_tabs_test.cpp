@@ -116,7 +116,7 @@ TEST_F(SetupTest, TheTransparencyNoticeComesOnlyWhenTheChoiceDiffersFromTheSetti
   EXPECT_TRUE(dialog->tabIcon->optIconTransparent[1]->isChecked());
 }
 
-TEST_F(SetupTest, StoredValuesTheControlsRefuseLeaveTheirDesign) {
+TEST_F(SetupTest, StoredValuesTheControlsRefuseLeaveAsMade) {
   StoreNumber("Launch", "ButtonStyle", 5);
   StoreNumber("Page", "ButtonStyle", -1);
   StoreNumber("Page", "HelpTips", 2);

@@ -59,8 +59,8 @@ TEST_F(SetupTest, NineTabsInOrderAndThreeButtons) {
 }
 
 // The pages start where the tab control says once it is laid out, so that
-// design positions, taken from the tab control's corner, land right.
-TEST_F(SetupTest, PagesLieWhereTheDesignPositionsAssume) {
+// positions in the form, taken from the tab control's corner, land right.
+TEST_F(SetupTest, PagesLieWhereTheFormPositionsAssume) {
   auto dialog = Open();
   const auto firstPage = [&] { return dialog->tabUserSetup->widget(0)->mapTo(dialog->tabUserSetup, QPoint(0, 0)); };
   // Once laid out, the first page lies below the tab strip.

@@ -62,7 +62,7 @@ xdotool windowmove --sync "$BAR_WINDOW" 300 150
 sleep 0.3
 read -r bx by < <(frame_position "$BAR_WINDOW")
 
-# The dialog as the design has it, centred on the screen.
+# The dialog as its form has it, centred on the screen.
 open_dialog || exit 1
 shot "$DIALOG" exit-dialog
 eval "$(xdotool getwindowgeometry --shell "$DIALOG")"

@@ -149,7 +149,7 @@ open_settings_dialog() {
   choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; return 1; }
   DIALOG=$(window_titled "$BAR" "ﾕｰｻﾞｰ設定") || { fail "the settings dialog did not open"; return 1; }
 }
-# click_dialog X Y: a click at a point of $DIALOG given in the design's twips
+# click_dialog X Y: a click at a point of $DIALOG given in the form's twips
 # (15 a pixel); click_tab X Y: one on a tab page, counted from the tab
 # control's corner at 120, 120. dialog_keys KEY...: keys typed at $DIALOG.
 # Each gives the dialog a moment to take it in.

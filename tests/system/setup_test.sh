@@ -19,7 +19,7 @@ open_settings_dialog || exit 1
 read -r _ height_before < <(window_size "$BAR_WINDOW")
 sleep 0.3
 
-# Its client area as designed, and owned by the bar (so it has no task bar
+# Its client area as laid out, and owned by the bar (so it has no task bar
 # entry of its own).
 read -r width height < <(window_size "$DIALOG")
 ((width == 449 && height == 319)) || fail "the dialog is ${width}x${height}"

@@ -47,7 +47,7 @@ TEST(MoveLogicTest, HitTestBoundsRoundHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(HitTestCell(50, 125, c.x, c.y), c.cell) << c.x << "," << c.y;
 }
 
-TEST(MoveLogicTest, CellsPagesAndSelectorButtonsArePlacedAsDesigned) {
+TEST(MoveLogicTest, CellsPagesAndSelectorButtonsArePlacedAsTheFormSays) {
   EXPECT_EQ(CellEntry(5, 7), 47);
   EXPECT_EQ(CellEntry(15, 10), 150);
   EXPECT_EQ(CellEntry(1, 1), 1);
