@@ -60,6 +60,15 @@ until_ok() {
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
   return 1
 }
+# settle WINDOW: returns once the program that owns the window has handled
+# every click and key sent to it so far, and the window manager everything
+# it was asked (see round_trip.cpp, which $VESK_ROUND_TRIP names; ctest
+# sets it). What that input does is then done, so a check that it did
+# nothing can come straight after.
+settle() {
+  "${VESK_ROUND_TRIP:?names no program: it is tests/system/round_trip.cpp, built as vesk_round_trip}" "$1" ||
+    fail "the program of window $1 did not take in what it was sent"
+}
 # wait_until_gone PID: waits up to 10 s for the process to end.
 wait_until_gone() {
   for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
