@@ -161,10 +161,11 @@ open_settings_dialog() {
 # click_dialog X Y: a click at a point of $DIALOG given in the design's twips
 # (15 a pixel); click_tab X Y: one on a tab page, counted from the tab
 # control's corner at 120, 120. dialog_keys KEY...: keys typed at $DIALOG.
-# Each gives the dialog a moment to take it in.
-click_dialog() { xdotool mousemove --window "$DIALOG" $(($1 / 15)) $(($2 / 15)) click 1; sleep 0.3; }
+# The dialog takes them in the order sent; a check of what they did waits
+# for it with until_ok, or after settle.
+click_dialog() { xdotool mousemove --window "$DIALOG" $(($1 / 15)) $(($2 / 15)) click 1; }
 click_tab() { click_dialog $((120 + $1)) $((120 + $2)); }
-dialog_keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; sleep 0.3; }
+dialog_keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; }
 
 # pixel WINDOW X Y: the colour of a point of a window, as "r,g,b".
 pixel() {
