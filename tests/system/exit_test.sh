@@ -59,7 +59,7 @@ calls_are() {
 start_services gnome logind || exit 1
 start_bar || exit 1
 xdotool windowmove --sync "$BAR_WINDOW" 300 150
-sleep 0.3
+settle "$BAR_WINDOW"
 read -r bx by < <(frame_position "$BAR_WINDOW")
 
 # The dialog as the design has it, centred on the screen.
