@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,9 +51,32 @@ std::string StoreFile(Root root) {
 
 Handle RootHandle(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
+// The registry's recursive lock, counting the threads that wait for it so
+// that a test can tell when another thread is held off.
+class CountedMutex {
+ public:
+  void lock() {
+    if (mutex_.try_lock()) return;
+    ++waiting_;
+    mutex_.lock();
+    --waiting_;
+  }
+  void unlock() { mutex_.unlock(); }
+  // Taken for a batch, whose lock outlives the call that began it.
+  std::unique_lock<std::recursive_mutex> Take() {
+    lock();
+    return std::unique_lock(mutex_, std::adopt_lock);
+  }
+  int waiting() const { return waiting_; }
+
+ private:
+  std::recursive_mutex mutex_;
+  std::atomic<int> waiting_ = 0;
+};
+
 class Registry {
  public:
-  std::recursive_mutex mutex;
+  CountedMutex mutex;
   MissingStore missing = MissingStore::CreateWithDefaults;
   int busyWaitMs = kDefaultBusyWaitMs;
 
@@ -561,7 +585,7 @@ namespace {
 // `lock` while it is open.
 Code BeginBatch(Handle key, bool write, std::unique_lock<std::recursive_mutex>& lock, Handle* root) {
   auto& reg = TheRegistry();
-  lock = std::unique_lock(reg.mutex);
+  lock = reg.mutex.Take();
   const OpenKeyState* state = reg.Find(key);
   if (!state) {
     lock.unlock();
@@ -616,5 +640,7 @@ void ResetForTesting() {
   reg.missing = MissingStore::CreateWithDefaults;
   reg.busyWaitMs = kDefaultBusyWaitMs;
 }
+
+int ThreadsWaitingForTesting() { return TheRegistry().mutex.waiting(); }
 
 }  // namespace vesk::registry

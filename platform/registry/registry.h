@@ -185,5 +185,7 @@ std::string StorePath(Handle root);
 // Forgets every open handle and closes the store files, as at process end.
 // For tests that point VESK_REGISTRY_DIR elsewhere between cases.
 void ResetForTesting();
+// How many threads are waiting for another's call or batch to end.
+int ThreadsWaitingForTesting();
 
 }  // namespace vesk::registry

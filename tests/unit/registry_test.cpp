@@ -583,8 +583,12 @@ TEST_F(RegistryTest, ABatchHoldsOtherThreadsOffAndNeverSwallowsTheirWrites) {
       EXPECT_EQ(vesk::registry::SetNumber(key, "Theirs", 2), vesk::registry::kSuccess);
       written = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Until it waits for the batch, or has written past it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadsWaitingForTesting() == 0 && !written && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
     EXPECT_FALSE(written) << "the other thread wrote into the open batch";
+    EXPECT_EQ(ThreadsWaitingForTesting(), 1) << "the other thread is not waiting for the batch";
   }  // dropped: only this thread's write goes
   other.join();
   std::uint32_t size = 0;
