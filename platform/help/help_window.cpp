@@ -27,6 +27,9 @@
 
 namespace help {
 
+// The window's texts are translated in the context "VeskHelp" (help_en.ts),
+// which does not change with the names of classes and namespaces.
+
 HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
     : QWidget(nullptr, Qt::Window),
       engine_(opened.engine.release()),
@@ -40,17 +43,17 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
 
   tabs = new QTabWidget;
   contents = engine_->contentWidget();
-  tabs->addTab(contents, QString::fromUtf8("目次(&C)"));
-  tabs->addTab(MakeIndexTab(), QString::fromUtf8("ｷｰﾜｰﾄﾞ(&K)"));
-  tabs->addTab(MakeSearchTab(), QString::fromUtf8("検索(&S)"));
+  tabs->addTab(contents, QCoreApplication::translate("VeskHelp", "目次(&C)"));
+  tabs->addTab(MakeIndexTab(), QCoreApplication::translate("VeskHelp", "ｷｰﾜｰﾄﾞ(&K)"));
+  tabs->addTab(MakeSearchTab(), QCoreApplication::translate("VeskHelp", "検索(&S)"));
   connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::ShowPage);
   connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
           [this] { contents->expandToDepth(0); });
 
   page = new HelpPage(engine_, nullptr);
-  page->setAccessibleName(QString::fromUtf8("ﾍﾟｰｼﾞ"));
-  back = new QPushButton(QString::fromUtf8("戻る(&B)"));
-  forward = new QPushButton(QString::fromUtf8("進む(&F)"));
+  page->setAccessibleName(QCoreApplication::translate("VeskHelp", "ﾍﾟｰｼﾞ"));
+  back = new QPushButton(QCoreApplication::translate("VeskHelp", "戻る(&B)"));
+  forward = new QPushButton(QCoreApplication::translate("VeskHelp", "進む(&F)"));
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, page, &QTextBrowser::backward);
@@ -95,12 +98,13 @@ HelpWindow::~HelpWindow() {
 QWidget* HelpWindow::MakeIndexTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  auto* prompt = new QLabel(QString::fromUtf8("調べたい言葉の最初の数文字を入力してください(&1)"));
+  auto* prompt =
+      new QLabel(QCoreApplication::translate("VeskHelp", "調べたい言葉の最初の数文字を入力してください(&1)"));
   prompt->setWordWrap(true);
   keywordFilter = new QLineEdit;
   prompt->setBuddy(keywordFilter);
   keywordIndex = engine_->indexWidget();
-  showKeyword = new QPushButton(QString::fromUtf8("表示(&D)"));
+  showKeyword = new QPushButton(QCoreApplication::translate("VeskHelp", "表示(&D)"));
   layout->addWidget(prompt);
   layout->addWidget(keywordFilter);
   layout->addWidget(keywordIndex, 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
@@ -50,8 +51,8 @@ class HelpTest : public testing::Test {
   }
 
   // Opens the manual and waits until its keyword index is built.
-  help::HelpWindow* OpenManual() {
-    if (!help::ShowKeywordIndex(kManual, QString())) return nullptr;
+  help::HelpWindow* OpenManual(const QString& language = help::kJapanese) {
+    if (!help::ShowKeywordIndex(kManual, QString(), language)) return nullptr;
     help::HelpWindow* window = help::Window();
     QHelpIndexModel* index = window->engine()->indexModel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
@@ -61,6 +62,8 @@ class HelpTest : public testing::Test {
   QString PageText(help::HelpWindow* window, const QUrl& url) {
     return QString::fromUtf8(window->engine()->fileData(url));
   }
+
+  void ExpectEveryKeywordAndLinkLeadsToAnAnchor(help::HelpWindow* window);
 };
 
 TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
@@ -90,12 +93,73 @@ TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
-TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileOnly) {
-  ASSERT_NE(OpenManual(), nullptr);
-  help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
-  EXPECT_NE(help::Window(), nullptr);
-  help::Quit(kManual);
+// Each language opens its own manual: its title, its keyword index, its
+// pages and the window's own texts; the other language's window makes way.
+TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* indexTab;
+    const char* keyword;       // typed into the index filter
+    const char* page;          // the page it leads to
+    const char* pageText;      // something that page says
+    const char* otherKeyword;  // a keyword of the other manual only
+  };
+  const Case cases[] = {
+      {help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "時報", "/alarm.html#timesignal", "時報を鳴らす", "time signal"},
+      {help::kEnglish, "Vesk Help", "&Index", "time signal", "/alarm.html#timesignal", "Sound the time signal", "時報"},
+      {help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "ｸﾘｱの確認", "/messages.html#clearpage", "キャンセル", "Swap"},
+  };
+  help::HelpWindow* previous = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    help::HelpWindow* window = OpenManual(c.language);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, previous);  // the other language's window was replaced
+    previous = window;
+    EXPECT_EQ(window->helpFile(), help::ManualFileFor(kManual, c.language));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(window->tabs->tabText(help::HelpWindow::kIndexTab), QString::fromUtf8(c.indexTab));
+    QHelpEngine* engine = window->engine();
+    EXPECT_FALSE(engine->documentsForKeyword(QString::fromUtf8(c.keyword)).isEmpty());
+    EXPECT_TRUE(engine->documentsForKeyword(QString::fromUtf8(c.otherKeyword)).isEmpty());
+    EXPECT_EQ(engine->registeredDocumentations().size(), 1);
+
+    window->keywordFilter->setText(QString::fromUtf8(c.keyword));
+    QTest::keyClick(window->keywordFilter, Qt::Key_Return);
+    const QString shown = window->page->source().toString();
+    EXPECT_TRUE(shown.startsWith("qthelp://" + engine->registeredDocumentations().value(0) + "/"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(c.page)) << shown.toStdString();
+    EXPECT_TRUE(window->page->toPlainText().contains(QString::fromUtf8(c.pageText)));
+    EXPECT_EQ(help::Window(), window);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// Without its English manual, help says so in English, naming that file.
+TEST_F(HelpTest, AMissingEnglishManualIsReportedInEnglish) {
+  const QString japaneseOnly = QString::fromStdString((cache_ / "Vesk.qch").string());
+  ASSERT_TRUE(QFile::copy(kManual, japaneseOnly));
+  EXPECT_FALSE(help::ShowKeywordIndex(japaneseOnly, QString(), help::kEnglish));
   EXPECT_EQ(help::Window(), nullptr);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0], "Cannot open the help file " + help::ManualFileFor(japaneseOnly, help::kEnglish) +
+                              ".\nThe file does not exist.");
+  messages_.clear();
+  ASSERT_TRUE(help::ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
+  EXPECT_EQ(help::Window()->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
+  help::Quit(japaneseOnly);
+}
+
+TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileInEitherLanguageOnly) {
+  for (const char* language : {help::kJapanese, help::kEnglish}) {
+    ASSERT_NE(OpenManual(language), nullptr);
+    help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
+    EXPECT_NE(help::Window(), nullptr) << language;
+    help::Quit(kManual);
+    EXPECT_EQ(help::Window(), nullptr) << language;
+  }
   help::Quit(kManual);  // nothing left to close
 }
 
@@ -128,9 +192,16 @@ TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
 
 // Every keyword and every link of the manual leads to a page of the help
 // file, and to an anchor that the page has.
-TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
-  help::HelpWindow* window = OpenManual();
-  ASSERT_NE(window, nullptr);
+TEST_F(HelpTest, EveryKeywordAndLinkOfEachManualLeadsToAnAnchorOfAPage) {
+  for (const char* language : {help::kJapanese, help::kEnglish}) {
+    SCOPED_TRACE(language);
+    help::HelpWindow* window = OpenManual(language);
+    ASSERT_NE(window, nullptr);
+    ExpectEveryKeywordAndLinkLeadsToAnAnchor(window);
+  }
+}
+
+void HelpTest::ExpectEveryKeywordAndLinkLeadsToAnAnchor(help::HelpWindow* window) {
   QHelpEngine* engine = window->engine();
 
   auto anchorsOf = [&](const QUrl& page) {
