@@ -14,10 +14,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,17 @@
 #include "platform/system/window_utils.h"
 
 namespace help {
+namespace {
+
+// The help file's index of character pairs, beside its pages. The data is
+// bounded by the size of the help file; the reader bounds it again.
+QUrl FindNgramIndex(QHelpEngineCore& engine, const QString& nameSpace) {
+  for (const QUrl& file : engine.files(nameSpace, QString(), "json"))
+    if (file.fileName() == QLatin1String(kNgramIndexFile)) return file;
+  return {};
+}
+
+}  // namespace
 
 // The window's texts are translated in the context "VeskHelp" (help_en.ts),
 // which does not change with the names of classes and namespaces.
@@ -40,6 +53,10 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
   const QVariant title = QHelpEngineCore::metaData(helpFile_, "title");
   setWindowTitle(title.isValid() ? title.toString() : QFileInfo(helpFile_).completeBaseName());
   setAccessibleName(windowTitle());
+
+  ngramFile_ = FindNgramIndex(*engine_, nameSpace_);
+  if (ngramFile_.isValid()) ngrams_ = NgramIndex::Read(engine_->fileData(ngramFile_));
+  if (!ngrams_) qWarning("help: %s has no index of character pairs", qPrintable(helpFile_));
 
   tabs = new QTabWidget;
   contents = engine_->contentWidget();
@@ -131,12 +148,35 @@ QWidget* HelpWindow::MakeSearchTab() {
   auto* layout = new QVBoxLayout(tab);
   QHelpSearchQueryWidget* query = search->queryWidget();
   query->setCompactMode(true);
+  ngramResults = new QListWidget;
+  searchResults_ = new QStackedWidget;
+  searchResults_->addWidget(search->resultWidget());
+  searchResults_->addWidget(ngramResults);
   layout->addWidget(query);
-  layout->addWidget(search->resultWidget(), 1);
-  connect(query, &QHelpSearchQueryWidget::search, search,
-          [search, query] { search->search(PrefixSearchInput(query->searchInput())); });
+  layout->addWidget(searchResults_, 1);
+  connect(query, &QHelpSearchQueryWidget::search, this, &HelpWindow::Search);
   connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::ShowPage);
+  // A click, as on a link in Qt's list, or Return.
+  for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated})
+    connect(ngramResults, signal, this, [this](QListWidgetItem* item) { ShowPage(item->data(Qt::UserRole).toUrl()); });
   return tab;
+}
+
+void HelpWindow::Search() {
+  QHelpSearchEngine* search = engine_->searchEngine();
+  const QString input = search->queryWidget()->searchInput();
+  if (!ngrams_ || !HoldsJapanese(input)) {
+    searchResults_->setCurrentWidget(search->resultWidget());
+    search->search(PrefixSearchInput(input));
+    return;
+  }
+  ngramResults->clear();
+  for (int found : ngrams_->Find(SearchWords(input))) {
+    const IndexedPage& page = ngrams_->pages()[found];
+    auto* item = new QListWidgetItem(page.title, ngramResults);
+    item->setData(Qt::UserRole, ngramFile_.resolved(QUrl(page.path)));
+  }
+  searchResults_->setCurrentWidget(ngramResults);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {

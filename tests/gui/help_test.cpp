@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -14,15 +15,21 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/help/help_engine.h"
 #include "platform/help/help_page.h"
@@ -236,35 +243,167 @@ void HelpTest::ExpectEveryKeywordAndLinkLeadsToAnAnchor(help::HelpWindow* window
       expectTarget(page.resolved(QUrl(match.captured(1))), page.fileName());
 }
 
-TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
+// The manual's pages as a reader sees them, taken from the sources by Qt's
+// own HTML reader: all their text, and the text of their headings.
+struct SourcePage {
+  QString text;
+  QString headings;
+};
+
+QMap<QString, SourcePage> SourcePages(const QString& folder) {
+  QMap<QString, SourcePage> pages;
+  for (const QString& name : QDir(folder).entryList({"*.html"}, QDir::Files)) {
+    QFile file(folder + '/' + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    SourcePage& page = pages[name];
+    page.text = document.toPlainText();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      if (block.blockFormat().headingLevel() > 0) page.headings += block.text() + '\n';
+  }
+  return pages;
+}
+
+// Searches as the user does: `typed` in the search tab's query, then its
+// search button. The file names of the pages listed, in their order.
+QStringList SearchAsTheUserDoes(help::HelpWindow* window, const QString& typed) {
+  QHelpSearchEngine* search = window->engine()->searchEngine();
+  QHelpSearchQueryWidget* query = search->queryWidget();
+  query->setSearchInput(typed);
+  bool finished = false;
+  auto connection = QObject::connect(search, &QHelpSearchEngine::searchingFinished, [&] { finished = true; });
+  emit query->search();
+  QStringList found;
+  if (!window->ngramResults->isHidden()) {  // the results of a search for Japanese
+    for (int row = 0; row < window->ngramResults->count(); ++row)
+      found << window->ngramResults->item(row)->data(Qt::UserRole).toUrl().fileName();
+  } else {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << typed.toStdString();
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+      found << result.url().fileName();
+  }
+  QObject::disconnect(connection);
+  return found;
+}
+
+std::string Listed(const QStringList& pages) { return pages.join(' ').toStdString(); }
+std::string Sorted(QStringList pages) {
+  pages.sort();
+  return Listed(pages);
+}
+
+// A search for Japanese finds every page whose text holds each word typed,
+// in either katakana width, pages with the word in a heading first.
+TEST_F(HelpTest, ASearchForJapaneseFindsEveryPageThatHoldsTheWords) {
   help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
-  QHelpSearchEngine* search = window->engine()->searchEngine();
-  // A second reindex here would cancel the window's own, whose end would
-  // then be taken for the end of this one.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
+  const QMap<QString, SourcePage> pages = SourcePages(VESK_HELP_SOURCES);
+  ASSERT_GT(pages.size(), 10);
 
   struct Case {
     const char* typed;
-    const char* page;
+    // Each word typed, in the forms the pages may write it in.
+    std::vector<std::vector<const char*>> words;
   };
   const Case cases[] = {
-      {"時報", "/alarm.html"},         // a word that runs on in the text ("時報を鳴らす")
-      {"エクスポート", "/data.html"},  // typed full-width, written half-width
-      {"vesk-reg", "/data.html"},      // Latin letters with a hyphen
+      {"移動", {{"移動"}}},
+      {"時報", {{"時報"}}},
+      {"登録", {{"登録"}}},
+      {"背景", {{"背景"}}},
+      {"ｱﾗｰﾑ", {{"ｱﾗｰﾑ", "アラーム"}}},
+      {"アラーム", {{"ｱﾗｰﾑ", "アラーム"}}},         // typed full width, written half width
+      {"プログラム", {{"ﾌﾟﾛｸﾞﾗﾑ", "プログラム"}}},  // written both ways in the manual
+      {"エクスポート", {{"ｴｸｽﾎﾟｰﾄ", "エクスポート"}}},
+      {"ﾊﾞｲﾄ数", {{"ﾊﾞｲﾄ数", "バイト数"}}},  // typed half width, written full width
+      {"ｺﾞｼｯｸ", {{"ｺﾞｼｯｸ", "ゴシック"}}},
+      {"鳴らす", {{"鳴らす"}}},
+      {"設定", {{"設定"}}},
+      {"保存", {{"保存"}}},
+      {"ｱﾌﾟﾘｹｰｼｮﾝ登録移動", {{"ｱﾌﾟﾘｹｰｼｮﾝ登録移動"}}},  // long: seven pairs in a row
+      {"ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ", {{"ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ"}}},          // &amp; in the pages
+      {"ｷｰの", {{"ｷｰの"}}},
+      {"ｱﾗｰﾑ 保存", {{"ｱﾗｰﾑ", "アラーム"}, {"保存"}}},  // every word
+      {"\"時報\" 鳴らす*", {{"時報"}, {"鳴らす"}}},     // quotes and * as in Qt's queries
+      {"色", {{"色"}}},                                 // one character
+      {"索引を作る", {{"索引を作る"}}},                 // in no page
   };
-  QHelpSearchQueryWidget* query = search->queryWidget();
   for (const Case& c : cases) {
-    query->setSearchInput(QString::fromUtf8(c.typed));
-    bool finished = false;
-    auto connection = QObject::connect(search, &QHelpSearchEngine::searchingFinished, [&] { finished = true; });
-    emit query->search();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << c.typed;
-    QObject::disconnect(connection);
-    bool found = false;
-    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
-      found = found || result.url().path().endsWith(c.page);
-    EXPECT_TRUE(found) << c.typed << ": " << search->searchResultCount() << " results, none on " << c.page;
+    SCOPED_TRACE(c.typed);
+    auto holds = [&](const QString& text, const std::vector<const char*>& forms) {
+      return std::any_of(forms.begin(), forms.end(),
+                         [&](const char* form) { return text.contains(QString::fromUtf8(form)); });
+    };
+    QSet<QString> expected;
+    QSet<QString> inHeadings;
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+      const bool all =
+          std::all_of(c.words.begin(), c.words.end(), [&](const auto& forms) { return holds(page->text, forms); });
+      if (!all) continue;
+      expected << page.key();
+      if (std::any_of(c.words.begin(), c.words.end(), [&](const auto& forms) { return holds(page->headings, forms); }))
+        inHeadings << page.key();
+    }
+    if (std::string(c.typed) != "索引を作る") EXPECT_FALSE(expected.isEmpty());  // else the case proves nothing
+
+    const QStringList found = SearchAsTheUserDoes(window, QString::fromUtf8(c.typed));
+    EXPECT_EQ(found.size(), QSet<QString>(found.begin(), found.end()).size()) << Listed(found);
+    EXPECT_EQ(Sorted(found), Sorted(expected.values()));
+    // Pages with a word in a heading come first.
+    for (qsizetype i = 0; i < found.size(); ++i)
+      EXPECT_EQ(inHeadings.contains(found[i]), i < inHeadings.size()) << Listed(found);
+  }
+  // 移動 as the manual's keyword index has it on one page, in the text on many.
+  EXPECT_GE(SearchAsTheUserDoes(window, QString::fromUtf8("移動")).size(), 9);
+
+  // A page found opens on a click.
+  window->tabs->setCurrentIndex(help::HelpWindow::kSearchTab);
+  ASSERT_FALSE(SearchAsTheUserDoes(window, QString::fromUtf8("時報")).isEmpty());
+  QListWidgetItem* first = window->ngramResults->item(0);
+  EXPECT_EQ(first->text(), QString::fromUtf8("ｱﾗｰﾑと時報"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTest::mouseClick(window->ngramResults->viewport(), Qt::LeftButton, {},
+                    window->ngramResults->visualItemRect(first).center());
+  EXPECT_TRUE(window->page->source().toString().endsWith("/alarm.html"))
+      << window->page->source().toString().toStdString();
+}
+
+// Queries without Japanese go to Qt Help's full-text index, which finds
+// words by their start, in either manual.
+TEST_F(HelpTest, ASearchWithoutJapaneseFindsWordsByTheirStart) {
+  struct Case {
+    const char* language;
+    const char* typed;
+    const char* word;  // what each page found holds a word starting with
+  };
+  const Case cases[] = {
+      {help::kEnglish, "alarm", "alarm"},  // also "alarms"
+      {help::kEnglish, "backup", "backup"},
+      {help::kEnglish, "folder", "folder"},
+      {help::kEnglish, "vesk-reg", "vesk-reg"},  // a hyphen is no operator
+      {help::kEnglish, "Wayland", "wayland"},
+      {help::kJapanese, "vesk-reg", "vesk-reg"},
+      {help::kJapanese, "GetFileIconError", "getfileiconerror"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    help::HelpWindow* window = OpenManual(c.language);
+    ASSERT_NE(window, nullptr);
+    // A second reindex here would cancel the window's own, whose end would
+    // then be taken for the end of this one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
+    const QString folder = QString(VESK_HELP_SOURCES) + (c.language == help::kEnglish ? "/en" : "");
+    const QRegularExpression wordStart("(?<![\\p{L}\\p{N}])" + QRegularExpression::escape(c.word),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> expected;
+    const QMap<QString, SourcePage> pages = SourcePages(folder);
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page)
+      if (page->text.contains(wordStart)) expected << page.key();
+    EXPECT_FALSE(expected.isEmpty());
+
+    const QStringList found = SearchAsTheUserDoes(window, c.typed);
+    EXPECT_TRUE(window->ngramResults->isHidden());
+    EXPECT_EQ(Sorted(found), Sorted(expected.values()));
   }
 }
 
