@@ -366,6 +366,16 @@ TEST_F(HelpTest, ASearchForJapaneseFindsEveryPageThatHoldsTheWords) {
                     window->ngramResults->visualItemRect(first).center());
   EXPECT_TRUE(window->page->source().toString().endsWith("/alarm.html"))
       << window->page->source().toString().toStdString();
+  // Return opens it too, and on the page shown adds no second step to the
+  // history.
+  const int steps = window->page->backwardHistoryCount();
+  window->ngramResults->setCurrentItem(first);
+  QTest::keyClick(window->ngramResults, Qt::Key_Return);
+  EXPECT_EQ(window->page->backwardHistoryCount(), steps);
+  window->page->backward();
+  EXPECT_FALSE(window->page->source().toString().endsWith("/alarm.html"));
+  QTest::keyClick(window->ngramResults, Qt::Key_Return);
+  EXPECT_TRUE(window->page->source().toString().endsWith("/alarm.html"));
 }
 
 // Queries without Japanese go to Qt Help's full-text index, which finds
