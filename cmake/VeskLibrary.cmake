@@ -23,15 +23,21 @@ set(VESK_LAYER_bar_layout 3)
 set(VESK_LAYER_parts 4)
 set(VESK_LAYER_programs 5)
 
-# vesk_stage_headers(TARGET SCOPE): links the headers of the current source
-# folder into TARGET's include folder and puts that folder on its include
-# path with SCOPE (PUBLIC for a library, PRIVATE for a program or test).
+# vesk_stage_headers(TARGET SCOPE [FOLDER]): links the headers of FOLDER
+# (the current source folder when not given) into TARGET's include folder
+# and puts that folder on its include path with SCOPE (PUBLIC for a library,
+# PRIVATE for a program or test).
 function(vesk_stage_headers target scope)
-  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARGC GREATER 2)
+    set(source ${ARGV2})
+  else()
+    set(source ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${source})
   set(stage ${CMAKE_BINARY_DIR}/include/${target})
-  file(REMOVE_RECURSE ${stage})
+  file(REMOVE_RECURSE ${stage}/${folder})
   file(MAKE_DIRECTORY ${stage}/${folder})
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB headers CONFIGURE_DEPENDS ${source}/*.h ${source}/*.def)
   foreach(header IN LISTS headers)
     get_filename_component(name ${header} NAME)
     file(CREATE_LINK ${header} ${stage}/${folder}/${name} SYMBOLIC)

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QImage>
 
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
 namespace vesk {
 namespace {
@@ -29,8 +29,8 @@ std::optional<int> RibbonStyleCode(std::int16_t setting) {
 }
 
 void RegisterFontSubstitutions() {
-  for (const char* design : {kDesignFont, "ＭＳ ゴシック"})
-    QFont::insertSubstitutions(QString::fromUtf8(design), JapaneseFallbacks());
+  for (const char* formFont : {kFormFont, "ＭＳ ゴシック"})
+    QFont::insertSubstitutions(QString::fromUtf8(formFont), JapaneseFallbacks());
 }
 
 QStringList FontFamiliesFor(const QString& family) {
@@ -39,8 +39,8 @@ QStringList FontFamiliesFor(const QString& family) {
   return families;
 }
 
-QFont DesignFont(double points) {
-  QFont font(QString::fromUtf8(kDesignFont));
+QFont FormFont(double points) {
+  QFont font(QString::fromUtf8(kFormFont));
   font.setPointSizeF(points);
   return font;
 }

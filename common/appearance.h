@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,15 +14,20 @@
 
 namespace vesk {
 
+// Colour classes of a resource panel and their colours (0x00BBGGRR), which
+// the settings dialog shows beside their thresholds.
+enum ResourceColorClass : std::int16_t { kResourceGreen = 0, kResourceYellow = 1, kResourceRed = 2 };
+inline constexpr std::array<std::int32_t, 3> kResourceColors = {0x8000, 0x8080, 0xC0};
+
 // 0 flat → 4, 1 3D → 1, 2 active → 3; any other setting leaves the style.
 std::optional<int> RibbonStyleCode(std::int16_t setting);
 
-// Makes the design's Japanese font names resolve to installed fonts. Must run
+// Makes the forms' Japanese font names resolve to installed fonts. Must run
 // before any widget is made.
 void RegisterFontSubstitutions();
 
-// The design's font at `points`, as the forms' controls are made.
-QFont DesignFont(double points = 9);
+// The forms' font at `points`, as the forms' controls are made.
+QFont FormFont(double points = 9);
 
 // The family, then the fallbacks used when it is not installed.
 QStringList FontFamiliesFor(const QString& family);

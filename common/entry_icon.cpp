@@ -5,18 +5,18 @@
 #include "platform/icons/icons.h"
 #include "settings/debug_log.h"
 
-namespace entry_icon {
+namespace vesk {
 namespace {
 
 bool logFailures = true;
 
 void LogFailure() {
-  if (logFailures) debug_log::AppendLine("GetFileIconError");
+  if (logFailures) AppendToDebugLog("GetFileIconError");
 }
 
 }  // namespace
 
-QPoint SlotPosition(std::int16_t slot) {
+QPoint EntryIconSlot(std::int16_t slot) {
   if (slot <= 0) return {0, 0};
   if (slot <= 5) return {6, 44 * slot - 38};
   return {50, 44 * slot - 258};
@@ -25,7 +25,7 @@ QPoint SlotPosition(std::int16_t slot) {
 void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
   const icons::ExtractResult extracted = icons::ExtractIcon(file, iconIndex);
   if (extracted.outcome != icons::Outcome::Found) return;
-  if (!icons::DrawIcon(target, SlotPosition(slot), extracted.icon)) LogFailure();
+  if (!icons::DrawIcon(target, EntryIconSlot(slot), extracted.icon)) LogFailure();
 }
 
 void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
@@ -35,14 +35,14 @@ void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t icon
     LogFailure();
     return;
   }
-  icons::DrawIcon(painter, SlotPosition(slot), extracted.icon);
+  icons::DrawIcon(painter, EntryIconSlot(slot), extracted.icon);
 }
 
-void SetFailureLogging(bool on) { logFailures = on; }
+void SetEntryIconFailureLogging(bool on) { logFailures = on; }
 
-std::int16_t CountIcons(const std::string& file) {
+std::int16_t CountEntryIcons(const std::string& file) {
   const int count = icons::ConsecutiveIconCount(file, kMostIcons);
   return count == 0 ? std::int16_t{-1} : static_cast<std::int16_t>(count);
 }
 
-}  // namespace entry_icon
+}  // namespace vesk

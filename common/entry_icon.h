@@ -9,14 +9,14 @@
 class QPainter;
 class QPaintDevice;
 
-namespace entry_icon {
+namespace vesk {
 
 // Largest count reported: icons 0 to 1000.
 inline constexpr std::int16_t kMostIcons = 1001;
 
 // Top-left of the 32×32 icon for a slot: 0 is the bar's canvas, 1–5 the
 // left column and 6 and above the right column of a grid of 44-pixel cells.
-QPoint SlotPosition(std::int16_t slot);
+QPoint EntryIconSlot(std::int16_t slot);
 
 // Draws icon iconIndex of file at the slot's position at 32×32, or nothing
 // when the file has no such icon. The file name is used as given: names are
@@ -28,10 +28,10 @@ void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t icon
 
 // Whether a drawing that cannot be made goes to the debug log: on in the bar,
 // off in the move utility, which never shows its log.
-void SetFailureLogging(bool on);
+void SetEntryIconFailureLogging(bool on);
 
 // -1 when icon 0 of the file cannot be extracted, else the number of
 // consecutive icons from 0, at most kMostIcons.
-std::int16_t CountIcons(const std::string& file);
+std::int16_t CountEntryIcons(const std::string& file);
 
-}  // namespace entry_icon
+}  // namespace vesk

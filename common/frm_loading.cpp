@@ -18,7 +18,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmLoading::frmLoading(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -27,13 +27,13 @@ frmLoading::frmLoading(QWidget* parent)
       prgLoading(new QProgressBar(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, 4050, 1575).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   auto* imgIcon = new QLabel(this);
   imgIcon->setGeometry(TwipsToPixelRect(120, 120, 480, 480));
   imgIcon->setPixmap(QIcon(":/vesk/vesk.svg").pixmap(32, 32));
   lblThisApp->setGeometry(TwipsToPixelRect(840, 240, 1695, 255));
-  lblThisApp->setFont(DesignFont(11.25));
+  lblThisApp->setFont(FormFont(11.25));
   prgLoading->setGeometry(TwipsToPixelRect(480, 840, 3375, 255));
   prgLoading->setRange(0, 100);
   prgLoading->setValue(0);
@@ -54,7 +54,7 @@ void frmLoading::Form_Load() {
 
 void frmLoading::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 // Its step closes it with accept(), which asks no close event.

@@ -7,13 +7,13 @@
 
 namespace vesk {
 
-void ShowLockFailure(const platform::SingleInstanceLock& lock, const char* programName) {
+void ShowLockFailure(const system::SingleInstanceLock& lock, const char* programName) {
   const QString where = lock.path().empty() ? QString::fromUtf8("(ﾗﾝﾀｲﾑﾌｫﾙﾀﾞがありません)")
                                             : QString::fromStdString(lock.path());
-  platform::ShowMessage(nullptr,
+  system::ShowMessage(nullptr,
                         QString::fromUtf8("ﾛｯｸﾌｧｲﾙを作成できないため、%1を起動できません。\n%2: %3")
                             .arg(QString::fromUtf8(programName), where, QString::fromLocal8Bit(std::strerror(lock.error()))),
-                        programName, platform::MessageIcon::Error);
+                        programName, system::MessageIcon::Error);
 }
 
 }  // namespace vesk

@@ -7,6 +7,6 @@
 namespace vesk {
 
 // Shows why, with the program's name as the caption; the program then ends.
-void ShowLockFailure(const platform::SingleInstanceLock& lock, const char* programName);
+void ShowLockFailure(const system::SingleInstanceLock& lock, const char* programName);
 
 }  // namespace vesk

@@ -6,6 +6,6 @@
 
 namespace vesk {
 
-void ShowRegistryFailure() { platform::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
+void ShowRegistryFailure() { system::ShowErrorMessage(QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")); }
 
 }  // namespace vesk

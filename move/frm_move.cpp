@@ -24,7 +24,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // The outer size 5220 × 4725 less a fixed single border of 3 pixels on each
 // side; the window manager puts its own frame and title around it.
@@ -46,7 +46,7 @@ frmMove::frmMove(QDBusConnection bus, QWidget* parent)
   silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(silver);
   setAutoFillBackground(true);
-  QFont font(QString::fromUtf8(kDesignFont));
+  QFont font(QString::fromUtf8(kFormFont));
   font.setPointSize(9);
   setFont(font);
 
@@ -142,16 +142,16 @@ void frmMove::Form_Load() {
   // Said once the window stands, above it.
   if (!link_.serving())
     QTimer::singleShot(0, this, [this] {
-      platform::ShowMessage(this,
+      system::ShowMessage(this,
                             QString::fromUtf8("Veskに変更を知らせることができません。ここでの変更はVeskを再起動"
                                               "するまで反映されません。"),
-                            "VeskMove", platform::MessageIcon::None);
+                            "VeskMove", system::MessageIcon::None);
     });
 }
 
 void frmMove::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmMove::closeEvent(QCloseEvent* event) {

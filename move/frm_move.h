@@ -19,11 +19,11 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace controls {
+namespace vesk::controls {
 class Panel3D;
 class PictureBox;
 class RibbonButton;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 
@@ -75,7 +75,7 @@ class frmMove : public QWidget {
   MoveStateRecord MoveState;
 
   // What the bar's link reads.
-  const ddelink::Source& linkSource() const { return link_; }
+  const link::Source& linkSource() const { return link_; }
   // The settings and entries the window shows; its operations store through them.
   const SettingsStore& settings() const { return settings_; }
   EntryStore& entries() { return entries_; }
@@ -111,7 +111,7 @@ class frmMove : public QWidget {
 
   SettingsStore settings_;
   EntryStore entries_;
-  ddelink::Source link_;
+  link::Source link_;
   int linkValue_ = 0;
   bool closed_ = false;
 };

@@ -30,8 +30,8 @@ void frmMove::cmdExchange_Click() { Operate(ExchangeEntries); }
 
 void frmMove::cmdClear_Click() {
   if (Mode() == OperationMode::Page &&
-      !platform::AskOkCancel(this, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"),
-                             "VeskMove", platform::MessageIcon::None))
+      !system::AskOkCancel(this, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"),
+                             "VeskMove", system::MessageIcon::None))
     return;
   Operate(ClearEntries);
 }

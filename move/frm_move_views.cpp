@@ -13,11 +13,11 @@
 namespace vesk {
 namespace {
 
-double WidthInTwips(const QWidget* view) { return platform::PixelsToTwips(view->width()); }
-double HeightInTwips(const QWidget* view) { return platform::PixelsToTwips(view->height()); }
+double WidthInTwips(const QWidget* view) { return system::PixelsToTwips(view->width()); }
+double HeightInTwips(const QWidget* view) { return system::PixelsToTwips(view->height()); }
 
 void DrawEntryOn(controls::PictureBox* picture, const LauncherEntry& e, int position) {
-  entry_icon::DrawEntryIcon(picture->image(), e.IconFileName, e.IconIndex, static_cast<std::int16_t>(position));
+  DrawEntryIcon(picture->image(), e.IconFileName, e.IconIndex, static_cast<std::int16_t>(position));
   picture->update();
 }
 
@@ -42,7 +42,7 @@ void frmMove::DrawHighlight(const Side& side) {
 
 void frmMove::PlaceHighlight(const Side& side) {
   const Corner corner = CellCorner(side.slot, WidthInTwips(side.view), HeightInTwips(side.view));
-  side.highlight->move(platform::TwipsToPixels(corner.left), platform::TwipsToPixels(corner.top));
+  side.highlight->move(system::TwipsToPixels(corner.left), system::TwipsToPixels(corner.top));
 }
 
 // Any mouse button selects; a press beside the cells keeps the selection

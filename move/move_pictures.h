@@ -1,6 +1,6 @@
 // The pictures of the move utility, drawn here to their description: the
 // page view's ten empty cells, the highlight cell and the arrow between the
-// two views. Pixel sizes of the window's design.
+// two views. Pixel sizes of the window's form.
 #pragma once
 
 #include <QImage>

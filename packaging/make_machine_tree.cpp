@@ -3,4 +3,4 @@
 // never need to write it. VESK_REGISTRY_DIR names the folder.
 #include "settings/registry_tree.h"
 
-int main() { return vesk::StampVersion() == registry::kSuccess ? 0 : 1; }
+int main() { return vesk::StampVersion() == vesk::registry::kSuccess ? 0 : 1; }

@@ -10,7 +10,7 @@
 
 #include "platform/system/rounding.h"
 
-namespace probe {
+namespace vesk::probe {
 namespace {
 
 // The files are a line of a few numbers; more than this is not theirs.
@@ -58,7 +58,7 @@ std::optional<std::uint64_t> OnlyNumber(std::string_view text) {
 
 std::optional<int> FreePercent(std::uint64_t used, std::uint64_t limit) {
   if (limit == 0) return std::nullopt;
-  return static_cast<int>(platform::PercentOf(limit - std::min(used, limit), limit));
+  return static_cast<int>(system::PercentOf(limit - std::min(used, limit), limit));
 }
 
 }  // namespace
@@ -113,4 +113,4 @@ int FreeResourcePercent(int kind) {
   }
 }
 
-}  // namespace probe
+}  // namespace vesk::probe

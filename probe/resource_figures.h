@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace probe {
+namespace vesk::probe {
 
 enum ProbeKind : std::int16_t { kSystem = 0, kFileHandles = 1, kTasks = 2 };
 
@@ -22,4 +22,4 @@ std::optional<int> FreeTaskPercent(std::string_view loadavg, std::string_view th
 // lower of the two. An unknown kind, or figures that cannot be read, give 0.
 int FreeResourcePercent(int kind);
 
-}  // namespace probe
+}  // namespace vesk::probe

@@ -4,5 +4,5 @@
 #include "probe/resource_figures.h"
 
 extern "C" __attribute__((visibility("default"))) std::int16_t GETFREESYSTEMRESOURCESWINDOWS95(std::int16_t kind) {
-  return static_cast<std::int16_t>(probe::FreeResourcePercent(kind));
+  return static_cast<std::int16_t>(vesk::probe::FreeResourcePercent(kind));
 }

@@ -1,6 +1,6 @@
 #include "settings/debug_log.h"
 
-namespace debug_log {
+namespace vesk {
 namespace {
 
 std::string& LogText() {
@@ -15,15 +15,15 @@ std::function<void()>& Observer() {
 
 }  // namespace
 
-void AppendLine(std::string_view line) {
+void AppendToDebugLog(std::string_view line) {
   LogText().append(line).append("\r\n");
   if (Observer()) Observer()();
 }
 
-const std::string& Text() { return LogText(); }
+const std::string& DebugLogText() { return LogText(); }
 
-void Clear() { LogText().clear(); }
+void ClearDebugLog() { LogText().clear(); }
 
-void SetAppendObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+void SetDebugLogObserver(std::function<void()> observer) { Observer() = std::move(observer); }
 
-}  // namespace debug_log
+}  // namespace vesk

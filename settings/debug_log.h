@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace debug_log {
+namespace vesk {
 
 // Appends the line and CR LF.
-void AppendLine(std::string_view line);
-const std::string& Text();
+void AppendToDebugLog(std::string_view line);
+const std::string& DebugLogText();
 // Discards the text; the next line starts a new, empty log.
-void Clear();
+void ClearDebugLog();
 // Called after every append, so that an open log window can show the new
 // text; nullptr removes it.
-void SetAppendObserver(std::function<void()> observer);
+void SetDebugLogObserver(std::function<void()> observer);
 
-}  // namespace debug_log
+}  // namespace vesk

@@ -14,7 +14,7 @@ using registry::Code;
 using registry::kSuccess;
 
 void LogFailure(const char* label, int entry, Code code) {
-  debug_log::AppendLine(std::string(label) + std::to_string(entry) + "," + std::to_string(code));
+  AppendToDebugLog(std::string(label) + std::to_string(entry) + "," + std::to_string(code));
 }
 
 // The field becomes the text, or empty with a log line when it cannot be read.

@@ -2,10 +2,11 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "settings/debug_log.h"
+#include "settings/section_values.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -23,112 +24,95 @@ struct Overloaded : Ts... {
 template <typename... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-// A value of the key tree and the record field that mirrors it.
-using Field = std::variant<std::int16_t*, std::int32_t*, std::string*>;
-struct StoredValue {
-  std::string name;
-  Field field;
-};
-
-// A value to save: a number, a text, or the code of a dialog value that
-// could not be taken (a box that holds no number).
-struct Refused {
-  Code code;
-};
-using Source = std::variant<std::int32_t, std::string, Refused>;
-struct SavedValue {
-  std::string name;
-  Source source;
-  Field field;
-};
-
-Code LoadValue(Handle key, std::string_view section, const StoredValue& value) {
+Code LoadValue(Handle key, std::string_view section, const std::string& name, Field field) {
   return std::visit(
       Overloaded{
-          [&](std::string* text) { return ReadText(key, value.name, text); },
-          [&](std::int32_t* number) { return ReadNumber(key, value.name, number); },
+          [&](std::string* text) { return ReadText(key, name, text); },
+          [&](std::int32_t* number) { return ReadNumber(key, name, number); },
           [&](std::int16_t* number) {
             std::int32_t stored = 0;
-            if (Code code = ReadNumber(key, value.name, &stored)) return code;
+            if (Code code = ReadNumber(key, name, &stored)) return code;
             if (stored < std::numeric_limits<std::int16_t>::min() ||
                 stored > std::numeric_limits<std::int16_t>::max()) {
               // A hand edit out of range keeps the default instead of wrapping.
-              debug_log::AppendLine(std::string(section) + "." + value.name + ":" + std::to_string(stored));
+              AppendToDebugLog(std::string(section) + "." + name + ":" + std::to_string(stored));
               return registry::kInvalidData;
             }
             *number = static_cast<std::int16_t>(stored);
             return kSuccess;
           },
       },
-      value.field);
+      field);
 }
 
-// Reads `values` in order from `key`; returns the code of the last one that
-// could not be read, or 0.
-Code LoadValues(Handle key, std::string_view section, const std::vector<StoredValue>& values) {
-  Code last = kSuccess;
-  for (const auto& value : values)
-    if (Code code = LoadValue(key, section, value)) last = code;
-  return last;
-}
-
-Code LoadSection(const char* section, const std::vector<StoredValue>& values) {
+// Reads the section's values in the table's order from its key; returns the
+// code of the last one that could not be read, or 0.
+template <typename Section>
+Code LoadSection(Section& section) {
+  using Traits = SectionTraits<Section>;
   Handle key = registry::kNoHandle;
-  if (Code code = registry::OpenKey(DefineKey, section, Access::Read, &key)) return code;
-  const Code last = LoadValues(key, section, values);
+  if (Code code = registry::OpenKey(DefineKey, Traits::name, Access::Read, &key)) return code;
+  Code last = kSuccess;
+  for (const auto& value : Traits::values())
+    if (Code code = LoadValue(key, Traits::name, value.name(), value.FieldIn(section))) last = code;
   registry::CloseKey(key);
   return last;
 }
 
-Code WriteValue(Handle key, const SavedValue& value) {
-  if (const auto* refused = std::get_if<Refused>(&value.source)) return refused->code;
-  if (const auto* text = std::get_if<std::string>(&value.source)) {
-    if (Code code = registry::SetText(key, value.name, *text)) return code;
-    *std::get<std::string*>(value.field) = *text;
+// The number a box holds, blanks around it allowed, if it fits the field.
+bool BoxNumber(const std::string& text, ValueType type, std::int32_t* number) {
+  if (type == ValueType::Int32) return ParseInt32(text, number);
+  std::int16_t small = 0;
+  if (!ParseInt16(text, &small)) return false;
+  *number = small;
+  return true;
+}
+
+// An empty box, or one that holds 0, stands for the lowest limit.
+void RaiseEmptyBox(const ValueDescription& value, std::string& box) {
+  std::int32_t number = 0;
+  if (TrimBlanks(box).empty() || (BoxNumber(box, value.type, &number) && number == 0))
+    box = std::to_string(value.details.limits->lowest);
+}
+
+// Writes one value from the input; the field takes what was written.
+Code WriteValue(Handle key, const ValueDescription& value, const std::string& name, InputField input,
+                Field field) {
+  if (auto* const* text = std::get_if<std::string*>(&input)) {
+    if (Code code = registry::SetText(key, name, **text)) return code;
+    *std::get<std::string*>(field) = **text;
     return kSuccess;
   }
-  const std::int32_t number = std::get<std::int32_t>(value.source);
-  if (Code code = registry::SetNumber(key, value.name, number)) return code;
+  NumberInput& source = *std::get<NumberInput*>(input);
+  std::int32_t number = 0;
+  if (auto* box = std::get_if<std::string>(&source)) {
+    if (value.details.raiseEmptyBox) RaiseEmptyBox(value, *box);
+    if (!BoxNumber(*box, value.type, &number)) return registry::kInvalidData;
+  } else {
+    number = std::get<std::int32_t>(source);
+  }
+  if (Code code = registry::SetNumber(key, name, number)) return code;
   std::visit(Overloaded{
-                 [&](std::int16_t* field) { *field = static_cast<std::int16_t>(number); },
-                 [&](std::int32_t* field) { *field = number; },
+                 [&](std::int16_t* stored) { *stored = static_cast<std::int16_t>(number); },
+                 [&](std::int32_t* stored) { *stored = number; },
                  [](std::string*) {},
              },
-             value.field);
+             field);
   return kSuccess;
 }
 
-Code SaveSection(const char* section, const std::vector<SavedValue>& values) {
+// Writes the section's values in the table's order, each as far as it can.
+template <typename Section>
+Code SaveSection(typename SectionTraits<Section>::Input& input, Section& section) {
+  using Traits = SectionTraits<Section>;
   Handle key = registry::kNoHandle;
-  if (Code code = registry::CreateKey(DefineKey, section, Access::AllAccess, &key)) return code;
+  if (Code code = registry::CreateKey(DefineKey, Traits::name, Access::AllAccess, &key)) return code;
   Code last = kSuccess;
-  for (const auto& value : values)
-    if (Code code = WriteValue(key, value)) last = code;
+  for (const auto& value : Traits::values())
+    if (Code code = WriteValue(key, *value.description, value.name(), value.InputIn(input), value.FieldIn(section)))
+      last = code;
   registry::CloseKey(key);
   return last;
-}
-
-// The index of the first selected option button, 0 when none is.
-std::int32_t OptionIndex(const std::array<bool, 3>& options) {
-  for (std::int32_t i = 0; i < 3; ++i)
-    if (options[static_cast<std::size_t>(i)]) return i;
-  return 0;
-}
-
-// The number a text box holds, or the refusal code when it holds none.
-Source BoxNumber(const std::string& text) {
-  std::int16_t number = 0;
-  if (ParseInt16(text, &number)) return std::int32_t{number};
-  return Refused{registry::kInvalidData};
-}
-
-std::vector<StoredValue> PageValues(PageSettings& page) {
-  std::vector<StoredValue> values = {{"ButtonNum", &page.ButtonNum},
-                                     {"PageChangeAccelerate", &page.PageChangeAccelerate}};
-  for (int n = 1; n <= kPageCount; ++n) values.push_back({"Title" + std::to_string(n), &page.Title[n]});
-  values.push_back({"HelpTips", &page.HelpTips});
-  values.push_back({"ButtonStyle", &page.ButtonStyle});
-  return values;
 }
 
 }  // namespace
@@ -223,75 +207,57 @@ Code StampVersion() {
 
 Code LoadDateSettings(DateSettings& date) {
   date = DefaultDateSettings();
-  return LoadSection("Date", {{"Visible", &date.Visible}, {"Mode", &date.Mode}});
+  return LoadSection(date);
 }
 
 Code LoadExitSettings(ExitSettings& exit) {
   exit = DefaultExitSettings();
-  return LoadSection("Exit", {{"Visible", &exit.Visible}});
+  return LoadSection(exit);
 }
 
 Code LoadLaunchSettings(LaunchSettings& launch) {
   launch = DefaultLaunchSettings();
-  return LoadSection("Launch", {{"HelpTips", &launch.HelpTips},
-                                {"ButtonStyle", &launch.ButtonStyle},
-                                {"IconTransparent", &launch.IconTransparent}});
+  return LoadSection(launch);
 }
 
 Code LoadMemorySettings(MemorySettings& memory) {
   memory = DefaultMemorySettings();
-  return LoadSection("Memory", {{"Visible", &memory.Visible}, {"Mode", &memory.Mode}, {"Type", &memory.Type}});
+  return LoadSection(memory);
 }
 
 Code LoadPageSettings(PageSettings& page) {
   page = DefaultPageSettings();
-  return LoadSection("Page", PageValues(page));
+  return LoadSection(page);
 }
 
 Code LoadResourceSettings(ResourceSettings& resource) {
   resource = DefaultResourceSettings();
-  return LoadSection("Resource", {{"Visible", &resource.Visible},
-                                  {"Mode", &resource.Mode},
-                                  {"ResourceYellow", &resource.ResourceYellow},
-                                  {"ResourceRed", &resource.ResourceRed}});
+  return LoadSection(resource);
 }
 
 Code LoadTimeSettings(TimeSettings& time) {
   time = DefaultTimeSettings();
-  return LoadSection("Time", {{"Visible", &time.Visible},
-                              {"Mode", &time.Mode},
-                              {"TimeSignal", &time.TimeSignal},
-                              {"TimeSignalWavFileName", &time.TimeSignalWavFileName}});
+  return LoadSection(time);
 }
 
 Code LoadAlarmSettings(AlarmSettings& alarm) {
   alarm = DefaultAlarmSettings();
-  return LoadSection("Alarm", {{"Visible", &alarm.Visible},
-                               {"Mode", &alarm.Mode},
-                               {"Interval", &alarm.Interval},
-                               {"AlarmWavFileName", &alarm.AlarmWavFileName}});
+  return LoadSection(alarm);
 }
 
 Code LoadGeneralSettings(GeneralSettings& general) {
   general = DefaultGeneralSettings();
-  return LoadSection("General", {{"FontName", &general.FontName},
-                                 {"FontSize", &general.FontSize},
-                                 {"Font3D", &general.Font3D},
-                                 {"FontBold", &general.FontBold},
-                                 {"FontItalic", &general.FontItalic},
-                                 {"FontColor", &general.FontColor},
-                                 {"BackColor", &general.BackColor},
-                                 {"BackImage", &general.BackImage},
-                                 {"DisplayTop", &general.DisplayTop}});
+  return LoadSection(general);
 }
 
 Code LoadResumeState(ResumeSettings& resume) {
   resume = DefaultResumeSettings();
-  return LoadValues(ResumeKey, "Resume",
-                    {{"X", &resume.X},
-                     {"Y", &resume.Y},
-                     {"AlarmEnabled", &resume.AlarmEnabled},
-                     {"AlarmTime", &resume.AlarmTime}});
+  const std::pair<const char*, Field> values[] = {
+      {"X", &resume.X}, {"Y", &resume.Y}, {"AlarmEnabled", &resume.AlarmEnabled}, {"AlarmTime", &resume.AlarmTime}};
+  Code last = kSuccess;
+  for (const auto& [name, field] : values)
+    if (Code code = LoadValue(ResumeKey, "Resume", name, field)) last = code;
+  return last;
 }
 
 Code LoadAllSections(SettingsRecord& record) {
@@ -305,73 +271,26 @@ Code LoadAllSections(SettingsRecord& record) {
   return last;
 }
 
-Code SaveDateSettings(const SetupSources& s, DateSettings& date) {
-  return SaveSection("Date", {{"Visible", s.chkDatePnl, &date.Visible}, {"Mode", s.PendingDateMode, &date.Mode}});
+Code SaveDateSettings(SettingsInput& input, DateSettings& date) { return SaveSection(input.Date, date); }
+
+Code SaveExitSettings(SettingsInput& input, ExitSettings& exit) { return SaveSection(input.Exit, exit); }
+
+Code SaveLaunchSettings(SettingsInput& input, LaunchSettings& launch) { return SaveSection(input.Launch, launch); }
+
+Code SaveMemorySettings(SettingsInput& input, MemorySettings& memory) { return SaveSection(input.Memory, memory); }
+
+Code SavePageSettings(SettingsInput& input, PageSettings& page) { return SaveSection(input.Page, page); }
+
+Code SaveResourceSettings(SettingsInput& input, ResourceSettings& resource) {
+  return SaveSection(input.Resource, resource);
 }
 
-Code SaveExitSettings(const SetupSources& s, ExitSettings& exit) {
-  return SaveSection("Exit", {{"Visible", s.chkExitPnl, &exit.Visible}});
-}
+Code SaveTimeSettings(SettingsInput& input, TimeSettings& time) { return SaveSection(input.Time, time); }
 
-Code SaveLaunchSettings(const SetupSources& s, LaunchSettings& launch) {
-  return SaveSection("Launch", {{"HelpTips", s.chkTips[0], &launch.HelpTips},
-                                {"ButtonStyle", OptionIndex(s.optLaunchButton), &launch.ButtonStyle},
-                                {"IconTransparent", s.optIconTransparent[0] ? 0 : 1, &launch.IconTransparent}});
-}
+Code SaveAlarmSettings(SettingsInput& input, AlarmSettings& alarm) { return SaveSection(input.Alarm, alarm); }
 
-Code SaveMemorySettings(const SetupSources& s, MemorySettings& memory) {
-  return SaveSection("Memory", {{"Visible", s.chkMemoryPnl, &memory.Visible},
-                                {"Mode", s.PendingMemoryMode, &memory.Mode},
-                                {"Type", OptionIndex(s.optMemoryType), &memory.Type}});
-}
-
-Code SavePageSettings(const SetupSources& s, PageSettings& page) {
-  std::vector<SavedValue> values = {{"ButtonNum", s.sldButtonNum, &page.ButtonNum},
-                                    {"PageChangeAccelerate", s.chkPageChangeAccelerate, &page.PageChangeAccelerate}};
-  for (int n = 1; n <= kPageCount; ++n)
-    values.push_back({"Title" + std::to_string(n), s.PendingPageTitle[n], &page.Title[n]});
-  values.push_back({"HelpTips", s.chkTips[1], &page.HelpTips});
-  values.push_back({"ButtonStyle", OptionIndex(s.optPageButton), &page.ButtonStyle});
-  return SaveSection("Page", values);
-}
-
-Code SaveResourceSettings(const SetupSources& s, ResourceSettings& resource) {
-  return SaveSection("Resource", {{"Visible", s.chkResourcePnl, &resource.Visible},
-                                  {"Mode", s.PendingResourceMode, &resource.Mode},
-                                  {"ResourceYellow", BoxNumber(s.txtResourceColor[1]), &resource.ResourceYellow},
-                                  {"ResourceRed", BoxNumber(s.txtResourceColor[2]), &resource.ResourceRed}});
-}
-
-Code SaveTimeSettings(const SetupSources& s, TimeSettings& time) {
-  return SaveSection("Time", {{"Visible", s.chkTimePnl, &time.Visible},
-                              {"Mode", s.PendingTimeMode, &time.Mode},
-                              {"TimeSignal", s.chkTimeSignal, &time.TimeSignal},
-                              {"TimeSignalWavFileName", s.txtTimeSignalWav, &time.TimeSignalWavFileName}});
-}
-
-Code SaveAlarmSettings(SetupSources& s, AlarmSettings& alarm) {
-  // The engine needs at least one second between two sounds.
-  std::int16_t interval = 0;
-  if (TrimBlanks(s.txtAlarmInterval).empty() || (ParseInt16(s.txtAlarmInterval, &interval) && interval == 0))
-    s.txtAlarmInterval = "1";
-  return SaveSection("Alarm", {{"Visible", s.chkAlarmPnl, &alarm.Visible},
-                               {"Mode", s.PendingAlarmMode, &alarm.Mode},
-                               {"Interval", BoxNumber(s.txtAlarmInterval), &alarm.Interval},
-                               {"AlarmWavFileName", s.txtAlarmWav, &alarm.AlarmWavFileName}});
-}
-
-Code SaveGeneralSettings(const SetupSources& s, GeneralSettings& general) {
-  const bool bold = s.lblFontStyle.find("Bold") != std::string::npos;
-  const bool italic = s.lblFontStyle.find("Italic") != std::string::npos;
-  return SaveSection("General", {{"FontName", s.lblFontName[1], &general.FontName},
-                                 {"FontSize", s.txtFontSize, &general.FontSize},
-                                 {"Font3D", s.chk3D, &general.Font3D},
-                                 {"FontBold", bold ? 1 : 0, &general.FontBold},
-                                 {"FontItalic", italic ? 1 : 0, &general.FontItalic},
-                                 {"FontColor", s.lblFontColor[1], &general.FontColor},
-                                 {"BackColor", s.lblBackColor[1], &general.BackColor},
-                                 {"BackImage", TrimBlanks(s.txtBackImage), &general.BackImage},
-                                 {"DisplayTop", s.chkDisplayTop, &general.DisplayTop}});
+Code SaveGeneralSettings(SettingsInput& input, GeneralSettings& general) {
+  return SaveSection(input.General, general);
 }
 
 Code SaveResumeState(const ResumeSettings& resume) {
@@ -384,20 +303,20 @@ Code SaveResumeState(const ResumeSettings& resume) {
   });
 }
 
-Code SaveAllSettings(SetupSources& sources, SettingsRecord& record) {
+Code SaveAllSettings(SettingsInput& input, SettingsRecord& record) {
   // The savers write into a copy, which becomes the record once committed.
   SettingsRecord saved = record;
   registry::WriteBatch batch(DefineKey);
   if (const Code begun = batch.status()) return begun;
-  Code code = SaveGeneralSettings(sources, saved.General);
-  if (!code) code = SaveLaunchSettings(sources, saved.Launch);
-  if (!code) code = SavePageSettings(sources, saved.Page);
-  if (!code) code = SaveResourceSettings(sources, saved.Resource);
-  if (!code) code = SaveMemorySettings(sources, saved.Memory);
-  if (!code) code = SaveDateSettings(sources, saved.Date);
-  if (!code) code = SaveTimeSettings(sources, saved.Time);
-  if (!code) code = SaveAlarmSettings(sources, saved.Alarm);
-  if (!code) code = SaveExitSettings(sources, saved.Exit);
+  Code code = SaveGeneralSettings(input, saved.General);
+  if (!code) code = SaveLaunchSettings(input, saved.Launch);
+  if (!code) code = SavePageSettings(input, saved.Page);
+  if (!code) code = SaveResourceSettings(input, saved.Resource);
+  if (!code) code = SaveMemorySettings(input, saved.Memory);
+  if (!code) code = SaveDateSettings(input, saved.Date);
+  if (!code) code = SaveTimeSettings(input, saved.Time);
+  if (!code) code = SaveAlarmSettings(input, saved.Alarm);
+  if (!code) code = SaveExitSettings(input, saved.Exit);
   if (const Code committed = batch.Commit()) return code ? code : committed;
   record = std::move(saved);
   return code;

@@ -1,10 +1,11 @@
 // The program's key tree: opening it at start-up, the version stamp, and one
-// loader and one saver per section of the settings record.
+// loader and one saver per section of the settings record, each going
+// through its section's values in the settings table's order.
 #pragma once
 
 #include "platform/registry/registry.h"
-#include "settings/setup_sources.h"
 #include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/version.h"
 
 namespace vesk {
@@ -29,7 +30,10 @@ void CloseRegistryTree();
 // Writes the machine-wide Version value.
 registry::Code StampVersion();
 
-// Each loader sets its section's defaults, then reads what is stored.
+// Each loader sets its section's defaults, then reads what is stored. A
+// value that cannot be read keeps its default, and so does a 16-bit field
+// whose stored number does not fit (the debug log tells "Page.ButtonNum:
+// 70000"); the loader returns the code of the last such value, or 0.
 registry::Code LoadDateSettings(DateSettings& date);
 registry::Code LoadExitSettings(ExitSettings& exit);
 registry::Code LoadLaunchSettings(LaunchSettings& launch);
@@ -44,19 +48,22 @@ registry::Code LoadResumeState(ResumeSettings& resume);
 // Launch first), in one read of the tree. Returns the last failure, or 0.
 registry::Code LoadAllSections(SettingsRecord& record);
 
-// Each saver writes its section from the dialog's values and puts every value
-// written into the section.
-registry::Code SaveDateSettings(const SetupSources& sources, DateSettings& date);
-registry::Code SaveExitSettings(const SetupSources& sources, ExitSettings& exit);
-registry::Code SaveLaunchSettings(const SetupSources& sources, LaunchSettings& launch);
-registry::Code SaveMemorySettings(const SetupSources& sources, MemorySettings& memory);
-registry::Code SavePageSettings(const SetupSources& sources, PageSettings& page);
-registry::Code SaveResourceSettings(const SetupSources& sources, ResourceSettings& resource);
-registry::Code SaveTimeSettings(const SetupSources& sources, TimeSettings& time);
-// Sets an interval box that is empty or holds 0 to "1" first, as the dialog
-// then shows.
-registry::Code SaveAlarmSettings(SetupSources& sources, AlarmSettings& alarm);
-registry::Code SaveGeneralSettings(const SetupSources& sources, GeneralSettings& general);
+// Each saver writes its section's values from the dialog's input and puts
+// every value written into the section. A number given as a box's text is
+// read from it; a box that holds no number is refused (kInvalidData) and
+// the rest of the section is still written. A box that the table raises
+// (Alarm.Interval) and that is empty or holds 0 is set in `input` to the
+// lowest limit first, as the dialog then shows. Returns the code of the
+// last value that was not written, or 0.
+registry::Code SaveDateSettings(SettingsInput& input, DateSettings& date);
+registry::Code SaveExitSettings(SettingsInput& input, ExitSettings& exit);
+registry::Code SaveLaunchSettings(SettingsInput& input, LaunchSettings& launch);
+registry::Code SaveMemorySettings(SettingsInput& input, MemorySettings& memory);
+registry::Code SavePageSettings(SettingsInput& input, PageSettings& page);
+registry::Code SaveResourceSettings(SettingsInput& input, ResourceSettings& resource);
+registry::Code SaveTimeSettings(SettingsInput& input, TimeSettings& time);
+registry::Code SaveAlarmSettings(SettingsInput& input, AlarmSettings& alarm);
+registry::Code SaveGeneralSettings(SettingsInput& input, GeneralSettings& general);
 // Writes the four Resume values in one transaction: all of them or none.
 registry::Code SaveResumeState(const ResumeSettings& resume);
 
@@ -64,6 +71,6 @@ registry::Code SaveResumeState(const ResumeSettings& resume);
 // in one transaction: the sections before the failure are written. The
 // record takes what was written once the transaction is committed; a
 // transaction that cannot begin writes nothing and fails at once.
-registry::Code SaveAllSettings(SetupSources& sources, SettingsRecord& record);
+registry::Code SaveAllSettings(SettingsInput& input, SettingsRecord& record);
 
 }  // namespace vesk

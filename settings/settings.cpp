@@ -1,56 +1,39 @@
 #include "settings/settings.h"
 
-#include "settings/paths.h"
+#include "settings/section_values.h"
 
 namespace vesk {
 
-DateSettings DefaultDateSettings() { return {.Visible = 1, .Mode = 0}; }
+DateSettings DefaultDateSettings() { return SectionDefaults<DateSettings>(); }
 
-ExitSettings DefaultExitSettings() { return {.Visible = 1}; }
+ExitSettings DefaultExitSettings() { return SectionDefaults<ExitSettings>(); }
 
-LaunchSettings DefaultLaunchSettings() { return {.HelpTips = 1, .ButtonStyle = 0, .IconTransparent = 1}; }
+LaunchSettings DefaultLaunchSettings() { return SectionDefaults<LaunchSettings>(); }
 
-MemorySettings DefaultMemorySettings() { return {.Visible = 1, .Mode = 0, .Type = 0}; }
+MemorySettings DefaultMemorySettings() { return SectionDefaults<MemorySettings>(); }
 
-PageSettings DefaultPageSettings() {
-  PageSettings page;
-  page.ButtonNum = 9;
-  page.PageChangeAccelerate = 0;
-  page.HelpTips = 1;
-  page.ButtonStyle = 0;
-  return page;
-}
+PageSettings DefaultPageSettings() { return SectionDefaults<PageSettings>(); }
 
-ResourceSettings DefaultResourceSettings() {
-  return {.Visible = 0, .Mode = 0, .ResourceYellow = 40, .ResourceRed = 20};
-}
+ResourceSettings DefaultResourceSettings() { return SectionDefaults<ResourceSettings>(); }
 
-TimeSettings DefaultTimeSettings() {
-  return {.Visible = 1, .Mode = 0, .TimeSignal = 0, .TimeSignalWavFileName = JoinPath(AppFolder, "TIME.WAV")};
-}
+TimeSettings DefaultTimeSettings() { return SectionDefaults<TimeSettings>(); }
 
-AlarmSettings DefaultAlarmSettings() {
-  return {.Visible = 0, .Mode = 1, .Interval = 1, .AlarmWavFileName = JoinPath(AppFolder, "ALARM.WAV")};
-}
+AlarmSettings DefaultAlarmSettings() { return SectionDefaults<AlarmSettings>(); }
 
-GeneralSettings DefaultGeneralSettings() {
-  return {.FontName = kDesignFont,
-          .FontSize = "10",
-          .FontBold = 0,
-          .FontItalic = 0,
-          .Font3D = 0,
-          .FontColor = 0,
-          .BackColor = 0xC0C0C0,
-          .BackImage = "",
-          .DisplayTop = 0};
-}
+GeneralSettings DefaultGeneralSettings() { return SectionDefaults<GeneralSettings>(); }
 
 ResumeSettings DefaultResumeSettings() { return {.X = 0, .Y = 0, .AlarmEnabled = 0, .AlarmTime = "00:00"}; }
 
 SettingsRecord DefaultSettings() {
-  return {DefaultDateSettings(),     DefaultExitSettings(), DefaultLaunchSettings(), DefaultMemorySettings(),
-          DefaultPageSettings(),     DefaultResourceSettings(), DefaultTimeSettings(), DefaultAlarmSettings(),
-          DefaultGeneralSettings()};
+  return {.Page = DefaultPageSettings(),
+          .Launch = DefaultLaunchSettings(),
+          .General = DefaultGeneralSettings(),
+          .Resource = DefaultResourceSettings(),
+          .Memory = DefaultMemorySettings(),
+          .Date = DefaultDateSettings(),
+          .Time = DefaultTimeSettings(),
+          .Alarm = DefaultAlarmSettings(),
+          .Exit = DefaultExitSettings()};
 }
 
 }  // namespace vesk

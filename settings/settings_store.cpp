@@ -13,10 +13,10 @@ registry::Code SettingsStore::Load() {
   return code;
 }
 
-registry::Code SettingsStore::Save(SetupSources& sources) {
+registry::Code SettingsStore::Save(SettingsInput& input) {
   if (!loaded_) return registry::kAccessDenied;
   const SettingsRecord before = record_;
-  const registry::Code code = SaveAllSettings(sources, record_);
+  const registry::Code code = SaveAllSettings(input, record_);
   if (code == registry::kSuccess) emit saved(before);
   return code;
 }

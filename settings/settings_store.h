@@ -8,7 +8,7 @@
 
 #include "platform/registry/registry.h"
 #include "settings/settings.h"
-#include "settings/setup_sources.h"
+#include "settings/settings_input.h"
 
 namespace vesk {
 
@@ -29,7 +29,7 @@ class SettingsStore : public QObject {
   // The settings dialog's store (SaveAllSettings) in one transaction. Tells
   // saved() when every section was stored; refuses with kAccessDenied, and
   // stores nothing, while the tree has not been read.
-  registry::Code Save(SetupSources& sources);
+  registry::Code Save(SettingsInput& input);
   // What a load read: the record becomes `record`, and loaded() true.
   void Replace(SettingsRecord record);
   // The main timer found no resource probe: the resource panels are off

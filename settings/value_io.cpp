@@ -45,17 +45,26 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool ParseInt16(std::string_view text, std::int16_t* number) {
+namespace {
+
+// A whole number with blanks around it and an optional '+', that fits Number.
+template <typename Number>
+bool ParseWhole(std::string_view text, Number* number) {
   const std::string trimmed = TrimBlanks(text);
   const char* begin = trimmed.data() + (!trimmed.empty() && trimmed[0] == '+' ? 1 : 0);
   const char* end = trimmed.data() + trimmed.size();
-  int value = 0;
+  long long value = 0;
   const auto [rest, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || rest != end || begin == end) return false;
-  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-    return false;
-  *number = static_cast<std::int16_t>(value);
+  if (value < std::numeric_limits<Number>::min() || value > std::numeric_limits<Number>::max()) return false;
+  *number = static_cast<Number>(value);
   return true;
 }
+
+}  // namespace
+
+bool ParseInt16(std::string_view text, std::int16_t* number) { return ParseWhole(text, number); }
+
+bool ParseInt32(std::string_view text, std::int32_t* number) { return ParseWhole(text, number); }
 
 }  // namespace vesk

@@ -18,6 +18,8 @@ registry::Code ReadNumber(registry::Handle key, std::string_view name, std::int3
 // A text that a dialog box holds as a number: blanks around it are allowed.
 // False when it is no whole number or does not fit 16 bits.
 bool ParseInt16(std::string_view text, std::int16_t* number);
+// The same for a box of a 32-bit number.
+bool ParseInt32(std::string_view text, std::int32_t* number);
 
 std::string TrimBlanks(std::string_view text);
 

@@ -55,8 +55,8 @@ void AlarmController::cm3Alarm_Click(int index) {
     AlarmEnabled = 0;
     RunTimer(AlarmTimerState::SwitchOffPending);
   } else if (TrimBlanks(AlarmTime).empty()) {
-    platform::ShowMessage(back_->window(), QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"), "Vesk",
-                          platform::MessageIcon::None);
+    system::ShowMessage(back_->window(), QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"), "Vesk",
+                          system::MessageIcon::None);
     return;
   } else {
     AlarmEnabled = 1;
@@ -67,9 +67,9 @@ void AlarmController::cm3Alarm_Click(int index) {
 
 void AlarmController::tmrAlarm_Timer() {
   const AlarmSettings& alarm = settings_.record().Alarm;
-  const AlarmTickResult tick = AlarmTimerTick(AlarmEngine, timerState_, alarm, AlarmTime, platform::Now());
+  const AlarmTickResult tick = AlarmTimerTick(AlarmEngine, timerState_, alarm, AlarmTime, system::Now());
   if (tick.timer != timerState_) RunTimer(tick.timer);
-  if (tick.playSound) platform::PlaySound(alarm.AlarmWavFileName, platform::SND_ASYNC);
+  if (tick.playSound) sound::PlaySound(alarm.AlarmWavFileName, sound::SND_ASYNC);
 }
 
 void AlarmController::RunTimer(AlarmTimerState state) {

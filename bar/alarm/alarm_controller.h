@@ -17,9 +17,9 @@
 class QFont;
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 class Command3D;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -25,7 +25,7 @@ int AlarmTimerInterval(AlarmTimerState state) {
 }
 
 AlarmTickResult AlarmTimerTick(AlarmEngineState& state, AlarmTimerState timer, const AlarmSettings& alarm,
-                               std::string_view alarmTime, const platform::LocalTime& now) {
+                               std::string_view alarmTime, const system::LocalTime& now) {
   if (timer == AlarmTimerState::SwitchOffPending) {
     state = {};
     return {false, AlarmTimerState::Stopped};

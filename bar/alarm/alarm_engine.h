@@ -35,7 +35,7 @@ struct AlarmTickResult {
 };
 
 AlarmTickResult AlarmTimerTick(AlarmEngineState& state, AlarmTimerState timer, const AlarmSettings& alarm,
-                               std::string_view alarmTime, const platform::LocalTime& now);
+                               std::string_view alarmTime, const system::LocalTime& now);
 
 struct AlarmClockTime {
   int hour = 0;

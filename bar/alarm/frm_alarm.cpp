@@ -15,7 +15,7 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -23,13 +23,13 @@ frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
       cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)) {
   setWindowTitle(QString::fromUtf8("ｱﾗｰﾑ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 3030, 1515).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   lblAlarm[0] = new QLabel(QString::fromUtf8("設定時刻："), this);
   lblAlarm[0]->setGeometry(TwipsToPixelRect(120, 360, 975, 255));
   lblAlarm[1] = new QLabel(QString::fromUtf8("："), this);
   lblAlarm[1]->setGeometry(TwipsToPixelRect(1800, 280, 135, 255));
-  lblAlarm[1]->setFont(DesignFont(12));
+  lblAlarm[1]->setFont(FormFont(12));
 
   // Digits only, however they arrive (typed, pasted or dropped).
   auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), this);
@@ -64,7 +64,7 @@ void frmAlarm::Form_Load(const std::string& alarmTime) {
 
 void frmAlarm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 bool frmAlarm::eventFilter(QObject* watched, QEvent* event) {

@@ -11,9 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace controls {
+namespace vesk::controls {
 class UpDown;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -13,7 +13,7 @@
 namespace vesk {
 namespace {
 
-// The design's outer size less its frame (two 45-twip borders and a 300-twip
+// The form's outer size less its frame (two 45-twip borders and a 300-twip
 // caption), since Qt sizes the client area.
 constexpr int kClientWidth = 3630 - 2 * 45;
 constexpr int kClientHeight = 3615 - 2 * 45 - 300;
@@ -21,7 +21,7 @@ constexpr int kOkWidth = 1455;
 
 }  // namespace
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -31,7 +31,7 @@ frmAbout::frmAbout(QWidget* parent)
       cmdOk(new QPushButton(this)) {
   setWindowTitle("Vesk");
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   imgIcon->setObjectName("imgIcon");
   imgIcon->setGeometry(TwipsToPixelRect(120, 120, 480, 480));
@@ -39,7 +39,7 @@ frmAbout::frmAbout(QWidget* parent)
 
   lblThisApp->setObjectName("lblThisApp");
   lblThisApp->setGeometry(TwipsToPixelRect(840, 240, 1695, 255));
-  lblThisApp->setFont(DesignFont(11.25));
+  lblThisApp->setFont(FormFont(11.25));
 
   cmdOk->setObjectName("cmdOk");
   cmdOk->setText("OK");
@@ -53,13 +53,13 @@ frmAbout::frmAbout(QWidget* parent)
 void frmAbout::Form_Load() {
   lblThisApp->setText(QString::fromStdString(VersionCaption()));
   // Worked out in twips, as the window's width is; rounded only at the end.
-  const double left = (platform::PixelsToTwips(width()) - kOkWidth) / 2;
-  cmdOk->move(platform::TwipsToPixels(left), cmdOk->y());
+  const double left = (system::PixelsToTwips(width()) - kOkWidth) / 2;
+  cmdOk->move(system::TwipsToPixels(left), cmdOk->y());
 }
 
 void frmAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmAbout::cmdOk_Click() { accept(); }

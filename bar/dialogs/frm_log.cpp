@@ -15,11 +15,11 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
-using platform::TwipsToPixels;
+using system::TwipsToPixelRect;
+using system::TwipsToPixels;
 
-// The client area holds the controls with the design's 120-twip margins
-// (the design's outer size would cut off the right edge of the text box and
+// The client area holds the controls with the form's 120-twip margins
+// (the form's outer size would cut off the right edge of the text box and
 // the bottom of the button). Resizing stretches the text box and moves the
 // button along the bottom, keeping its offset from the centre.
 constexpr int kMargin = 120;
@@ -37,7 +37,7 @@ frmLog::frmLog(QWidget* parent)
       txtLog(new QPlainTextEdit(this)),
       cmdExit(new QPushButton(this)) {
   setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
-  setFont(DesignFont(9));
+  setFont(FormFont(9));
 
   txtLog->setObjectName("txtLog");
   txtLog->setReadOnly(true);
@@ -58,10 +58,10 @@ frmLog::frmLog(QWidget* parent)
   LayOut();
 
   ShowNewText();
-  debug_log::SetAppendObserver([this] { ShowNewText(); });
+  SetDebugLogObserver([this] { ShowNewText(); });
 }
 
-frmLog::~frmLog() { debug_log::SetAppendObserver(nullptr); }
+frmLog::~frmLog() { SetDebugLogObserver(nullptr); }
 
 void frmLog::ShowModal(QWidget* parent) {
   frmLog log(parent);
@@ -71,7 +71,7 @@ void frmLog::ShowModal(QWidget* parent) {
 void frmLog::cmdExit_Click() { accept(); }
 
 void frmLog::done(int result) {
-  debug_log::Clear();
+  ClearDebugLog();
   shownBytes_ = 0;
   txtLog->clear();
   QDialog::done(result);
@@ -85,11 +85,11 @@ void frmLog::showEvent(QShowEvent* event) {
   const auto place = [this, owner] {
     const QRect beside(owner->window()->frameGeometry());
     const QScreen* screen = owner->window()->screen();
-    platform::MoveFrameTo(
-        this, platform::FramePositionBeside(beside, platform::OuterSize(this), screen->availableGeometry()));
+    system::MoveFrameTo(
+        this, system::FramePositionBeside(beside, system::OuterSize(this), screen->availableGeometry()));
   };
   place();
-  platform::WhenExposed(this, place);
+  system::WhenExposed(this, place);
 }
 
 void frmLog::resizeEvent(QResizeEvent* event) {
@@ -100,8 +100,8 @@ void frmLog::resizeEvent(QResizeEvent* event) {
 // A hidden window gets no resize event until shown, so the constructor lays
 // out as well.
 void frmLog::LayOut() {
-  const double width = platform::PixelsToTwips(this->width());
-  const double height = platform::PixelsToTwips(this->height());
+  const double width = system::PixelsToTwips(this->width());
+  const double height = system::PixelsToTwips(this->height());
   const double exitTop = height - kMargin - kExitHeight;
   txtLog->setGeometry(TwipsToPixelRect(kTextLeft, kTextTop, width - kTextLeft - kMargin,
                                        exitTop - kGapAboveExit - kTextTop));
@@ -110,7 +110,7 @@ void frmLog::LayOut() {
 }
 
 void frmLog::ShowNewText() {
-  const std::string& text = debug_log::Text();
+  const std::string& text = DebugLogText();
   if (text.size() < shownBytes_) {  // discarded elsewhere: start over
     txtLog->clear();
     shownBytes_ = 0;

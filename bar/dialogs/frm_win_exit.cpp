@@ -11,17 +11,17 @@
 namespace vesk {
 namespace {
 
-// The design's outer size less its frame (two 45-twip borders and a
+// The form's outer size less its frame (two 45-twip borders and a
 // 300-twip caption), since Qt sizes the client area; never so short that
 // it cuts off the lowest button.
 constexpr int kClientWidth = 4020 - 2 * 45;
 constexpr int kClientHeight = std::max(1920 - 2 * 45 - 300, 1200 + 375);
 
-struct ButtonDesign {
+struct ButtonPlace {
   int top;
   const char* caption;
 };
-constexpr ButtonDesign kButtons[3] = {
+constexpr ButtonPlace kButtons[3] = {
     {120, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする(&S)"},
     {600, "ｺﾝﾋﾟｭｰﾀを再起動する(&R)"},
     {1200, "ｷｬﾝｾﾙ(&C)"},
@@ -33,20 +33,20 @@ frmWinExit::frmWinExit(QWidget* bar, std::function<void()> beforeSessionEnds)
     : QDialog(bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       beforeSessionEnds_(std::move(beforeSessionEnds)) {
   setWindowTitle(QString::fromUtf8("Windowsの終了"));
-  setFixedSize(platform::TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
-  setFont(DesignFont(9.75));
+  setFixedSize(system::TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
+  setFont(FormFont(9.75));
 
   for (int index = 0; index < 3; ++index) {
     auto* button = cmdExit[index] = new QPushButton(QString::fromUtf8(kButtons[index].caption), this);
     button->setObjectName(QString("cmdExit%1").arg(index));
-    button->setGeometry(platform::TwipsToPixelRect(240, kButtons[index].top, 3495, 375));
+    button->setGeometry(system::TwipsToPixelRect(240, kButtons[index].top, 3495, 375));
     connect(button, &QPushButton::clicked, this, [this, index] { cmdExit_Click(index); });
   }
 }
 
 void frmWinExit::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmWinExit::cmdExit_Click(int index) {
@@ -59,7 +59,7 @@ void frmWinExit::cmdExit_Click(int index) {
   beforeSessionEnds_();
   // A refused or failed request is not reported; the bar stays as it is,
   // its timers stopped.
-  platform::ExitSession(index == 0 ? platform::SessionEnd::Shutdown : platform::SessionEnd::Restart);
+  session::ExitSession(index == 0 ? session::SessionEnd::Shutdown : session::SessionEnd::Restart);
   accept();
 }
 

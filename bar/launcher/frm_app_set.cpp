@@ -23,7 +23,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 constexpr char kProgramFilter[] =
     "実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif)|*.EXE;*.COM;*.BAT;*.PIF"
@@ -80,9 +80,9 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
       launcher_(launcher),
       entry_(launcher.SelectedEntry) {
   setWindowTitle(U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
-  // The design's size holds every control with its margins: it is the client area.
+  // The form's size holds every control with its margins: it is the client area.
   setFixedSize(TwipsToPixelRect(0, 0, 5550, 3585).size());
-  setFont(DesignFont(9.75));
+  setFont(FormFont(9.75));
 
   tabAppDef = new QTabWidget(this);
   tabAppDef->setObjectName("tabAppDef");
@@ -92,7 +92,7 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
   tabAppDef->addTab(application, U("ｱﾌﾟﾘｹｰｼｮﾝ"));
   tabAppDef->addTab(icon, U("ｱｲｺﾝ"));
 
-  // Places are the design's, measured from the tab control's corner;
+  // Places are the form's, measured from the tab control's corner;
   // PlaceTabPages moves them onto the pages once the pages are laid out.
   lblTitle = MakeLabel(application, "lblTitle", "ﾀｲﾄﾙ(&T)", 120, 480);
   txtTitle = MakeBox(application, "txtTitle", 100, 240, 720);
@@ -155,7 +155,7 @@ void frmAppSet::Form_Load() {
 void frmAppSet::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceTabPages();
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 // The tab pages are laid out when the tab control is first shown; only then
@@ -188,7 +188,7 @@ void frmAppSet::ClearPreview() {
 }
 
 void frmAppSet::DrawPreview(int iconIndex) {
-  entry_icon::DrawEntryIcon(preview_, txtIconFile->text().toStdString(), static_cast<std::int16_t>(iconIndex), 1);
+  DrawEntryIcon(preview_, txtIconFile->text().toStdString(), static_cast<std::int16_t>(iconIndex), 1);
   picIcon->setPixmap(QPixmap::fromImage(preview_));
 }
 
@@ -203,7 +203,7 @@ void frmAppSet::iconSet(int iconIndex) {
     lblIconNum->clear();
     return;
   }
-  const int count = entry_icon::CountIcons(file);
+  const int count = CountEntryIcons(file);
   if (count < 2) {
     sldIcon->setRange(0, 1);
     sldIcon->setValue(0);

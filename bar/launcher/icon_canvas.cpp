@@ -12,7 +12,7 @@ QPixmap IconCanvas::Render(const std::string& file, std::int16_t index) const {
   QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
   canvas.setDevicePixelRatio(ratio_);
   canvas.fill(color_);
-  if (!file.empty()) entry_icon::DrawEntryIcon(canvas, file, index, 0);
+  if (!file.empty()) DrawEntryIcon(canvas, file, index, 0);
   return QPixmap::fromImage(canvas);
 }
 

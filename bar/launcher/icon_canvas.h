@@ -9,7 +9,7 @@
 
 namespace vesk {
 
-// The design's canvas colour; shown as transparent on the buttons when the
+// The canvas colour of the form; shown as transparent on the buttons when the
 // icon background is transparent.
 inline const QColor IconCanvasColor{0, 0, 15};
 

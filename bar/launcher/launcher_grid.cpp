@@ -23,7 +23,7 @@ namespace {
 constexpr int kLeftColumnTops[5] = {20, 670, 1320, 1970, 2620};
 
 void Tell(QWidget* window, const QString& text) {
-  platform::ShowMessage(window, text, "Vesk", platform::MessageIcon::None);
+  system::ShowMessage(window, text, "Vesk", system::MessageIcon::None);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void LauncherGrid::RenderIconList(const std::function<void(int entry)>& progress
 
 void LauncherGrid::ShowPageButtons(const PanelLayout& layout) {
   for (int n = 4; n <= kPageCount; ++n) rbnPage[n]->setVisible(layout.pageVisible[n]);
-  pnlPage->resize(pnlPage->width(), platform::TwipsToPixels(layout.pageHeight));
+  pnlPage->resize(pnlPage->width(), system::TwipsToPixels(layout.pageHeight));
 }
 
 void LauncherGrid::RepaintButtons() {

@@ -18,10 +18,10 @@
 
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 class DropHook;
 class RibbonButton;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 
@@ -29,7 +29,7 @@ class LauncherGrid : public QObject {
   Q_OBJECT
 
  public:
-  // The buttons are made on `back`, at their design places.
+  // The buttons are made on `back`, at their places in the form.
   LauncherGrid(QWidget* back, SettingsStore& settings, EntryStore& entries);
 
   const EntryStore& entries() const { return entries_; }

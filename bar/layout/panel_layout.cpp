@@ -56,20 +56,20 @@ PanelLayout ArrangePanels(const SettingsRecord& s, const PanelHeights& h) {
 }
 
 void PlaceInTwips(QWidget* control, double left, double top, double width, double height) {
-  control->setGeometry(platform::TwipsToPixelRect(left, top, width, height));
+  control->setGeometry(system::TwipsToPixelRect(left, top, width, height));
 }
 
 controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width) {
   auto* command = new controls::Command3D(QString::fromUtf8(caption), back);
   PlaceInTwips(command, left, 0, width, 375);
-  command->setFont(DesignFont());
+  command->setFont(FormFont());
   command->setFocusPolicy(Qt::NoFocus);
   return command;
 }
 
 void PlaceTop(QWidget* control, const PlacedItem& item) {
   if (item.visible) {
-    control->move(control->x(), platform::TwipsToPixels(item.top));
+    control->move(control->x(), system::TwipsToPixels(item.top));
     control->raise();
   }
   control->setVisible(item.visible);

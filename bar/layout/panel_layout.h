@@ -8,16 +8,16 @@
 #include "settings/settings.h"
 
 class QWidget;
-namespace controls {
+namespace vesk::controls {
 class Command3D;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 
 // The fewest page buttons the selector shows: its first row.
-inline constexpr int kMinPageButtons = 3;
+inline constexpr int kMinPageButtons = setting::Page::ButtonNum.details.limits->lowest;
 
-// The design sizes the stacking reads from the controls.
+// The sizes in the form that the stacking reads from the controls.
 struct PanelHeights {
   double launcherBottom = 3265;  // top + height of rbnIcon(4)
   double pageButton = 210;       // rbnPage(1)
@@ -46,12 +46,12 @@ struct PanelLayout {
 
 PanelLayout ArrangePanels(const SettingsRecord& settings, const PanelHeights& heights = {});
 
-// A control at its design place and size, in twips.
+// A control at its place and size in the form, in twips.
 void PlaceInTwips(QWidget* control, double left, double top, double width, double height);
-// A button of the stack, at its design left and width, in the design font;
+// A button of the stack, at its left and width in the form, in the forms' font;
 // it takes no focus, as the bar's keys are the window's.
 controls::Command3D* MakeStackButton(QWidget* back, const char* caption, double left, double width);
-// Moves a stacked item to its top, keeping its design left and size, or
+// Moves a stacked item to its top, keeping its left and size in the form, or
 // hides it.
 void PlaceTop(QWidget* control, const PlacedItem& item);
 

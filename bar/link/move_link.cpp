@@ -10,13 +10,13 @@
 namespace vesk {
 
 MoveLink::MoveLink(QWidget* bar) : bar_(bar) {
-  lblLink = new ddelink::LinkLabel(bar);
-  lblLink->setGeometry(platform::TwipsToPixelRect(2040, 2640, 615, 375));
+  lblLink = new link::LinkLabel(bar);
+  lblLink->setGeometry(system::TwipsToPixelRect(2040, 2640, 615, 375));
   lblLink->setText("Link");
   lblLink->hide();
   lblLink->setLinkTopic("VeskMove|frmMove");
   lblLink->setLinkItem("lblLink");  // unlinked (LinkMode 0) until the menu starts the utility
-  connect(lblLink, &ddelink::LinkLabel::LinkNotify, this, &MoveLink::lblLink_LinkNotify);
+  connect(lblLink, &link::LinkLabel::LinkNotify, this, &MoveLink::lblLink_LinkNotify);
   reloadPause_.setSingleShot(true);
   connect(&reloadPause_, &QTimer::timeout, this, [this] {
     if (reloadAgain_ && active_) Reload();
@@ -25,10 +25,10 @@ MoveLink::MoveLink(QWidget* bar) : bar_(bar) {
 
 void MoveLink::StartMoveUtility() {
   auto tell = [this](const char* text) {
-    platform::ShowMessage(bar_, QString::fromUtf8(text), "Vesk", platform::MessageIcon::None);
+    system::ShowMessage(bar_, QString::fromUtf8(text), "Vesk", system::MessageIcon::None);
   };
   // Linked first, by name, so that no notice can come before the link.
-  const bool linked = lblLink->setLinkMode(ddelink::kLinkNotify);
+  const bool linked = lblLink->setLinkMode(link::kLinkNotify);
   if (shell::StartProgram("VeskMove DDE") < shell::kFirstSuccess) {
     tell("プログラムが起動できません。");
     return;

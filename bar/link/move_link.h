@@ -7,9 +7,9 @@
 #include <QTimer>
 
 class QWidget;
-namespace ddelink {
+namespace vesk::link {
 class LinkLabel;
-}
+}  // namespace vesk::link
 
 namespace vesk {
 
@@ -29,7 +29,7 @@ class MoveLink : public QObject {
   // The utility changed entries.
   void lblLink_LinkNotify();
 
-  ddelink::LinkLabel* lblLink;  // the link to the move utility, never shown
+  link::LinkLabel* lblLink;  // the link to the move utility, never shown
   // The least time from the end of one reload to the start of the next, so
   // that a flood of change notices cannot keep the bar behind its loading
   // screen.

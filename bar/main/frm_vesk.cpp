@@ -41,7 +41,7 @@ namespace vesk {
 
 frmVesk::frmVesk(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      panelFont_(DesignFont()) {
+      panelFont_(FormFont()) {
   setWindowTitle("Vesk");
   setAccessibleName("Vesk");
   QPalette silver = palette();
@@ -116,7 +116,7 @@ void frmVesk::Form_Load() {
   PlaceAtStoredPosition();
   // Until the window is framed its outer size is the client size alone: a
   // place pulled back onto the screen must count the frame.
-  platform::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
+  system::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   panels_->tmrMain.start(1000);
   tips_->tmrToolTips.start(1000);
   HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
@@ -128,7 +128,7 @@ void frmVesk::ShowLoadingScreen() {
   // Above the window the user is in once the bar stands (the settings
   // dialog, say); at start-up without a parent, which would make the bar's
   // native window before it is placed, and Qt would misplace it by its frame.
-  QWidget* owner = loaded_ ? platform::WindowTheUserIsIn(this) : nullptr;
+  QWidget* owner = loaded_ ? system::WindowTheUserIsIn(this) : nullptr;
   RunLoadAllSettings(owner, settings_, entries_, [this](frmLoading& screen) {
     launcher_->RenderIconList([&screen](int entry) {
       screen.SetProgress(LoadingProgress(entry, 90));
@@ -157,10 +157,10 @@ void frmVesk::SettingsSaved(const SettingsRecord& before) {
 }
 
 void frmVesk::PlaceAtStoredPosition() {
-  const QPoint stored(platform::TwipsToPixels(resumeAtStart_.X), platform::TwipsToPixels(resumeAtStart_.Y));
+  const QPoint stored(system::TwipsToPixels(resumeAtStart_.X), system::TwipsToPixels(resumeAtStart_.Y));
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
-  platform::MoveFrameTo(this, platform::FramePositionOnScreen(stored, platform::OuterSize(this), screens,
+  system::MoveFrameTo(this, system::FramePositionOnScreen(stored, system::OuterSize(this), screens,
                                                              QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
@@ -186,14 +186,14 @@ void frmVesk::StopTimers() {
 }
 
 void frmVesk::StoreResumePosition() {
-  const ResumeSettings resume{.X = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().x()))),
-                              .Y = static_cast<std::int32_t>(std::lround(platform::PixelsToTwips(pos().y()))),
+  const ResumeSettings resume{.X = static_cast<std::int32_t>(std::lround(system::PixelsToTwips(pos().x()))),
+                              .Y = static_cast<std::int32_t>(std::lround(system::PixelsToTwips(pos().y()))),
                               .AlarmEnabled = alarm_->AlarmEnabled,
                               .AlarmTime = alarm_->AlarmTime};
   // The bar is closing: no box, but the reason stays where it can be read.
   if (const registry::Code code = SaveResumeState(resume)) {
     const std::string line = "SaveResumeState:" + std::to_string(code);
-    debug_log::AppendLine(line);
+    AppendToDebugLog(line);
     qWarning("Vesk: the place and the alarm were not stored (%s)", line.c_str());
   }
 }
@@ -225,14 +225,14 @@ void frmVesk::KeepStackingOrder() {
 
 int frmVesk::PanelArrange() {
   PanelHeights heights;
-  heights.launcherBottom = platform::PixelsToTwips(launcher_->rbnIcon[4]->geometry().bottom() + 1);
+  heights.launcherBottom = system::PixelsToTwips(launcher_->rbnIcon[4]->geometry().bottom() + 1);
   const PanelLayout layout = ArrangePanels(settings_.record(), heights);
   launcher_->ShowPageButtons(layout);
   panels_->Place(layout);
   alarm_->Place(layout.alarm);
   PlaceTop(cm3Exit, layout.exit);
   menu_->Place(layout.option);
-  setFixedHeight(platform::TwipsToPixels(layout.clientHeight));
+  setFixedHeight(system::TwipsToPixels(layout.clientHeight));
   return layout.lastVisiblePage;
 }
 

@@ -15,10 +15,10 @@
 #include "settings/entry_store.h"
 #include "settings/settings_store.h"
 
-namespace controls {
+namespace vesk::controls {
 class Command3D;
 class Panel3D;
-}  // namespace controls
+}  // namespace vesk::controls
 
 namespace vesk {
 

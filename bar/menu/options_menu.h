@@ -12,9 +12,9 @@ class QFont;
 class QMenu;
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 class Command3D;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 

@@ -15,12 +15,12 @@ constexpr std::uint64_t kMegabyteThreshold = 10240 * kKiB;
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
 std::string Rounded(std::uint64_t bytes, std::uint64_t unit) {
-  return Number(static_cast<std::uint64_t>(platform::DivideRoundingHalfToEven(bytes, unit)));
+  return Number(static_cast<std::uint64_t>(system::DivideRoundingHalfToEven(bytes, unit)));
 }
 
 // Without a total (no swap, say) a percentage means nothing.
 std::string Percent(std::uint64_t avail, std::uint64_t total) {
-  return total == 0 ? "-" : Number(platform::PercentOf(avail, total));
+  return total == 0 ? "-" : Number(system::PercentOf(avail, total));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ ResourceReading ReadResourcePanels(std::int16_t mode, const std::function<std::i
   return reading;
 }
 
-std::optional<std::string> MemoryCaption(const MemorySettings& memory, const platform::MemoryStatus& status) {
+std::optional<std::string> MemoryCaption(const MemorySettings& memory, const system::MemoryStatus& status) {
   const bool percent = memory.Mode != 0;
   switch (memory.Type) {
     case 0:
@@ -70,7 +70,7 @@ std::optional<std::string> MemoryCaption(const MemorySettings& memory, const pla
   }
 }
 
-std::string DateCaption(const platform::LocalTime& now, std::int16_t mode) {
+std::string DateCaption(const system::LocalTime& now, std::int16_t mode) {
   static constexpr const char* kEnglish[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kJapanese[7] = {"日", "月", "火", "水", "木", "金", "土"};
   const int weekday = ((now.weekday % 7) + 7) % 7;
@@ -79,7 +79,7 @@ std::string DateCaption(const platform::LocalTime& now, std::int16_t mode) {
   return date + "(" + kJapanese[weekday] + ")";
 }
 
-std::optional<std::string> TimeCaption(const platform::LocalTime& now, std::int16_t mode) {
+std::optional<std::string> TimeCaption(const system::LocalTime& now, std::int16_t mode) {
   char text[16];
   if (mode == 0) {
     const int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
@@ -92,7 +92,7 @@ std::optional<std::string> TimeCaption(const platform::LocalTime& now, std::int1
   return std::string(text);
 }
 
-bool TimeSignalDue(const TimeSettings& time, const platform::LocalTime& now) {
+bool TimeSignalDue(const TimeSettings& time, const system::LocalTime& now) {
   return time.TimeSignal == 1 && now.minute == 59 && now.second == 57;
 }
 

@@ -35,10 +35,10 @@ PanelStack::PanelStack(QWidget* back, SettingsStore& settings) : back_(back), se
   auto makePanel = [back] {
     auto* panel = new controls::Panel3D(back);
     PlaceInTwips(panel, 0, 0, 1320, 375);
-    panel->setFont(DesignFont());
+    panel->setFont(FormFont());
     return panel;
   };
-  // Blank until the first reading: the design's "G: 100%" and "U: 100%"
+  // Blank until the first reading: the form's "G: 100%" and "U: 100%"
   // would be made-up figures.
   pnlResource = {makePanel(), makePanel()};
   // The colour of class 0, which ResourceColorState starts with.
@@ -83,11 +83,11 @@ void PanelStack::tmrMain_Timer() {
   try {
     emit ticked();
     if (settings.Resource.Visible == 1) UpdateResourcePanels(settings.Resource);
-    if (auto caption = MemoryCaption(settings.Memory, platform::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
-    const platform::LocalTime now = platform::Now();
+    if (auto caption = MemoryCaption(settings.Memory, system::ReadMemoryStatus())) WriteCaption(pnlMemory, *caption);
+    const system::LocalTime now = system::Now();
     WriteCaption(pnlDate, DateCaption(now, settings.Date.Mode));
     if (auto caption = TimeCaption(now, settings.Time.Mode)) WriteCaption(pnlTime, *caption);
-    if (TimeSignalDue(settings.Time, now)) platform::PlaySound(settings.Time.TimeSignalWavFileName, platform::SND_ASYNC);
+    if (TimeSignalDue(settings.Time, now)) sound::PlaySound(settings.Time.TimeSignalWavFileName, sound::SND_ASYNC);
   } catch (const ProbeUnavailable&) {
     // Switched off first, so the ticks that run while the box is open skip it.
     settings_.HideResourcePanels();
@@ -105,7 +105,7 @@ void PanelStack::ShowTickFailure(const QString& text) {
   if (tickFailureShown_) return;
   tickFailureShown_ = true;
   QTimer::singleShot(0, this, [this, text] {
-    platform::ShowMessage(back_->window(), text, "Vesk", platform::MessageIcon::None);
+    system::ShowMessage(back_->window(), text, "Vesk", system::MessageIcon::None);
     tickFailureShown_ = false;
   });
 }

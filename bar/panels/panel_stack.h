@@ -14,9 +14,9 @@
 class QFont;
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 class Panel3D;
-}
+}  // namespace vesk::controls
 
 namespace vesk {
 

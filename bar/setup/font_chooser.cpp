@@ -22,7 +22,7 @@ const char* const kSizes[] = {"8", "9", "10", "10.5", "11", "12", "14", "16", "1
 int StyleRow(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
 // The installed family the chooser starts at: the named one, else the first
-// installed font the toolkit substitutes for it (the design's Japanese
+// installed font the toolkit substitutes for it (the forms' Japanese
 // fonts), else the first listed.
 int StartRow(const QListWidget* families, const QString& family) {
   QStringList candidates = {family};

@@ -8,19 +8,28 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "bar/setup/tab_alarm.h"
+#include "bar/setup/tab_controls.h"
+#include "bar/setup/tab_date.h"
+#include "bar/setup/tab_exit.h"
+#include "bar/setup/tab_general.h"
+#include "bar/setup/tab_icon.h"
+#include "bar/setup/tab_memory.h"
+#include "bar/setup/tab_page.h"
+#include "bar/setup/tab_resource.h"
+#include "bar/setup/tab_time.h"
 #include "common/appearance.h"
 #include "common/registry_failure.h"
-#include "bar/setup/pending_values.h"
-#include "bar/setup/tab_controls.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
 #include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/settings_store.h"
 
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // Nine tabs in one row that spans the tab control: each tab is as wide as
 // its caption plus an equal share of the width left over.
@@ -69,36 +78,29 @@ frmSetup::frmSetup(QWidget* parent, SettingsStore& store)
       store_(store) {
   setWindowTitle(QString::fromUtf8("ﾕｰｻﾞｰ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 6735, 4785).size());
-  QFont font(QString::fromUtf8(kDesignFont));
+  QFont font(QString::fromUtf8(kFormFont));
   font.setPointSizeF(9.75);
   setFont(font);
 
   auto* tabs = new TabControl(this, TwipsToPixelRect(120, 120, 6495, 3975));
   tabUserSetup = tabs;
-  auto addPage = [this](const char* caption) {
-    auto* page = new QWidget;
-    tabUserSetup->addTab(page, QString::fromUtf8(caption));
-    return page;
-  };
-  QWidget* const general = addPage("全体");
-  QWidget* const icon = addPage("ｱｲｺﾝ");
-  QWidget* const page = addPage("ﾍﾟｰｼﾞ");
-  QWidget* const resource = addPage("ﾘｿｰｽ");
-  QWidget* const memory = addPage("ﾒﾓﾘｰ");
-  QWidget* const date = addPage("日付");
-  QWidget* const time = addPage("時刻");
-  QWidget* const alarm = addPage("ｱﾗｰﾑ");
-  QWidget* const exit = addPage("Windows終了");
-  pageOrigin_ = tabs->PageOrigin();
-  BuildGeneralTab(general);
-  BuildIconTab(icon);
-  BuildPageTab(page);
-  BuildResourceTab(resource);
-  BuildMemoryTab(memory);
-  BuildDateTab(date);
-  BuildTimeTab(time);
-  BuildAlarmTab(alarm);
-  BuildExitTab(exit);
+  tabGeneral = new GeneralTab;
+  tabIcon = new IconTab(store);
+  tabPage = new PageTab;
+  tabResource = new ResourceTab;
+  tabMemory = new MemoryTab;
+  tabDate = new DateTab;
+  tabTime = new TimeTab;
+  tabAlarm = new AlarmTab;
+  tabExit = new ExitTab;
+  tabs_ = {tabGeneral, tabIcon, tabPage, tabResource, tabMemory, tabDate, tabTime, tabAlarm, tabExit};
+  for (SetupTab* tab : tabs_) tabUserSetup->addTab(tab, tab->caption());
+  // Where the pages lie depends on the whole tab strip.
+  const QPoint pageOrigin = tabs->PageOrigin();
+  for (SetupTab* tab : tabs_) tab->build(pageOrigin);
+  connect(this, &QDialog::finished, this, [this] {
+    for (SetupTab* tab : tabs_) tab->dialogFinished();
+  });
 
   // Enter presses no button, whichever has the focus.
   cmdOk = MakeButton(this, "OK", TwipsToPixelRect(2400, 4200, 1335, 375));
@@ -118,20 +120,10 @@ void frmSetup::ShowModal(QWidget* parent, SettingsStore& store) {
   dialog.exec();
 }
 
-const SettingsRecord& frmSetup::settings() const { return store_.record(); }
-
-QRect frmSetup::TabRect(double left, double top, double width, double height) const {
-  return TwipsToPixelRect(left, top, width, height).translated(-pageOrigin_);
-}
-
-void frmSetup::PlaceOnTab(QWidget* control, double left, double top, double width, double height) const {
-  control->setGeometry(TabRect(left, top, width, height));
-}
-
 void frmSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred once shown, when the window manager's frame is known.
-  platform::CenterForm(this);
+  system::CenterForm(this);
 }
 
 void frmSetup::keyPressEvent(QKeyEvent* event) {
@@ -146,44 +138,18 @@ void frmSetup::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmSetup::Form_Load() {
-  // Each step sets its own controls, so a value one control refuses leaves
-  // only that control as designed.
-  LoadGeneralTab();
-  LoadIconTab();
-  LoadPageTab();
-  LoadResourceTab();
-  LoadMemoryTab();
-  LoadDateTab();
-  LoadTimeTab();
-  LoadAlarmTab();
-  LoadExitTab();
-}
-
-SetupSources frmSetup::Sources() const {
-  SetupSources sources;
-  FillGeneralSources(sources);
-  FillIconSources(sources);
-  FillPageSources(sources);
-  FillResourceSources(sources);
-  FillMemorySources(sources);
-  FillDateSources(sources);
-  FillTimeSources(sources);
-  FillAlarmSources(sources);
-  FillExitSources(sources);
-  sources.PendingPageTitle = PendingPageTitle;
-  sources.PendingResourceMode = PendingResourceMode;
-  sources.PendingMemoryMode = PendingMemoryMode;
-  sources.PendingDateMode = PendingDateMode;
-  sources.PendingTimeMode = PendingTimeMode;
-  sources.PendingAlarmMode = PendingAlarmMode;
-  return sources;
+  // Each tab sets its own controls, so a value one control refuses leaves
+  // only that control as it was laid out.
+  for (SetupTab* tab : tabs_) tab->load(store_.record());
 }
 
 void frmSetup::cmdRenewal_Click() {
-  SetupSources sources = Sources();
+  // What no control holds is stored as it is.
+  SettingsInput input = InputFrom(store_.record());
+  for (const SetupTab* tab : tabs_) tab->save(input);
   // One transaction; the store tells the bar, which applies what it took.
-  const registry::Code saved = store_.Save(sources);
-  ShowStoredAlarmInterval(sources);
+  const registry::Code saved = store_.Save(input);
+  for (SetupTab* tab : tabs_) tab->showSaved(input);
   if (saved != registry::kSuccess) ShowRegistryFailure();
 }
 

@@ -8,8 +8,9 @@
 namespace vesk {
 namespace {
 
-constexpr int kHighestThreshold = 99;
-constexpr int kLowestThreshold = 1;
+// The limits of Resource.ResourceYellow and ResourceRed.
+constexpr int kHighestThreshold = setting::Resource::ResourceYellow.details.limits->highest;
+constexpr int kLowestThreshold = setting::Resource::ResourceRed.details.limits->lowest;
 
 // The whole number a box holds, blanks around it allowed; a number too long
 // for the type counts as the largest one of its sign.

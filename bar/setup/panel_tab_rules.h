@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_table.h"
+
 namespace vesk {
 
 // A resource value is yellow below `yellow` and red below `red`.
@@ -22,8 +24,9 @@ enum class ThresholdArrow { YellowUp, YellowDown, RedUp, RedDown };
 // <= 99: a press that would break that changes nothing.
 Thresholds AfterArrow(Thresholds thresholds, ThresholdArrow arrow);
 
-inline constexpr int kShortestAlarmInterval = 1;
-inline constexpr int kLongestAlarmInterval = 60;
+// The limits of Alarm.Interval.
+inline constexpr int kShortestAlarmInterval = setting::Alarm::Interval.details.limits->lowest;
+inline constexpr int kLongestAlarmInterval = setting::Alarm::Interval.details.limits->highest;
 
 // The interval box once a key is released: a number above 60 becomes "60";
 // nothing when the box is left as it is (also when it holds no number).

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_table.h"
+
 namespace vesk {
 
-// The page counts the slider offers.
-inline constexpr int kFewestPages = 3;
-inline constexpr int kMostPages = 15;
+// The page counts the slider offers: the limits of Page.ButtonNum.
+inline constexpr int kFewestPages = setting::Page::ButtonNum.details.limits->lowest;
+inline constexpr int kMostPages = setting::Page::ButtonNum.details.limits->highest;
 
 // The nearest multiple of 3 (value ÷ 3 rounded, halves to even, × 3).
 int SnapToMultipleOfThree(int value);

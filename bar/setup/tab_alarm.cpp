@@ -1,5 +1,5 @@
-// Tab "ｱﾗｰﾑ": the alarm panel, how the alarm rings, and its sound with a test
-// that plays it as the alarm would, once or every interval until stopped.
+#include "bar/setup/tab_alarm.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -11,9 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "bar/setup/frm_setup.h"
 #include "bar/setup/panel_tab_rules.h"
-#include "bar/setup/pending_values.h"
 #include "bar/setup/sound_file_box.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/controls/up_down.h"
@@ -24,7 +22,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // Calls back after each key released in a widget, once the key has done
 // its work there.
@@ -47,20 +45,22 @@ class KeyReleaseWatch : public QObject {
 
 void PlayAlarmTestSound(const QLineEdit* box) {
   // Silence, not the desktop's alert, for a file that cannot be played.
-  platform::PlaySound(box->text().toStdString(), platform::SND_ASYNC | platform::SND_NODEFAULT);
+  sound::PlaySound(box->text().toStdString(), sound::SND_ASYNC | sound::SND_NODEFAULT);
 }
 
 }  // namespace
 
-void frmSetup::BuildAlarmTab(QWidget* page) {
-  chkAlarmPnl = MakeCheckBox(page, "ｱﾗｰﾑﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
-  connect(chkAlarmPnl, &QCheckBox::clicked, this, &frmSetup::chkAlarmPnl_Click);
+AlarmTab::AlarmTab() : SetupTab("ｱﾗｰﾑ") {}
 
-  fraAlarmMode = MakeFrame(page, "鳴らし方", TabRect(240, 960, 6015, 1335));
+void AlarmTab::makeControls() {
+  chkAlarmPnl = MakeCheckBox(this, "ｱﾗｰﾑﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  connect(chkAlarmPnl, &QCheckBox::clicked, this, &AlarmTab::chkAlarmPnl_Click);
+
+  fraAlarmMode = MakeFrame(this, "鳴らし方", TabRect(240, 960, 6015, 1335));
   optAlarmMode[0] = MakeOption(fraAlarmMode, "一度だけ鳴らす", TwipsToPixelRect(240, 360, 1935, 255));
   optAlarmMode[1] = MakeOption(fraAlarmMode, "連続して鳴らす", TwipsToPixelRect(240, 720, 1935, 255));
-  for (int i = 0; i < 2; ++i)
-    connect(optAlarmMode[i], &QRadioButton::clicked, this, [this, i] { optAlarmMode_Click(i); });
+  grpAlarmMode = MakeOptionGroup(this, optAlarmMode);
+  connect(grpAlarmMode, &QButtonGroup::idClicked, this, &AlarmTab::optAlarmMode_Click);
 
   lblAlarmInterval[0] = MakeLabel(fraAlarmMode, "間隔(&I)：", TwipsToPixelRect(2160, 720, 855, 255));
   txtAlarmInterval = MakeTextBox(fraAlarmMode, TwipsToPixelRect(2880, 600, 615, 375));
@@ -69,36 +69,36 @@ void frmSetup::BuildAlarmTab(QWidget* page) {
   txtAlarmInterval->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), txtAlarmInterval));
   new KeyReleaseWatch(txtAlarmInterval, [this] { txtAlarmInterval_KeyUp(); });
   // A paste with the mouse releases no key.
-  connect(txtAlarmInterval, &QLineEdit::textEdited, this, &frmSetup::txtAlarmInterval_KeyUp);
+  connect(txtAlarmInterval, &QLineEdit::textEdited, this, &AlarmTab::txtAlarmInterval_KeyUp);
   updAlarmInterval = new controls::UpDown(fraAlarmMode);
   updAlarmInterval->setGeometry(TwipsToPixelRect(3480, 600, 240, 375));
-  connect(updAlarmInterval, &controls::UpDown::UpClick, this, &frmSetup::updAlarmInterval_UpClick);
-  connect(updAlarmInterval, &controls::UpDown::DownClick, this, &frmSetup::updAlarmInterval_DownClick);
+  connect(updAlarmInterval, &controls::UpDown::UpClick, this, &AlarmTab::updAlarmInterval_UpClick);
+  connect(updAlarmInterval, &controls::UpDown::DownClick, this, &AlarmTab::updAlarmInterval_DownClick);
   lblAlarmInterval[1] = MakeLabel(fraAlarmMode, "秒(1～60)", TwipsToPixelRect(3840, 840, 975, 255));
-  // As designed, ringing once: the interval means nothing then.
+  // As the tab is laid out, ringing once: the interval means nothing then.
   optAlarmMode[0]->setChecked(true);
   txtAlarmInterval->setEnabled(false);
   updAlarmInterval->setEnabled(false);
 
-  lblAlarmWav = MakeLabel(page, "WAVﾌｧｲﾙ名：", TabRect(240, 2640, 1215, 255));
-  txtAlarmWav = MakeTextBox(page, TabRect(1440, 2520, 3015, 375));
-  cmdAlarmWavRef = MakeButton(page, "参照(&F)", TabRect(4560, 2520, 1335, 375));
-  cmdAlarmWavTest = MakeButton(page, "ﾃｽﾄ(&T)", TabRect(4560, 3000, 1335, 375));
-  connect(cmdAlarmWavRef, &QPushButton::clicked, this, &frmSetup::cmdAlarmWavRef_Click);
-  connect(cmdAlarmWavTest, &QPushButton::clicked, this, &frmSetup::cmdAlarmWavTest_Click);
+  lblAlarmWav = MakeLabel(this, "WAVﾌｧｲﾙ名：", TabRect(240, 2640, 1215, 255));
+  txtAlarmWav = MakeTextBox(this, TabRect(1440, 2520, 3015, 375));
+  cmdAlarmWavRef = MakeButton(this, "参照(&F)", TabRect(4560, 2520, 1335, 375));
+  cmdAlarmWavTest = MakeButton(this, "ﾃｽﾄ(&T)", TabRect(4560, 3000, 1335, 375));
+  connect(cmdAlarmWavRef, &QPushButton::clicked, this, &AlarmTab::cmdAlarmWavRef_Click);
+  connect(cmdAlarmWavTest, &QPushButton::clicked, this, &AlarmTab::cmdAlarmWavTest_Click);
 
-  connect(&tmrTest, &QTimer::timeout, this, &frmSetup::tmrTest_Timer);
-  // The test ends with the dialog; a sound already started plays to its end.
-  connect(this, &QDialog::finished, &tmrTest, &QTimer::stop);
+  connect(&tmrTest, &QTimer::timeout, this, &AlarmTab::tmrTest_Timer);
 }
 
-void frmSetup::LoadAlarmTab() {
-  const auto& alarm = settings().Alarm;
+void AlarmTab::dialogFinished() { tmrTest.stop(); }
+
+void AlarmTab::load(const SettingsRecord& record) {
+  const auto& alarm = record.Alarm;
   SetCheckValue(chkAlarmPnl, alarm.Visible);
   chkAlarmPnl_Click();
   PendingAlarmMode = alarm.Mode;
   if (alarm.Mode == 0 || alarm.Mode == 1) {
-    SelectOption(optAlarmMode, alarm.Mode);
+    SelectOption(grpAlarmMode, alarm.Mode);
     optAlarmMode_Click(alarm.Mode);
   }
   txtAlarmInterval->setText(QString::number(alarm.Interval));
@@ -107,18 +107,21 @@ void frmSetup::LoadAlarmTab() {
   cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
 }
 
-void frmSetup::FillAlarmSources(SetupSources& sources) const {
-  sources.chkAlarmPnl = CheckValue(chkAlarmPnl);
-  sources.txtAlarmInterval = txtAlarmInterval->text().toStdString();
-  sources.txtAlarmWav = txtAlarmWav->text().toStdString();
+void AlarmTab::save(SettingsInput& input) const {
+  input.Alarm.Visible = CheckValue(chkAlarmPnl);
+  input.Alarm.Mode = PendingAlarmMode;
+  input.Alarm.Interval = txtAlarmInterval->text().toStdString();
+  input.Alarm.AlarmWavFileName = txtAlarmWav->text().toStdString();
 }
 
-void frmSetup::ShowStoredAlarmInterval(const SetupSources& sources) {
-  const QString stored = QString::fromStdString(sources.txtAlarmInterval);
-  if (txtAlarmInterval->text() != stored) txtAlarmInterval->setText(stored);
+void AlarmTab::showSaved(const SettingsInput& input) {
+  const auto* stored = std::get_if<std::string>(&input.Alarm.Interval);
+  if (!stored) return;
+  const QString shown = QString::fromStdString(*stored);
+  if (txtAlarmInterval->text() != shown) txtAlarmInterval->setText(shown);
 }
 
-void frmSetup::chkAlarmPnl_Click() {
+void AlarmTab::chkAlarmPnl_Click() {
   const bool shown = chkAlarmPnl->isChecked();
   for (QWidget* control : std::initializer_list<QWidget*>{fraAlarmMode, txtAlarmWav, cmdAlarmWavRef, cmdAlarmWavTest})
     control->setEnabled(shown);
@@ -126,30 +129,30 @@ void frmSetup::chkAlarmPnl_Click() {
   if (!shown && AlarmTestRunning == 1) StopAlarmTest();
 }
 
-void frmSetup::optAlarmMode_Click(int index) {
+void AlarmTab::optAlarmMode_Click(int index) {
   PendingAlarmMode = static_cast<std::int16_t>(index);
   txtAlarmInterval->setEnabled(index != 0);
   updAlarmInterval->setEnabled(index != 0);
 }
 
-void frmSetup::txtAlarmInterval_KeyUp() {
+void AlarmTab::txtAlarmInterval_KeyUp() {
   if (auto capped = CappedInterval(txtAlarmInterval->text().toStdString()))
     txtAlarmInterval->setText(QString::fromStdString(*capped));
 }
 
-void frmSetup::updAlarmInterval_UpClick() {
+void AlarmTab::updAlarmInterval_UpClick() {
   if (auto after = IntervalAfterArrow(txtAlarmInterval->text().toStdString(), true))
     txtAlarmInterval->setText(QString::fromStdString(*after));
 }
 
-void frmSetup::updAlarmInterval_DownClick() {
+void AlarmTab::updAlarmInterval_DownClick() {
   if (auto after = IntervalAfterArrow(txtAlarmInterval->text().toStdString(), false))
     txtAlarmInterval->setText(QString::fromStdString(*after));
 }
 
-void frmSetup::cmdAlarmWavRef_Click() { BrowseForSoundFile(this, txtAlarmWav); }
+void AlarmTab::cmdAlarmWavRef_Click() { BrowseForSoundFile(window(), txtAlarmWav); }
 
-void frmSetup::cmdAlarmWavTest_Click() {
+void AlarmTab::cmdAlarmWavTest_Click() {
   // "ﾃｽﾄ中止(&T)" stops the test even when the mode was switched meanwhile.
   if (AlarmTestRunning == 1) {
     StopAlarmTest();
@@ -162,13 +165,13 @@ void frmSetup::cmdAlarmWavTest_Click() {
   cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ中止(&T)"));
 }
 
-void frmSetup::StopAlarmTest() {
+void AlarmTab::StopAlarmTest() {
   tmrTest.stop();
   AlarmTestRunning = 0;
   cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
-  platform::PlaySound("", platform::SND_ASYNC);
+  sound::PlaySound("", sound::SND_ASYNC);
 }
 
-void frmSetup::tmrTest_Timer() { PlayAlarmTestSound(txtAlarmWav); }
+void AlarmTab::tmrTest_Timer() { PlayAlarmTestSound(txtAlarmWav); }
 
 }  // namespace vesk

@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace vesk {
 namespace {
 
@@ -21,7 +23,7 @@ Control* Placed(Control* control, const QRect& place) {
   return control;
 }
 
-class DesignStyle : public QProxyStyle {
+class FormStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_TabBarTabHSpace) return 4;
@@ -60,9 +62,9 @@ class DesignStyle : public QProxyStyle {
 
 QStyle* SetupDialogStyle() {
   // One for the process, gone with the application.
-  static QPointer<DesignStyle> style;
+  static QPointer<FormStyle> style;
   if (!style) {
-    style = new DesignStyle;
+    style = new FormStyle;
     style->setParent(QCoreApplication::instance());
   }
   return style;
@@ -79,7 +81,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place
 }
 
 QRadioButton* MakeOption(QWidget* parent, const char* caption, const QRect& place) {
-  // Options are grouped by their parent, as in a frame.
+  // Grouped by MakeOptionGroup.
   auto* option = Placed(new QRadioButton(QString::fromUtf8(caption), parent), place);
   option->setStyle(SetupDialogStyle());
   return option;
@@ -115,5 +117,14 @@ void SetCheckValue(QCheckBox* box, std::int16_t value) {
 }
 
 std::int16_t CheckValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+
+void SelectOption(QButtonGroup* group, int index) {
+  if (index < 0) return;
+  if (QAbstractButton* option = group->button(index)) option->setChecked(true);
+}
+
+std::int16_t SelectedOption(const QButtonGroup* group) {
+  return static_cast<std::int16_t>(std::max(0, group->checkedId()));
+}
 
 }  // namespace vesk

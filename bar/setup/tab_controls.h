@@ -1,8 +1,9 @@
 // Building blocks of the settings dialog's tab pages: controls made at their
-// design place (a rectangle in pixels, from TwipsToPixelRect or
-// frmSetup::TabRect), and their values in the form the settings hold.
+// place in the form (a rectangle in pixels, from TwipsToPixelRect or
+// SetupTab::TabRect), and their values in the form the settings hold.
 #pragma once
 
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QRect>
 #include <array>
@@ -19,7 +20,7 @@ class QWidget;
 
 namespace vesk {
 
-// The dialog's look where the toolkit's differs from the design: a frame's
+// The dialog's look where the toolkit's differs from the form's: a frame's
 // caption sits on its top line, and nine tab captions fit in one row.
 QStyle* SetupDialogStyle();
 
@@ -34,23 +35,24 @@ QLineEdit* MakeTextBox(QWidget* parent, const QRect& place);
 QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& place);
 
 // A check box's value is 0 or 1; any other stored value is refused and
-// leaves the box as designed.
+// leaves the box as it was laid out.
 void SetCheckValue(QCheckBox* box, std::int16_t value);
 std::int16_t CheckValue(const QCheckBox* box);
 
-// Selects the option with that index; an index outside the group is refused
-// and leaves the group as designed.
+// An exclusive group of the options, each with its index as its id: the
+// value it stands for.
 template <std::size_t N>
-void SelectOption(const std::array<QRadioButton*, N>& options, int index) {
-  if (index >= 0 && static_cast<std::size_t>(index) < N) options[static_cast<std::size_t>(index)]->setChecked(true);
+QButtonGroup* MakeOptionGroup(QObject* owner, const std::array<QRadioButton*, N>& options) {
+  auto* group = new QButtonGroup(owner);
+  for (std::size_t i = 0; i < N; ++i) group->addButton(options[i], static_cast<int>(i));
+  return group;
 }
 
-// Which options are selected, as the savers take them.
-template <std::size_t N>
-std::array<bool, N> OptionValues(const std::array<QRadioButton*, N>& options) {
-  std::array<bool, N> values{};
-  for (std::size_t i = 0; i < N; ++i) values[i] = options[i]->isChecked();
-  return values;
-}
+// Selects the option with that index; an index outside the group is refused
+// and leaves the group as it was laid out.
+void SelectOption(QButtonGroup* group, int index);
+
+// The index of the selected option, 0 when none is.
+std::int16_t SelectedOption(const QButtonGroup* group);
 
 }  // namespace vesk

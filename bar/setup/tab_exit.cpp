@@ -1,18 +1,20 @@
-// Tab "Windows終了": the Windows-exit button.
+#include "bar/setup/tab_exit.h"
+
 #include <QCheckBox>
 
-#include "bar/setup/frm_setup.h"
 #include "bar/setup/tab_controls.h"
 #include "settings/settings.h"
 
 namespace vesk {
 
-void frmSetup::BuildExitTab(QWidget* page) {
-  chkExitPnl = MakeCheckBox(page, "Windows終了ﾎﾞﾀﾝを表示する", TabRect(240, 480, 2775, 375));
+ExitTab::ExitTab() : SetupTab("Windows終了") {}
+
+void ExitTab::makeControls() {
+  chkExitPnl = MakeCheckBox(this, "Windows終了ﾎﾞﾀﾝを表示する", TabRect(240, 480, 2775, 375));
 }
 
-void frmSetup::LoadExitTab() { SetCheckValue(chkExitPnl, settings().Exit.Visible); }
+void ExitTab::load(const SettingsRecord& record) { SetCheckValue(chkExitPnl, record.Exit.Visible); }
 
-void frmSetup::FillExitSources(SetupSources& sources) const { sources.chkExitPnl = CheckValue(chkExitPnl); }
+void ExitTab::save(SettingsInput& input) const { input.Exit.Visible = CheckValue(chkExitPnl); }
 
 }  // namespace vesk

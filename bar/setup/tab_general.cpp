@@ -1,6 +1,5 @@
-// Tab "全体": the font of the bar's panels and buttons (name, size, style,
-// 3D text, colour) and the bar's background (colour, picture), with a
-// sample panel that shows every choice at once.
+#include "bar/setup/tab_general.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include "common/appearance.h"
 #include "bar/setup/common_dialogs.h"
 #include "bar/setup/font_chooser.h"
-#include "bar/setup/frm_setup.h"
 #include "bar/setup/setup_logic.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/controls/color.h"
@@ -25,7 +23,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 const std::vector<FileFilter>& PictureFilters() {
   static const std::vector<FileFilter> filters = {
@@ -55,49 +53,51 @@ std::int32_t StoredColor(const QLabel* swatch) {
 
 }  // namespace
 
-void frmSetup::BuildGeneralTab(QWidget* page) {
-  fraFont = MakeFrame(page, "ﾌｫﾝﾄ", TabRect(240, 480, 6015, 1695));
+GeneralTab::GeneralTab() : SetupTab("全体") {}
+
+void GeneralTab::makeControls() {
+  fraFont = MakeFrame(this, "ﾌｫﾝﾄ", TabRect(240, 480, 6015, 1695));
   lblFontName[0] = MakeLabel(fraFont, "ﾌｫﾝﾄ名：", TwipsToPixelRect(120, 360, 735, 195), true);
   lblFontName[1] = MakeValueLabel(fraFont, TwipsToPixelRect(960, 240, 2055, 375));
   lblFontStyle = MakeValueLabel(fraFont, TwipsToPixelRect(3120, 240, 1095, 375));
   cmdChange = MakeButton(fraFont, "ﾌｫﾝﾄ変更(&C)...", TwipsToPixelRect(4320, 240, 1455, 375));
-  connect(cmdChange, &QPushButton::clicked, this, &frmSetup::cmdChange_Click);
+  connect(cmdChange, &QPushButton::clicked, this, &GeneralTab::cmdChange_Click);
 
   lblFontSize[0] = MakeLabel(fraFont, "  ｻｲｽﾞ：", TwipsToPixelRect(120, 720, 735, 195), true);
   txtFontSize = MakeTextBox(fraFont, TwipsToPixelRect(960, 720, 375, 375));
   // Only the arrows and the font chooser change the size.
   txtFontSize->setReadOnly(true);
-  connect(txtFontSize, &QLineEdit::textChanged, this, &frmSetup::txtFontSize_Change);
+  connect(txtFontSize, &QLineEdit::textChanged, this, &GeneralTab::txtFontSize_Change);
   updFontSize = new controls::UpDown(fraFont);
   updFontSize->setGeometry(TwipsToPixelRect(1320, 720, 240, 375));
-  connect(updFontSize, &controls::UpDown::UpClick, this, &frmSetup::updFontSize_UpClick);
-  connect(updFontSize, &controls::UpDown::DownClick, this, &frmSetup::updFontSize_DownClick);
+  connect(updFontSize, &controls::UpDown::UpClick, this, &GeneralTab::updFontSize_UpClick);
+  connect(updFontSize, &controls::UpDown::DownClick, this, &GeneralTab::updFontSize_DownClick);
   chk3D = MakeCheckBox(fraFont, "3D表示", TwipsToPixelRect(1920, 720, 1215, 375));
-  connect(chk3D, &QCheckBox::clicked, this, &frmSetup::chk3D_Click);
+  connect(chk3D, &QCheckBox::clicked, this, &GeneralTab::chk3D_Click);
 
   lblFontColor[0] = MakeLabel(fraFont, "ｶﾗｰ：", TwipsToPixelRect(3360, 720, 615, 255));
   lblFontColor[1] = MakeValueLabel(fraFont, TwipsToPixelRect(3960, 720, 255, 375));
   cmdFontColor = MakeButton(fraFont, "ﾌｫﾝﾄ色変更(&R)...", TwipsToPixelRect(4320, 720, 1455, 375));
-  connect(cmdFontColor, &QPushButton::clicked, this, &frmSetup::cmdFontColor_Click);
+  connect(cmdFontColor, &QPushButton::clicked, this, &GeneralTab::cmdFontColor_Click);
 
   pnlSample = new controls::Panel3D(fraFont);
   pnlSample->setGeometry(TwipsToPixelRect(240, 1200, 1320, 375));
   pnlSample->setCaption("Sample 012");
 
-  fraBack = MakeFrame(page, "背景", TabRect(240, 2280, 6015, 1335));
+  fraBack = MakeFrame(this, "背景", TabRect(240, 2280, 6015, 1335));
   lblBackColor[0] = MakeLabel(fraBack, "ｶﾗｰ：", TwipsToPixelRect(240, 240, 615, 255), true);
   lblBackColor[1] = MakeValueLabel(fraBack, TwipsToPixelRect(960, 240, 255, 375));
   cmdBackColor = MakeButton(fraBack, "背景色変更(&G)...", TwipsToPixelRect(1320, 240, 1455, 375));
-  connect(cmdBackColor, &QPushButton::clicked, this, &frmSetup::cmdBackColor_Click);
+  connect(cmdBackColor, &QPushButton::clicked, this, &GeneralTab::cmdBackColor_Click);
   lblBackImage[2] = MakeLabel(fraBack, "ｲﾒｰｼﾞ：", TwipsToPixelRect(240, 720, 615, 255), true);
   txtBackImage = MakeTextBox(fraBack, TwipsToPixelRect(960, 720, 3255, 375));
-  connect(txtBackImage, &QLineEdit::textChanged, this, &frmSetup::txtBackImage_Change);
+  connect(txtBackImage, &QLineEdit::textChanged, this, &GeneralTab::txtBackImage_Change);
   cmdBackImage = MakeButton(fraBack, "参照(&S)...", TwipsToPixelRect(4320, 720, 1455, 375));
-  connect(cmdBackImage, &QPushButton::clicked, this, &frmSetup::cmdBackImage_Click);
+  connect(cmdBackImage, &QPushButton::clicked, this, &GeneralTab::cmdBackImage_Click);
 }
 
-void frmSetup::LoadGeneralTab() {
-  const GeneralSettings& general = settings().General;
+void GeneralTab::load(const SettingsRecord& record) {
+  const GeneralSettings& general = record.General;
   SetFontNameCaption(QString::fromStdString(general.FontName));
   txtFontSize->setText(QString::fromStdString(general.FontSize));
   SetSwatchColor(lblFontColor[1], controls::ColorFromBgr(general.FontColor));
@@ -114,50 +114,54 @@ void frmSetup::LoadGeneralTab() {
   txtBackImage->setText(QString::fromStdString(general.BackImage));
 }
 
-void frmSetup::FillGeneralSources(SetupSources& sources) const {
-  sources.lblFontName[1] = lblFontName[1]->text().toStdString();
-  sources.txtFontSize = txtFontSize->text().toStdString();
-  sources.chk3D = CheckValue(chk3D);
-  sources.lblFontStyle = lblFontStyle->text().toStdString();
-  sources.lblFontColor[1] = StoredColor(lblFontColor[1]);
-  sources.lblBackColor[1] = StoredColor(lblBackColor[1]);
-  sources.txtBackImage = txtBackImage->text().toStdString();
+void GeneralTab::save(SettingsInput& input) const {
+  GeneralInput& general = input.General;
+  general.FontName = lblFontName[1]->text().toStdString();
+  general.FontSize = txtFontSize->text().toStdString();
+  general.Font3D = CheckValue(chk3D);
+  // The style caption tells both.
+  const std::string style = lblFontStyle->text().toStdString();
+  general.FontBold = CaptionIsBold(style) ? 1 : 0;
+  general.FontItalic = CaptionIsItalic(style) ? 1 : 0;
+  general.FontColor = StoredColor(lblFontColor[1]);
+  general.BackColor = StoredColor(lblBackColor[1]);
+  general.BackImage = TrimBlanks(txtBackImage->text().toStdString());
 }
 
-void frmSetup::SetFontNameCaption(const QString& name) {
+void GeneralTab::SetFontNameCaption(const QString& name) {
   if (lblFontName[1]->text() == name) return;
   lblFontName[1]->setText(name);
   lblFontName_Change();
 }
 
-void frmSetup::SetFontStyleCaption(const QString& style) {
+void GeneralTab::SetFontStyleCaption(const QString& style) {
   if (lblFontStyle->text() == style) return;
   lblFontStyle->setText(style);
   lblFontStyle_Change();
 }
 
-void frmSetup::cmdChange_Click() {
+void GeneralTab::cmdChange_Click() {
   const std::string style = lblFontStyle->text().toStdString();
   const ChosenFont current{lblFontName[1]->text(), FontSizeNumber(txtFontSize->text().toStdString()).value_or(10),
                            CaptionIsBold(style), CaptionIsItalic(style)};
-  const auto chosen = FontChooser::Choose(this, current);
+  const auto chosen = FontChooser::Choose(window(), current);
   if (!chosen) return;
   SetFontNameCaption(chosen->family);
   txtFontSize->setText(QString::number(chosen->points));
   SetFontStyleCaption(QString::fromStdString(FontStyleCaption(chosen->bold, chosen->italic)));
 }
 
-void frmSetup::updFontSize_UpClick() {
+void GeneralTab::updFontSize_UpClick() {
   if (const auto size = FontSizeAfterArrow(txtFontSize->text().toStdString(), true))
     txtFontSize->setText(QString::fromStdString(*size));
 }
 
-void frmSetup::updFontSize_DownClick() {
+void GeneralTab::updFontSize_DownClick() {
   if (const auto size = FontSizeAfterArrow(txtFontSize->text().toStdString(), false))
     txtFontSize->setText(QString::fromStdString(*size));
 }
 
-void frmSetup::txtFontSize_Change() {
+void GeneralTab::txtFontSize_Change() {
   // The box is narrow: it shows a size from its start ("10.5", not "0.5").
   txtFontSize->setCursorPosition(0);
   const auto points = WholeFontSize(txtFontSize->text().toStdString());
@@ -167,13 +171,13 @@ void frmSetup::txtFontSize_Change() {
   pnlSample->setFont(font);
 }
 
-void frmSetup::lblFontName_Change() {
+void GeneralTab::lblFontName_Change() {
   QFont font = pnlSample->font();
   font.setFamilies(FontFamiliesFor(lblFontName[1]->text()));
   pnlSample->setFont(font);
 }
 
-void frmSetup::lblFontStyle_Change() {
+void GeneralTab::lblFontStyle_Change() {
   const std::string style = lblFontStyle->text().toStdString();
   QFont font = pnlSample->font();
   font.setBold(CaptionIsBold(style));
@@ -181,29 +185,29 @@ void frmSetup::lblFontStyle_Change() {
   pnlSample->setFont(font);
 }
 
-void frmSetup::chk3D_Click() { pnlSample->setFont3D(CheckValue(chk3D)); }
+void GeneralTab::chk3D_Click() { pnlSample->setFont3D(CheckValue(chk3D)); }
 
-void frmSetup::cmdFontColor_Click() {
-  const auto color = ChooseColor(this, SwatchColor(lblFontColor[1]));
+void GeneralTab::cmdFontColor_Click() {
+  const auto color = ChooseColor(window(), SwatchColor(lblFontColor[1]));
   if (!color) return;
   SetSwatchColor(lblFontColor[1], *color);
   pnlSample->setForeColor(*color);
 }
 
-void frmSetup::cmdBackColor_Click() {
-  const auto color = ChooseColor(this, SwatchColor(lblBackColor[1]));
+void GeneralTab::cmdBackColor_Click() {
+  const auto color = ChooseColor(window(), SwatchColor(lblBackColor[1]));
   if (!color) return;
   SetSwatchColor(lblBackColor[1], *color);
   pnlSample->setBackColor(*color);
 }
 
-void frmSetup::cmdBackImage_Click() {
+void GeneralTab::cmdBackImage_Click() {
   if (const auto path =
-          ChooseFileToOpen(this, QString::fromUtf8("ﾌｧｲﾙを開く"), PictureFilters(), txtBackImage->text()))
+          ChooseFileToOpen(window(), QString::fromUtf8("ﾌｧｲﾙを開く"), PictureFilters(), txtBackImage->text()))
     txtBackImage->setText(*path);
 }
 
-void frmSetup::txtBackImage_Change() {
+void GeneralTab::txtBackImage_Change() {
   // Loaded as typed: a name of no file removes the picture, a file that is
   // no picture keeps the one shown.
   const std::string path = TrimBlanks(txtBackImage->text().toStdString());

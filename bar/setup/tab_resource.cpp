@@ -1,16 +1,14 @@
-// Tab "ﾘｿｰｽ": the resource panel, the thresholds of its colours and whether
-// it shows the system resources or GDI and USER apart.
+#include "bar/setup/tab_resource.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <string>
 
-#include "bar/panels/panel_captions.h"
-#include "bar/setup/frm_setup.h"
 #include "bar/setup/panel_tab_rules.h"
-#include "bar/setup/pending_values.h"
 #include "bar/setup/tab_controls.h"
+#include "common/appearance.h"
 #include "platform/controls/color.h"
 #include "platform/controls/up_down.h"
 #include "platform/system/twips.h"
@@ -19,7 +17,7 @@
 namespace vesk {
 namespace {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
 // The boxes change only through the arrows; the green one is no setting
 // and is greyed.
@@ -36,11 +34,13 @@ int BoxNumber(const QLineEdit* box) { return box->text().toInt(); }
 
 }  // namespace
 
-void frmSetup::BuildResourceTab(QWidget* page) {
-  chkResourcePnl = MakeCheckBox(page, "ﾘｿｰｽﾊﾟﾈﾙを表示する", TabRect(240, 480, 3495, 375));
-  connect(chkResourcePnl, &QCheckBox::clicked, this, &frmSetup::chkResourcePnl_Click);
+ResourceTab::ResourceTab() : SetupTab("ﾘｿｰｽ") {}
 
-  fraResourceColor = MakeFrame(page, "色の設定", TabRect(240, 960, 3015, 1815));
+void ResourceTab::makeControls() {
+  chkResourcePnl = MakeCheckBox(this, "ﾘｿｰｽﾊﾟﾈﾙを表示する", TabRect(240, 480, 3495, 375));
+  connect(chkResourcePnl, &QCheckBox::clicked, this, &ResourceTab::chkResourcePnl_Click);
+
+  fraResourceColor = MakeFrame(this, "色の設定", TabRect(240, 960, 3015, 1815));
   const char* const names[] = {"緑色表示：", "黄色表示：", "赤色表示："};
   const char* const units[] = {"%以上", "%未満", "%未満"};
   for (int i = 0; i < 3; ++i) {
@@ -52,7 +52,7 @@ void frmSetup::BuildResourceTab(QWidget* page) {
       colored.setColor(group, QPalette::WindowText, controls::ColorFromBgr(kResourceColors[i]));
     lblResourceColor[i]->setPalette(colored);
     txtResourceColor[i] = MakeThresholdBox(fraResourceColor, TwipsToPixelRect(1200, 240 + row, 375, 375),
-                                           i == 0 ? palette().color(QPalette::Button) : QColor(Qt::white));
+                                           i == 0 ? window()->palette().color(QPalette::Button) : QColor(Qt::white));
     lblResourceColor[3 + i] = MakeLabel(fraResourceColor, units[i], TwipsToPixelRect(1920, 360 + row, 975, 255));
   }
   for (int i = 0; i < 2; ++i) {
@@ -63,16 +63,16 @@ void frmSetup::BuildResourceTab(QWidget* page) {
     updResourceColor[i] = arrows;
   }
 
-  fraResourceMode = MakeFrame(page, "表示方法", TabRect(3360, 960, 2895, 1815));
+  fraResourceMode = MakeFrame(this, "表示方法", TabRect(3360, 960, 2895, 1815));
   optResourceMode[0] = MakeOption(fraResourceMode, "ｼｽﾃﾑﾘｿｰｽを表示する", TwipsToPixelRect(240, 360, 2175, 375));
   optResourceMode[1] = MakeOption(fraResourceMode, "GDI/USERﾘｿｰｽを表示する", TwipsToPixelRect(240, 720, 2175, 615));
+  grpResourceMode = MakeOptionGroup(this, optResourceMode);
   optResourceMode[0]->setChecked(true);
-  for (int i = 0; i < 2; ++i)
-    connect(optResourceMode[i], &QRadioButton::clicked, this, [this, i] { optResourceMode_Click(i); });
+  connect(grpResourceMode, &QButtonGroup::idClicked, this, &ResourceTab::optResourceMode_Click);
 }
 
-void frmSetup::LoadResourceTab() {
-  const auto& resource = settings().Resource;
+void ResourceTab::load(const SettingsRecord& record) {
+  const auto& resource = record.Resource;
   SetCheckValue(chkResourcePnl, resource.Visible);
   chkResourcePnl_Click();
   // Green starts where yellow ends.
@@ -81,32 +81,34 @@ void frmSetup::LoadResourceTab() {
   txtResourceColor[2]->setText(QString::number(resource.ResourceRed));
   // A mode no option stands for stays pending until an option is clicked.
   PendingResourceMode = resource.Mode;
-  SelectOption(optResourceMode, resource.Mode);
+  SelectOption(grpResourceMode, resource.Mode);
 }
 
-void frmSetup::FillResourceSources(SetupSources& sources) const {
-  sources.chkResourcePnl = CheckValue(chkResourcePnl);
-  sources.txtResourceColor[1] = txtResourceColor[1]->text().toStdString();
-  sources.txtResourceColor[2] = txtResourceColor[2]->text().toStdString();
+void ResourceTab::save(SettingsInput& input) const {
+  input.Resource.Visible = CheckValue(chkResourcePnl);
+  input.Resource.Mode = PendingResourceMode;
+  // The boxes' texts: a box that holds no number is refused.
+  input.Resource.ResourceYellow = txtResourceColor[1]->text().toStdString();
+  input.Resource.ResourceRed = txtResourceColor[2]->text().toStdString();
 }
 
-void frmSetup::chkResourcePnl_Click() {
+void ResourceTab::chkResourcePnl_Click() {
   const bool shown = chkResourcePnl->isChecked();
   fraResourceColor->setEnabled(shown);
   fraResourceMode->setEnabled(shown);
 }
 
-void frmSetup::optResourceMode_Click(int index) { PendingResourceMode = static_cast<std::int16_t>(index); }
+void ResourceTab::optResourceMode_Click(int index) { PendingResourceMode = static_cast<std::int16_t>(index); }
 
-void frmSetup::updResourceColor_UpClick(int index) {
+void ResourceTab::updResourceColor_UpClick(int index) {
   PressThresholdArrow(index == 0 ? ThresholdArrow::YellowUp : ThresholdArrow::RedUp);
 }
 
-void frmSetup::updResourceColor_DownClick(int index) {
+void ResourceTab::updResourceColor_DownClick(int index) {
   PressThresholdArrow(index == 0 ? ThresholdArrow::YellowDown : ThresholdArrow::RedDown);
 }
 
-void frmSetup::PressThresholdArrow(ThresholdArrow arrow) {
+void ResourceTab::PressThresholdArrow(ThresholdArrow arrow) {
   const Thresholds before{BoxNumber(txtResourceColor[1]), BoxNumber(txtResourceColor[2])};
   const Thresholds after = AfterArrow(before, arrow);
   if (after.yellow != before.yellow) {

@@ -1,4 +1,5 @@
-// Tab "時刻": the time panel's clock and the hourly time signal.
+#include "bar/setup/tab_time.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,8 +7,6 @@
 #include <QPushButton>
 #include <initializer_list>
 
-#include "bar/setup/frm_setup.h"
-#include "bar/setup/pending_values.h"
 #include "bar/setup/sound_file_box.h"
 #include "bar/setup/tab_controls.h"
 #include "platform/sound/sound.h"
@@ -16,62 +15,65 @@
 
 namespace vesk {
 
-using platform::TwipsToPixelRect;
+using system::TwipsToPixelRect;
 
-void frmSetup::BuildTimeTab(QWidget* page) {
-  chkTimePnl = MakeCheckBox(page, "時刻ﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
-  connect(chkTimePnl, &QCheckBox::clicked, this, &frmSetup::chkTimePnl_Click);
+TimeTab::TimeTab() : SetupTab("時刻") {}
 
-  fraTimeMode = MakeFrame(page, "表示方法", TabRect(240, 960, 6015, 855));
+void TimeTab::makeControls() {
+  chkTimePnl = MakeCheckBox(this, "時刻ﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  connect(chkTimePnl, &QCheckBox::clicked, this, &TimeTab::chkTimePnl_Click);
+
+  fraTimeMode = MakeFrame(this, "表示方法", TabRect(240, 960, 6015, 855));
   optTimeMode[0] = MakeOption(fraTimeMode, "12時間表示", TwipsToPixelRect(240, 360, 1695, 255));
   optTimeMode[1] = MakeOption(fraTimeMode, "24時間表示", TwipsToPixelRect(1800, 360, 1575, 255));
+  grpTimeMode = MakeOptionGroup(this, optTimeMode);
   optTimeMode[0]->setChecked(true);
-  for (int i = 0; i < 2; ++i)
-    connect(optTimeMode[i], &QRadioButton::clicked, this, [this, i] { optTimeMode_Click(i); });
+  connect(grpTimeMode, &QButtonGroup::idClicked, this, &TimeTab::optTimeMode_Click);
 
-  fraTimeSignal = MakeFrame(page, "時報", TabRect(240, 1920, 6015, 1695));
+  fraTimeSignal = MakeFrame(this, "時報", TabRect(240, 1920, 6015, 1695));
   chkTimeSignal = MakeCheckBox(fraTimeSignal, "時報を鳴らす", TwipsToPixelRect(240, 240, 1455, 375));
-  connect(chkTimeSignal, &QCheckBox::clicked, this, &frmSetup::chkTimeSignal_Click);
+  connect(chkTimeSignal, &QCheckBox::clicked, this, &TimeTab::chkTimeSignal_Click);
   lbltimesignalWav = MakeLabel(fraTimeSignal, "WAVﾌｧｲﾙ名：", TwipsToPixelRect(240, 720, 1215, 255));
   txtTimeSignalWav = MakeTextBox(fraTimeSignal, TwipsToPixelRect(1440, 720, 3015, 285));
   cmdTimeSignalWavRef = MakeButton(fraTimeSignal, "参照(&F)", TwipsToPixelRect(4560, 720, 1335, 375));
   cmdTimeSignalWavTest = MakeButton(fraTimeSignal, "ﾃｽﾄ(&T)", TwipsToPixelRect(4560, 1200, 1335, 375));
-  connect(cmdTimeSignalWavRef, &QPushButton::clicked, this, &frmSetup::cmdTimeSignalWavRef_Click);
-  connect(cmdTimeSignalWavTest, &QPushButton::clicked, this, &frmSetup::cmdTimeSignalWavTest_Click);
+  connect(cmdTimeSignalWavRef, &QPushButton::clicked, this, &TimeTab::cmdTimeSignalWavRef_Click);
+  connect(cmdTimeSignalWavTest, &QPushButton::clicked, this, &TimeTab::cmdTimeSignalWavTest_Click);
 }
 
-void frmSetup::LoadTimeTab() {
-  const auto& time = settings().Time;
+void TimeTab::load(const SettingsRecord& record) {
+  const auto& time = record.Time;
   SetCheckValue(chkTimePnl, time.Visible);
   chkTimePnl_Click();
   PendingTimeMode = time.Mode;
-  SelectOption(optTimeMode, time.Mode);
+  SelectOption(grpTimeMode, time.Mode);
   SetCheckValue(chkTimeSignal, time.TimeSignal);
   chkTimeSignal_Click();
   txtTimeSignalWav->setText(QString::fromStdString(time.TimeSignalWavFileName));
 }
 
-void frmSetup::FillTimeSources(SetupSources& sources) const {
-  sources.chkTimePnl = CheckValue(chkTimePnl);
-  sources.chkTimeSignal = CheckValue(chkTimeSignal);
-  sources.txtTimeSignalWav = txtTimeSignalWav->text().toStdString();
+void TimeTab::save(SettingsInput& input) const {
+  input.Time.Visible = CheckValue(chkTimePnl);
+  input.Time.Mode = PendingTimeMode;
+  input.Time.TimeSignal = CheckValue(chkTimeSignal);
+  input.Time.TimeSignalWavFileName = txtTimeSignalWav->text().toStdString();
 }
 
 // The time signal sounds whether or not the panel is shown.
-void frmSetup::chkTimePnl_Click() { fraTimeMode->setEnabled(chkTimePnl->isChecked()); }
+void TimeTab::chkTimePnl_Click() { fraTimeMode->setEnabled(chkTimePnl->isChecked()); }
 
-void frmSetup::optTimeMode_Click(int index) { PendingTimeMode = static_cast<std::int16_t>(index); }
+void TimeTab::optTimeMode_Click(int index) { PendingTimeMode = static_cast<std::int16_t>(index); }
 
-void frmSetup::chkTimeSignal_Click() {
+void TimeTab::chkTimeSignal_Click() {
   const bool on = chkTimeSignal->isChecked();
   for (QWidget* control : std::initializer_list<QWidget*>{txtTimeSignalWav, cmdTimeSignalWavRef, cmdTimeSignalWavTest})
     control->setEnabled(on);
 }
 
-void frmSetup::cmdTimeSignalWavRef_Click() { BrowseForSoundFile(this, txtTimeSignalWav); }
+void TimeTab::cmdTimeSignalWavRef_Click() { BrowseForSoundFile(window(), txtTimeSignalWav); }
 
-void frmSetup::cmdTimeSignalWavTest_Click() {
-  platform::PlaySound(txtTimeSignalWav->text().toStdString(), platform::SND_ASYNC);
+void TimeTab::cmdTimeSignalWavTest_Click() {
+  sound::PlaySound(txtTimeSignalWav->text().toStdString(), sound::SND_ASYNC);
 }
 
 }  // namespace vesk

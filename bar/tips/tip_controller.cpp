@@ -94,7 +94,7 @@ void TipController::tmrToolTips_Timer() {
     // Any other is said once, not again at every 5 ms tick.
     if (QApplication::activeModalWidget() || tipFailureShown_) return;
     tipFailureShown_ = true;
-    platform::ShowMessage(bar_, QString::fromLocal8Bit(failure.what()), "Vesk", platform::MessageIcon::None);
+    system::ShowMessage(bar_, QString::fromLocal8Bit(failure.what()), "Vesk", system::MessageIcon::None);
   }
 }
 

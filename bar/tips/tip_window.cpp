@@ -10,7 +10,7 @@ frmTips::frmTips() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), lb
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
   setAutoFillBackground(true);
-  resize(platform::TwipsToPixelRect(0, 0, 1560, 420).size());
+  resize(system::TwipsToPixelRect(0, 0, 1560, 420).size());
   lblToolTip->setObjectName("lblToolTip");
   lblToolTip->move(0, 0);
   lblToolTip->setTextFormat(Qt::PlainText);  // titles are the user's text, not markup

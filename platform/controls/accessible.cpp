@@ -5,7 +5,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 
-namespace controls {
+namespace vesk::controls {
 namespace {
 
 class PanelAccessible : public QAccessibleWidget {
@@ -62,4 +62,4 @@ void InstallAccessibleFactory() {
   (void)installed;
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -3,8 +3,8 @@
 // installs the factory once per process.
 #pragma once
 
-namespace controls {
+namespace vesk::controls {
 
 void InstallAccessibleFactory();
 
-}  // namespace controls
+}  // namespace vesk::controls

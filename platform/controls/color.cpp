@@ -1,6 +1,6 @@
 #include "platform/controls/color.h"
 
-namespace controls {
+namespace vesk::controls {
 
 QColor ColorFromBgr(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -13,4 +13,4 @@ std::uint32_t BgrFromColor(const QColor& color) {
          (static_cast<std::uint32_t>(rgb.blue()) << 16);
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

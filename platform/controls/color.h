@@ -5,7 +5,7 @@
 #include <QColor>
 #include <cstdint>
 
-namespace controls {
+namespace vesk::controls {
 
 // The high byte is ignored, so every 32-bit value gives an opaque colour.
 QColor ColorFromBgr(std::uint32_t bgr);
@@ -13,4 +13,4 @@ QColor ColorFromBgr(std::uint32_t bgr);
 // Alpha is dropped; the result always has a zero high byte.
 std::uint32_t BgrFromColor(const QColor& color);
 
-}  // namespace controls
+}  // namespace vesk::controls

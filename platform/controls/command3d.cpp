@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace controls {
+namespace vesk::controls {
 
 Command3D::Command3D(QWidget* parent) : QPushButton(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,4 +74,4 @@ void Command3D::paintEvent(QPaintEvent*) {
   }
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -9,7 +9,7 @@
 
 #include "platform/controls/paint.h"
 
-namespace controls {
+namespace vesk::controls {
 
 class Command3D : public QPushButton {
   Q_OBJECT
@@ -48,4 +48,4 @@ class Command3D : public QPushButton {
   QPixmap picture_;
 };
 
-}  // namespace controls
+}  // namespace vesk::controls

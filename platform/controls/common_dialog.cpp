@@ -9,7 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-namespace controls {
+namespace vesk::controls {
 namespace {
 
 // The first filter entry's files: those its patterns match and those the
@@ -135,4 +135,4 @@ bool CommonDialog::ShowFolder(QWidget* parent) {
   return Run(dialog, FileName);
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -15,7 +15,7 @@
 
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 
 struct CommonDialog {
   QString DialogTitle;
@@ -38,4 +38,4 @@ struct CommonDialog {
 // The filter as the toolkit's name filters, "description (pattern ...)".
 QStringList NameFilters(const QString& filter);
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace controls {
+namespace vesk::controls {
 namespace {
 
 // Copy where the source allows it, else a link; never a move.
@@ -57,4 +57,4 @@ QString FirstDroppedFile(const QMimeData* data) {
   return path;
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

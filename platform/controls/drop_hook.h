@@ -14,7 +14,7 @@
 class QMimeData;
 class QWidget;
 
-namespace controls {
+namespace vesk::controls {
 
 class DropHook : public QObject {
   Q_OBJECT
@@ -39,4 +39,4 @@ class DropHook : public QObject {
 // without a trailing separator; empty otherwise.
 QString FirstDroppedFile(const QMimeData* data);
 
-}  // namespace controls
+}  // namespace vesk::controls

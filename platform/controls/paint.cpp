@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace controls {
+namespace vesk::controls {
 namespace {
 
 // One ring of a bevel, as four 1-px strips; the dark strips own the corners
@@ -61,4 +61,4 @@ QImage MaskColor(const QImage& image, const QColor& key) {
   return masked;
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

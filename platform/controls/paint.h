@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace controls {
+namespace vesk::controls {
 
 inline const QColor kFaceColor{192, 192, 192};
 inline const QColor kHighlightColor{255, 255, 255};
@@ -41,4 +41,4 @@ void DrawCaption(QPainter& painter, const QRect& area, const QString& text, int 
 // fully transparent; every other pixel is kept as it is.
 QImage MaskColor(const QImage& image, const QColor& key);
 
-}  // namespace controls
+}  // namespace vesk::controls

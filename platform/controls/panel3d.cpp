@@ -6,7 +6,7 @@
 
 #include "platform/controls/accessible.h"
 
-namespace controls {
+namespace vesk::controls {
 
 Panel3D::Panel3D(QWidget* parent) : QWidget(parent) {
   InstallAccessibleFactory();
@@ -92,4 +92,4 @@ void Panel3D::paintEvent(QPaintEvent*) {
   DrawCaption(painter, area, caption_, Qt::AlignCenter | Qt::TextSingleLine, foreColor_, font3D_);
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

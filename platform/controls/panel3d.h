@@ -11,7 +11,7 @@
 
 #include "platform/controls/paint.h"
 
-namespace controls {
+namespace vesk::controls {
 
 class Panel3D : public QWidget {
   Q_OBJECT
@@ -64,4 +64,4 @@ class Panel3D : public QWidget {
   int borderWidth_ = 1;
 };
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -5,7 +5,7 @@
 
 #include "platform/system/twips.h"
 
-namespace controls {
+namespace vesk::controls {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -26,8 +26,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-  emit MouseDown(event->button(), event->modifiers(), platform::PixelsToTwips(event->position().toPoint()));
+  emit MouseDown(event->button(), event->modifiers(), system::PixelsToTwips(event->position().toPoint()));
   event->accept();
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

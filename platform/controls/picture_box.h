@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace controls {
+namespace vesk::controls {
 
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -35,4 +35,4 @@ class PictureBox : public QWidget {
   QImage image_;
 };
 
-}  // namespace controls
+}  // namespace vesk::controls

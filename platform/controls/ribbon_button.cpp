@@ -9,7 +9,7 @@
 #include "platform/controls/paint.h"
 #include "platform/system/twips.h"
 
-namespace controls {
+namespace vesk::controls {
 
 RibbonButton::RibbonButton(QWidget* parent) : QAbstractButton(parent), backColor_(kFaceColor) {
   InstallAccessibleFactory();
@@ -95,7 +95,7 @@ void RibbonButton::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   QPointer<RibbonButton> guard(this);
   // The handler may open a modal dialog (right button) or delete us.
-  emit MouseDown(index_, event->button(), event->modifiers(), platform::PixelsToTwips(at));
+  emit MouseDown(index_, event->button(), event->modifiers(), system::PixelsToTwips(at));
   if (!guard) return;
   if (event->button() == Qt::LeftButton)
     QAbstractButton::mousePressEvent(event);
@@ -106,7 +106,7 @@ void RibbonButton::mousePressEvent(QMouseEvent* event) {
 void RibbonButton::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   QPointer<RibbonButton> guard(this);
-  emit MouseMove(index_, event->buttons(), event->modifiers(), platform::PixelsToTwips(at));
+  emit MouseMove(index_, event->buttons(), event->modifiers(), system::PixelsToTwips(at));
   if (!guard) return;
   if (!hovered_ && rect().contains(at)) {
     hovered_ = true;
@@ -137,4 +137,4 @@ void RibbonButton::leaveEvent(QEvent* event) {
 
 void RibbonButton::nextCheckState() { setChecked(true); }
 
-}  // namespace controls
+}  // namespace vesk::controls

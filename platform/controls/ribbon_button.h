@@ -22,7 +22,7 @@
 #include <QPixmap>
 #include <optional>
 
-namespace controls {
+namespace vesk::controls {
 
 // The style codes the bar passes to setBevelStyle (code 0 is flat as well).
 inline constexpr int kRibbonFlat = 4;
@@ -87,4 +87,4 @@ class RibbonButton : public QAbstractButton {
   bool hovered_ = false;
 };
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <tuple>
 
-namespace controls {
+namespace vesk::controls {
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
   for (auto [button, arrow, name] : {std::tuple{up_, Qt::UpArrow, "Up"}, std::tuple{down_, Qt::DownArrow, "Down"}}) {
@@ -35,4 +35,4 @@ void UpDown::resizeEvent(QResizeEvent*) {
   down_->setGeometry(0, half, width(), height() - half);
 }
 
-}  // namespace controls
+}  // namespace vesk::controls

@@ -8,7 +8,7 @@
 
 class QToolButton;
 
-namespace controls {
+namespace vesk::controls {
 
 class UpDown : public QWidget {
   Q_OBJECT
@@ -32,4 +32,4 @@ class UpDown : public QWidget {
   QToolButton* down_;
 };
 
-}  // namespace controls
+}  // namespace vesk::controls

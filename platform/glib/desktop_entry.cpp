@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace glib {
+namespace vesk::glib {
 namespace {
 
 using Failure = DesktopEntry::Failure;
@@ -68,4 +68,4 @@ DesktopEntry LoadDesktopEntry(const std::string& path) {
   return entry;
 }
 
-}  // namespace glib
+}  // namespace vesk::glib

@@ -10,7 +10,7 @@
 
 #include "platform/glib/glib_ptr.h"
 
-namespace glib {
+namespace vesk::glib {
 
 // Desktop entries are a few kilobytes; a larger file is not one.
 inline constexpr std::size_t kLargestDesktopEntry = 1 << 20;
@@ -29,4 +29,4 @@ struct DesktopEntry {
 // The keys of the desktop entry at path.
 DesktopEntry LoadDesktopEntry(const std::string& path);
 
-}  // namespace glib
+}  // namespace vesk::glib

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace glib {
+namespace vesk::glib {
 
 struct GFreeDeleter {
   void operator()(void* memory) const { g_free(memory); }
@@ -28,4 +28,4 @@ using ObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 using KeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
 
-}  // namespace glib
+}  // namespace vesk::glib

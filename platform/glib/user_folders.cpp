@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace glib {
+namespace vesk::glib {
 namespace {
 
 // The variable when it holds an absolute path, else the home folder and `underHome`.
@@ -48,4 +48,4 @@ bool MakePrivateFolder(const std::string& folder) {
   return (info.st_mode & 077) == 0 || chmod(folder.c_str(), info.st_mode & 0700) == 0;
 }
 
-}  // namespace glib
+}  // namespace vesk::glib

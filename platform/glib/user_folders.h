@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace glib {
+namespace vesk::glib {
 
 // HOME when it is an absolute path, else the home folder that the user
 // database gives this user ("/" when it gives none).
@@ -24,4 +24,4 @@ std::string UserRuntimeFolder();
 // cannot be made, is no folder, or belongs to another user.
 bool MakePrivateFolder(const std::string& folder);
 
-}  // namespace glib
+}  // namespace vesk::glib

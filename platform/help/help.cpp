@@ -9,7 +9,7 @@
 #include "platform/help/help_window.h"
 #include "platform/system/message_box.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 QPointer<HelpWindow> window;
@@ -48,9 +48,9 @@ bool ShowKeywordIndex(const QString& helpFile, const QString& keyword, const QSt
   if (!window) {
     OpenedEngine opened = OpenHelpEngine(manual);
     if (!opened.engine) {
-      platform::ShowMessage(
+      system::ShowMessage(
           nullptr, QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(manual, opened.error),
-          QCoreApplication::applicationName(), platform::MessageIcon::None);
+          QCoreApplication::applicationName(), system::MessageIcon::None);
       return false;
     }
     window = new HelpWindow(std::move(opened), manual);
@@ -67,4 +67,4 @@ void Quit(const QString& helpFile) {
 
 HelpWindow* Window() { return window; }
 
-}  // namespace help
+}  // namespace vesk::help

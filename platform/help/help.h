@@ -7,7 +7,7 @@
 
 #include "platform/help/manual_language.h"
 
-namespace help {
+namespace vesk::help {
 
 class HelpWindow;
 
@@ -26,4 +26,4 @@ void Quit(const QString& helpFile);
 // The help window, shown or hidden; null when there is none.
 HelpWindow* Window();
 
-}  // namespace help
+}  // namespace vesk::help

@@ -7,7 +7,7 @@
 
 #include "platform/glib/user_folders.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 // Empty when the file can be handed to the engine, else the reason.
@@ -72,4 +72,4 @@ OpenedEngine OpenHelpEngine(const QString& helpFile) {
   return opened;
 }
 
-}  // namespace help
+}  // namespace vesk::help

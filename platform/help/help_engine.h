@@ -9,7 +9,7 @@
 #include <QtGlobal>
 #include <memory>
 
-namespace help {
+namespace vesk::help {
 
 // Far above the size of any manual; a larger file is not a help file of ours.
 inline constexpr qint64 kMaxHelpFileBytes = 64 << 20;
@@ -27,4 +27,4 @@ struct OpenedEngine {
 // collection is made afresh, once.
 OpenedEngine OpenHelpEngine(const QString& helpFile);
 
-}  // namespace help
+}  // namespace vesk::help

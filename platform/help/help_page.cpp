@@ -2,7 +2,7 @@
 
 #include <QHelpEngineCore>
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 bool InHelpFile(const QUrl& url) { return url.scheme() == QLatin1String("qthelp"); }
@@ -25,4 +25,4 @@ void HelpPage::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
   QTextBrowser::doSetSource(name, type);
 }
 
-}  // namespace help
+}  // namespace vesk::help

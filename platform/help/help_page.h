@@ -7,7 +7,7 @@
 
 class QHelpEngineCore;
 
-namespace help {
+namespace vesk::help {
 
 class HelpPage : public QTextBrowser {
   Q_OBJECT
@@ -24,4 +24,4 @@ class HelpPage : public QTextBrowser {
   QHelpEngineCore* engine_;
 };
 
-}  // namespace help
+}  // namespace vesk::help

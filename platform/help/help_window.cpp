@@ -27,7 +27,7 @@
 #include "platform/help/search_input.h"
 #include "platform/system/window_utils.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 // The help file's index of character pairs, beside its pages. The data is
@@ -201,7 +201,7 @@ void HelpWindow::ShowIndex(const QString& keyword) {
   FilterIndex(keyword);
   if (!isVisible()) {
     show();
-    platform::CenterForm(this);
+    system::CenterForm(this);
   }
   if (isMinimized()) showNormal();
   raise();
@@ -235,4 +235,4 @@ void HelpWindow::ChooseDocument(const QList<QHelpLink>& documents) {
   menu->popup(keywordIndex->viewport()->mapToGlobal(current.bottomLeft()));
 }
 
-}  // namespace help
+}  // namespace vesk::help

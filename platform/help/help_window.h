@@ -26,7 +26,7 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 
-namespace help {
+namespace vesk::help {
 
 class HelpPage;
 
@@ -90,4 +90,4 @@ class HelpWindow : public QWidget {
   bool searchIndexReady_ = false;
 };
 
-}  // namespace help
+}  // namespace vesk::help

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: lists no pages\n", qPrintable(arguments[1]));
     return 1;
   }
-  QList<help::PageToIndex> pages;
+  QList<vesk::help::PageToIndex> pages;
   const QString folder = QFileInfo(arguments[1]).absolutePath();
   for (const QString& path : listed) {
     QFile page(folder + '/' + path);
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     pages.append({path, QString::fromUtf8(page.readAll())});
   }
   QSaveFile output(arguments[2]);
-  if (!output.open(QIODevice::WriteOnly) || output.write(help::BuildNgramIndex(pages)) < 0 || !output.commit()) {
+  if (!output.open(QIODevice::WriteOnly) || output.write(vesk::help::BuildNgramIndex(pages)) < 0 || !output.commit()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(arguments[2]), qPrintable(output.errorString()));
     return 1;
   }

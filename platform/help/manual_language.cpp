@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-namespace help {
+namespace vesk::help {
 
 QString ManualFileFor(const QString& helpFile, const QString& language) {
   if (language != QLatin1String(kEnglish)) return helpFile;
@@ -14,4 +14,4 @@ QString ManualFileFor(const QString& helpFile, const QString& language) {
   return slash < 0 ? name : helpFile.left(slash + 1) + name;
 }
 
-}  // namespace help
+}  // namespace vesk::help

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace help {
+namespace vesk::help {
 
 inline constexpr char kJapanese[] = "ja";
 inline constexpr char kEnglish[] = "en";
@@ -14,4 +14,4 @@ inline constexpr char kEnglish[] = "en";
 // Japanese, the language the programs are written in.
 QString ManualFileFor(const QString& helpFile, const QString& language);
 
-}  // namespace help
+}  // namespace vesk::help

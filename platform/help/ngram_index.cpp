@@ -9,7 +9,7 @@
 #include "platform/help/page_text.h"
 #include "platform/help/search_input.h"
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 constexpr char kFormat[] = "vesk-ngrams";
@@ -192,4 +192,4 @@ QList<int> NgramIndex::Find(const QStringList& words) const {
   return pages;
 }
 
-}  // namespace help
+}  // namespace vesk::help

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-namespace help {
+namespace vesk::help {
 
 // The name of the index in the help file, beside the pages.
 inline constexpr char kNgramIndexFile[] = "ngrams.json";
@@ -85,4 +85,4 @@ class NgramIndex {
   QHash<QString, std::vector<Place>> grams_;
 };
 
-}  // namespace help
+}  // namespace vesk::help

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 // Elements that start a block of their own.
@@ -158,4 +158,4 @@ QString PageTitle(const QString& html) {
   return blocks.isEmpty() ? QString() : blocks[0].text;
 }
 
-}  // namespace help
+}  // namespace vesk::help

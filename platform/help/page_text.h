@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace help {
+namespace vesk::help {
 
 struct TextBlock {
   QString text;          // not empty; single spaces, none at either end
@@ -20,4 +20,4 @@ QList<TextBlock> PageBlocks(const QString& html);
 // What the page's <title> says, whitespace collapsed; empty without one.
 QString PageTitle(const QString& html);
 
-}  // namespace help
+}  // namespace vesk::help

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace help {
+namespace vesk::help {
 namespace {
 
 // Full-width katakana → half-width, taken from the half-width block itself
@@ -100,4 +100,4 @@ QString PrefixSearchInput(const QString& input) {
   return terms.join(' ');
 }
 
-}  // namespace help
+}  // namespace vesk::help

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace help {
+namespace vesk::help {
 
 // Full-width katakana (voiced ones included) in their half-width forms;
 // everything else as it is.
@@ -34,4 +34,4 @@ QStringList SearchWords(const QString& input);
 // phrases in double quotes are passed on as typed.
 QString PrefixSearchInput(const QString& input);
 
-}  // namespace help
+}  // namespace vesk::help

@@ -12,7 +12,7 @@
 #include "platform/glib/glib_ptr.h"
 #include "platform/icons/theme_lookup.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,4 +211,4 @@ std::optional<IconReference> LauncherIconFor(const std::string& program) {
   return std::nullopt;
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace icons {
+namespace vesk::icons {
 
 // What a desktop entry's Icon key names: theme icon names to try in order,
 // or an icon file.
@@ -23,4 +23,4 @@ std::optional<IconReference> DesktopEntryIcon(const std::string& path);
 // has reported a change on the event loop.
 std::optional<IconReference> LauncherIconFor(const std::string& program);
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -13,11 +13,11 @@
 #include <tuple>
 
 #include "platform/icons/desktop_entries.h"
-#include "platform/icons/ico_format.h"
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/ico_format.h"
+#include "platform/icons/formats/resource_reader.h"
 #include "platform/icons/theme_lookup.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::uint64_t kHeadSize = 512;
@@ -360,4 +360,4 @@ bool DrawIcon(QPaintDevice& target, QPoint topLeft, const Icon& icon) {
   return painter.end();
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

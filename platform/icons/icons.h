@@ -27,7 +27,7 @@
 class QPainter;
 class QPaintDevice;
 
-namespace icons {
+namespace vesk::icons {
 
 // Logical size at which icons are drawn.
 inline constexpr int kIconSize = 32;
@@ -76,4 +76,4 @@ void DrawIcon(QPainter& painter, QPoint topLeft, const Icon& icon);
 // The same on a device of its own; false when no painter can begin on it.
 bool DrawIcon(QPaintDevice& target, QPoint topLeft, const Icon& icon);
 
-}  // namespace icons
+}  // namespace vesk::icons

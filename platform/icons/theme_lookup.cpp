@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 bool& Initialised() {
@@ -46,4 +46,4 @@ std::optional<QIcon> ThemeIcon(const std::vector<std::string>& names) {
   return std::nullopt;
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

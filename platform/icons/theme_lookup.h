@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace icons {
+namespace vesk::icons {
 
 // The XDG data folders, most important first: $XDG_DATA_HOME (or
 // ~/.local/share), then $XDG_DATA_DIRS (or /usr/local/share:/usr/share).
@@ -23,4 +23,4 @@ void InitThemeLookup();
 // The first of the names that the theme has an icon for.
 std::optional<QIcon> ThemeIcon(const std::vector<std::string>& names);
 
-}  // namespace icons
+}  // namespace vesk::icons

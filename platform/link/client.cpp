@@ -4,7 +4,7 @@
 
 #include "platform/link/link.h"
 
-namespace ddelink {
+namespace vesk::link {
 namespace {
 
 constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
@@ -59,4 +59,4 @@ void Client::OwnerChanged(const QString& oldOwner, const QString& /*newOwner*/) 
   emit Closed();
 }
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -9,7 +9,7 @@
 
 class QDBusServiceWatcher;
 
-namespace ddelink {
+namespace vesk::link {
 
 class Client : public QObject {
   Q_OBJECT
@@ -44,4 +44,4 @@ class Client : public QObject {
   bool open_ = false;
 };
 
-}  // namespace ddelink
+}  // namespace vesk::link

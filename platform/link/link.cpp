@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace ddelink {
+namespace vesk::link {
 namespace {
 
 // A name that is valid as a bus name element, a path element and a member.
@@ -23,4 +23,4 @@ QString TopicPath(const QString& topic) {
 
 bool IsValidItem(const QString& item) { return IsPlainWord(item); }
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -16,7 +16,7 @@
 
 #include <QString>
 
-namespace ddelink {
+namespace vesk::link {
 
 inline constexpr char kTopicInterface[] = "vesk.link.Topic";
 // The one item a source serves on the bus.
@@ -29,4 +29,4 @@ QString BusName(const QString& service);
 QString TopicPath(const QString& topic);
 bool IsValidItem(const QString& item);
 
-}  // namespace ddelink
+}  // namespace vesk::link

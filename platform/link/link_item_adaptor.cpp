@@ -3,10 +3,10 @@
 #include "platform/link/link.h"
 #include "platform/link/source.h"
 
-namespace ddelink {
+namespace vesk::link {
 
 LinkItemAdaptor::LinkItemAdaptor(Source* source) : QDBusAbstractAdaptor(source), source_(*source) {}
 
 QString LinkItemAdaptor::lblLink() const { return source_.Item(QString::fromLatin1(kServedItem)); }
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -7,7 +7,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QString>
 
-namespace ddelink {
+namespace vesk::link {
 
 class Source;
 
@@ -27,4 +27,4 @@ class LinkItemAdaptor : public QDBusAbstractAdaptor {
   const Source& source_;
 };
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -1,6 +1,6 @@
 #include "platform/link/link_label.h"
 
-namespace ddelink {
+namespace vesk::link {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -34,4 +34,4 @@ bool LinkLabel::setLinkMode(int mode) {
   return true;
 }
 
-}  // namespace ddelink
+}  // namespace vesk::link

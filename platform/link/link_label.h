@@ -9,7 +9,7 @@
 
 #include "platform/link/client.h"
 
-namespace ddelink {
+namespace vesk::link {
 
 inline constexpr int kLinkNone = 0;
 inline constexpr int kLinkNotify = 3;
@@ -52,4 +52,4 @@ class LinkLabel : public QLabel {
   Client* client_ = nullptr;
 };
 
-}  // namespace ddelink
+}  // namespace vesk::link

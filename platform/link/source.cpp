@@ -7,7 +7,7 @@
 #include "platform/link/link.h"
 #include "platform/link/link_item_adaptor.h"
 
-namespace ddelink {
+namespace vesk::link {
 
 Source::Source(const QString& service, const QString& topic, QDBusConnection bus)
     : bus_(std::move(bus)), busName_(BusName(service)), path_(TopicPath(topic)) {
@@ -55,4 +55,4 @@ void Source::Close() {
   bus_.unregisterObject(path_);
 }
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-namespace ddelink {
+namespace vesk::link {
 
 class Source : public QObject {
   Q_OBJECT
@@ -41,4 +41,4 @@ class Source : public QObject {
   bool serving_ = false;
 };
 
-}  // namespace ddelink
+}  // namespace vesk::link

@@ -4,7 +4,7 @@
 
 #include "platform/registry/registry.h"
 
-namespace registry {
+namespace vesk::registry {
 namespace {
 
 bool IsUtf8(std::string_view text) {
@@ -74,4 +74,4 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 
 }  // namespace detail
-}  // namespace registry
+}  // namespace vesk::registry

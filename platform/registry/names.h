@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace registry::detail {
+namespace vesk::registry::detail {
 
 // The form in which names are compared: two names are the same key or value
 // when their folded forms are equal. Names stored before invalid UTF-8 was
@@ -16,4 +16,4 @@ std::string FoldName(std::string_view name);
 // Splits "A\B\C" into its components; empty components are skipped.
 std::vector<std::string_view> SplitPath(std::string_view path);
 
-}  // namespace registry::detail
+}  // namespace vesk::registry::detail

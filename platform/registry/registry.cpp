@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,9 +10,9 @@
 #include "platform/registry/names.h"
 #include "platform/glib/user_folders.h"
 #include "platform/registry/store.h"
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 
-namespace registry {
+namespace vesk::registry {
 namespace {
 
 using detail::FoldName;
@@ -38,7 +39,7 @@ std::string StoreFolder(Root root) {
   if (const char* dir = NamedFolder()) return dir;
   // Never a folder that others share: without HOME, the user's own.
   if (root == Root::CurrentUser) return glib::UserConfigFolder() + "/vesk";
-  return MachineStateFolder(platform::ProgramFolder()).string();
+  return MachineStateFolder(glib::ProgramFolder()).string();
 }
 
 std::string StoreFile(Root root) {
@@ -50,9 +51,32 @@ std::string StoreFile(Root root) {
 
 Handle RootHandle(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
+// The registry's recursive lock, counting the threads that wait for it so
+// that a test can tell when another thread is held off.
+class CountedMutex {
+ public:
+  void lock() {
+    if (mutex_.try_lock()) return;
+    ++waiting_;
+    mutex_.lock();
+    --waiting_;
+  }
+  void unlock() { mutex_.unlock(); }
+  // Taken for a batch, whose lock outlives the call that began it.
+  std::unique_lock<std::recursive_mutex> Take() {
+    lock();
+    return std::unique_lock(mutex_, std::adopt_lock);
+  }
+  int waiting() const { return waiting_; }
+
+ private:
+  std::recursive_mutex mutex_;
+  std::atomic<int> waiting_ = 0;
+};
+
 class Registry {
  public:
-  std::recursive_mutex mutex;
+  CountedMutex mutex;
   MissingStore missing = MissingStore::CreateWithDefaults;
   int busyWaitMs = kDefaultBusyWaitMs;
 
@@ -561,7 +585,7 @@ namespace {
 // `lock` while it is open.
 Code BeginBatch(Handle key, bool write, std::unique_lock<std::recursive_mutex>& lock, Handle* root) {
   auto& reg = TheRegistry();
-  lock = std::unique_lock(reg.mutex);
+  lock = reg.mutex.Take();
   const OpenKeyState* state = reg.Find(key);
   if (!state) {
     lock.unlock();
@@ -617,4 +641,6 @@ void ResetForTesting() {
   reg.busyWaitMs = kDefaultBusyWaitMs;
 }
 
-}  // namespace registry
+int ThreadsWaitingForTesting() { return TheRegistry().mutex.waiting(); }
+
+}  // namespace vesk::registry

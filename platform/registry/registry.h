@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace registry {
+namespace vesk::registry {
 
 using Handle = std::uintptr_t;
 using Code = std::int32_t;  // 0 for success, otherwise a system error code
@@ -185,5 +185,7 @@ std::string StorePath(Handle root);
 // Forgets every open handle and closes the store files, as at process end.
 // For tests that point VESK_REGISTRY_DIR elsewhere between cases.
 void ResetForTesting();
+// How many threads are waiting for another's call or batch to end.
+int ThreadsWaitingForTesting();
 
-}  // namespace registry
+}  // namespace vesk::registry

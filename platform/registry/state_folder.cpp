@@ -1,6 +1,6 @@
 #include "platform/registry/state_folder.h"
 
-namespace registry {
+namespace vesk::registry {
 
 std::filesystem::path MachineStateFolder(const std::filesystem::path& programFolder) {
   std::filesystem::path prefix = programFolder.parent_path();
@@ -9,4 +9,4 @@ std::filesystem::path MachineStateFolder(const std::filesystem::path& programFol
   return root / "var" / "lib" / "vesk";
 }
 
-}  // namespace registry
+}  // namespace vesk::registry

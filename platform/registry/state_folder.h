@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace registry {
+namespace vesk::registry {
 
 // Installed programs live in <prefix>/lib/vesk and their state in
 // <prefix>/var/lib/vesk; a prefix named usr keeps it beside itself instead
@@ -12,4 +12,4 @@ namespace registry {
 // <build>/var/lib/vesk. The install rules follow the same rule.
 std::filesystem::path MachineStateFolder(const std::filesystem::path& programFolder);
 
-}  // namespace registry
+}  // namespace vesk::registry

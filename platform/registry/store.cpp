@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-namespace registry::detail {
+namespace vesk::registry::detail {
 namespace {
 
 constexpr std::int64_t kApplicationId = 0x5645534B;  // "VESK"
@@ -365,4 +365,4 @@ void Store::EndRead() {
   if (--readDepth_ == 0 && writeDepth_ == 0 && !Exec(db_, "COMMIT")) Exec(db_, "ROLLBACK");
 }
 
-}  // namespace registry::detail
+}  // namespace vesk::registry::detail

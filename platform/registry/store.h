@@ -13,7 +13,7 @@
 
 #include "platform/registry/registry.h"
 
-namespace registry::detail {
+namespace vesk::registry::detail {
 
 inline constexpr std::int64_t kRootKeyId = 1;
 
@@ -99,4 +99,4 @@ class Store {
   std::map<std::string_view, sqlite3_stmt*> statements_;
 };
 
-}  // namespace registry::detail
+}  // namespace vesk::registry::detail

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace vesk::session {
 namespace {
 
 // One service that can end the session, with its two requests.
@@ -113,4 +113,4 @@ void ExitSession(SessionEnd kind, SessionEndDone done) {
 
 void SetExitSessionHandler(std::function<void(SessionEnd)> handler) { Handler() = std::move(handler); }
 
-}  // namespace platform
+}  // namespace vesk::session

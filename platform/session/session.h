@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace platform {
+namespace vesk::session {
 
 enum class SessionEnd { Shutdown, Restart };
 
@@ -26,4 +26,4 @@ void ExitSession(SessionEnd kind, SessionEndDone done = {});
 // then never called.
 void SetExitSessionHandler(std::function<void(SessionEnd)> handler);
 
-}  // namespace platform
+}  // namespace vesk::session

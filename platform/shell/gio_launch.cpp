@@ -13,7 +13,7 @@
 #include "platform/glib/glib_ptr.h"
 #include "platform/shell/target.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 namespace {
 
 using glib::CharPtr;
@@ -175,4 +175,4 @@ Outcome OpenWithDefaultApplication(const std::string& location, bool isUri, cons
   return Launch(G_DESKTOP_APP_INFO(app.get()), {uri}, folder, WithoutDesktopSuffix(id ? id : ""), location);
 }
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

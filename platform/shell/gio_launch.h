@@ -7,7 +7,7 @@
 
 #include "platform/shell/outcome.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 // Launches the entry's application with the words as its file arguments
 // (paths relative to the folder, or URIs). The folder applies when the entry
@@ -18,4 +18,4 @@ Outcome LaunchDesktopEntry(const std::string& path, const std::vector<std::strin
 // Opens a local path or a URI with the default application for its type.
 Outcome OpenWithDefaultApplication(const std::string& location, bool isUri, const std::string& folder);
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

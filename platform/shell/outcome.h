@@ -7,7 +7,7 @@
 
 #include "platform/shell/shell.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 struct Outcome {
   int code = kStarted;
@@ -19,4 +19,4 @@ struct Outcome {
   static Outcome Failure(int code, std::string reason) { return {code, std::move(reason), {}, {}}; }
 };
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

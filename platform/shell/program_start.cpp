@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <filesystem>
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 std::vector<std::string> SplitParameters(const std::string& parameters) {
   std::vector<std::string> words;
@@ -29,4 +29,4 @@ Outcome StartDetached(const std::string& program, const std::vector<std::string>
   return {kStarted, {}, {pid}, std::filesystem::path(program).filename().string()};
 }
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

@@ -6,7 +6,7 @@
 
 #include "platform/shell/outcome.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 // The words of a parameter text: double quotes group (three in a row within
 // quotes stand for one), everything else is literal; no shell is involved.
@@ -17,4 +17,4 @@ std::vector<std::string> SplitParameters(const std::string& parameters);
 Outcome StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& folder);
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

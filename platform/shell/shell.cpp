@@ -13,7 +13,7 @@
 #include "platform/shell/target.h"
 #include "platform/shell/transient_scope.h"
 
-namespace shell {
+namespace vesk::shell {
 namespace {
 
 using detail::Outcome;
@@ -98,4 +98,4 @@ bool IsProgramFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && detail::IsRunnableFile(path);
 }
 
-}  // namespace shell
+}  // namespace vesk::shell

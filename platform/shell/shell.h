@@ -25,7 +25,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace vesk::shell {
 
 // Results below kFirstSuccess are failures, with the platform's numbers.
 inline constexpr int kFileNotFound = 2;
@@ -65,4 +65,4 @@ int StartProgram(const std::string& commandLine);
 // with an executable bit that is an ELF file or a "#!" script.
 bool IsProgramFile(const std::string& path);
 
-}  // namespace shell
+}  // namespace vesk::shell

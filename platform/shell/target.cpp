@@ -13,7 +13,7 @@
 #include "platform/glib/desktop_entry.h"
 #include "platform/glib/glib_ptr.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ Target ResolveProgram(const std::string& name, const std::string& firstFolder) {
   return target;
 }
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

@@ -6,7 +6,7 @@
 
 #include "platform/shell/outcome.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 enum class TargetKind { Program, DesktopEntry, Document, Uri };
 
@@ -33,4 +33,4 @@ bool IsUri(const std::string& text);
 // An executable file (for this user) that is an ELF file or a "#!" script.
 bool IsRunnableFile(const std::string& path);
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

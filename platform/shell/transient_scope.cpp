@@ -20,7 +20,7 @@
 
 #include "platform/glib/user_folders.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 // A property of the unit to make, (sv).
 struct UnitProperty {
@@ -62,12 +62,12 @@ const QDBusArgument& operator>>(const QDBusArgument& in, AuxiliaryUnit& unit) {
   return in;
 }
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail
 
-Q_DECLARE_METATYPE(shell::detail::UnitProperty)
-Q_DECLARE_METATYPE(shell::detail::AuxiliaryUnit)
+Q_DECLARE_METATYPE(vesk::shell::detail::UnitProperty)
+Q_DECLARE_METATYPE(vesk::shell::detail::AuxiliaryUnit)
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 namespace {
 
 constexpr std::size_t kMaxUnitName = 255;
@@ -183,4 +183,4 @@ void PlaceInOwnScope(std::int64_t pid, const std::string& appId, const FailureLo
   });
 }
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

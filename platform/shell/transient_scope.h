@@ -9,7 +9,7 @@
 
 #include "platform/shell/shell.h"
 
-namespace shell::detail {
+namespace vesk::shell::detail {
 
 // "app-vesk-<id>-<pid>.scope", the id escaped as unit names need it
 // (a dash in it becomes \x2d) and shortened to fit 255 characters.
@@ -22,4 +22,4 @@ std::string ScopeUnitName(std::string_view appId, std::int64_t pid);
 // the log.
 void PlaceInOwnScope(std::int64_t pid, const std::string& appId, const FailureLog& log);
 
-}  // namespace shell::detail
+}  // namespace vesk::shell::detail

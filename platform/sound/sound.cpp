@@ -16,7 +16,7 @@
 
 #include "platform/sound/wave_convert.h"
 
-namespace platform {
+namespace vesk::sound {
 namespace {
 
 // Every sound of the process shares one id, so that cancelling it cuts off
@@ -151,4 +151,4 @@ bool PlaySound(const std::string& file, unsigned flags) {
 
 void SetSoundHandler(SoundHandler handler) { Handler() = std::move(handler); }
 
-}  // namespace platform
+}  // namespace vesk::sound

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace vesk::sound {
 
 // Play without waiting for the end; every play is asynchronous, the flag
 // only says so at the call.
@@ -24,4 +24,4 @@ bool PlaySound(const std::string& file, unsigned flags);
 using SoundHandler = std::function<bool(const std::string& file, unsigned flags)>;
 void SetSoundHandler(SoundHandler handler);
 
-}  // namespace platform
+}  // namespace vesk::sound

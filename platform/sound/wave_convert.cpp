@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::sound {
+namespace vesk::sound {
 namespace {
 
 struct SndFileCloser {
@@ -80,4 +80,4 @@ bool ConvertToPcm16(const std::string& file, const std::string& target, std::uin
   return true;
 }
 
-}  // namespace platform::sound
+}  // namespace vesk::sound

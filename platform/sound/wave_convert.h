@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::sound {
+namespace vesk::sound {
 
 // At most this much of a decoded sound is kept (about three minutes of CD
 // stereo); longer files play their beginning.
@@ -25,4 +25,4 @@ WaveKind ClassifyWave(const std::string& file);
 bool ConvertToPcm16(const std::string& file, const std::string& target,
                     std::uint64_t maxBytes = kMaxConvertedBytes);
 
-}  // namespace platform::sound
+}  // namespace vesk::sound

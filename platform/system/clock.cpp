@@ -3,7 +3,7 @@
 #include <ctime>
 #include <utility>
 
-namespace platform {
+namespace vesk::system {
 namespace {
 
 ClockHandler& Handler() {
@@ -24,4 +24,4 @@ LocalTime Now() {
 
 void SetClockHandler(ClockHandler handler) { Handler() = std::move(handler); }
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace vesk::system {
 
 struct LocalTime {
   int year = 1970;
@@ -22,4 +22,4 @@ LocalTime Now();
 using ClockHandler = std::function<LocalTime()>;
 void SetClockHandler(ClockHandler handler);
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace vesk::system {
 namespace {
 
 const char* startingProgram = "";
@@ -64,4 +64,4 @@ std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv, const ch
   return application;
 }
 
-}  // namespace platform
+}  // namespace vesk::system

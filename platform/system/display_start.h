@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <memory>
 
-namespace platform {
+namespace vesk::system {
 
 // Makes the application named `program`, on X11 where there is an X
 // display: the programs place their own windows, which only X11 allows.
@@ -13,4 +13,4 @@ namespace platform {
 // its advice to reinstall.
 std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv, const char* program);
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <limits>
 
-namespace platform {
+namespace vesk::system {
 
 namespace {
 
@@ -95,4 +95,4 @@ MemoryStatus ReadMemoryStatus(const char* meminfoPath) {
 
 MemoryStatus ReadMemoryStatus() { return ReadMemoryStatus("/proc/meminfo"); }
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace vesk::system {
 
 struct MemoryStatus {
   std::uint64_t totalPhys = 0;      // bytes of physical memory
@@ -23,4 +23,4 @@ MemoryStatus ParseMeminfo(std::string_view text);
 MemoryStatus ReadMemoryStatus();
 MemoryStatus ReadMemoryStatus(const char* meminfoPath);
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <utility>
 
-namespace platform {
+namespace vesk::system {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool AskOkCancel(QWidget* parent, const QString& text, const QString& title, Mes
 
 void SetQuestionHandler(QuestionHandler handler) { Questions() = std::move(handler); }
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace vesk::system {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
 
@@ -35,4 +35,4 @@ bool AskOkCancel(QWidget* parent, const QString& text, const QString& title, Mes
 using QuestionHandler = std::function<bool(const QString& text, const QString& title, MessageIcon icon)>;
 void SetQuestionHandler(QuestionHandler handler);
 
-}  // namespace platform
+}  // namespace vesk::system

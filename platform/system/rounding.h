@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace vesk::system {
 
 __extension__ using WideUnsigned = unsigned __int128;
 
@@ -22,4 +22,4 @@ inline std::uint64_t PercentOf(std::uint64_t part, std::uint64_t whole) {
   return static_cast<std::uint64_t>(DivideRoundingHalfToEven(static_cast<WideUnsigned>(part) * 100, whole));
 }
 
-}  // namespace platform
+}  // namespace vesk::system

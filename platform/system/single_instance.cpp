@@ -10,7 +10,7 @@
 
 #include "platform/glib/user_folders.h"
 
-namespace platform {
+namespace vesk::system {
 
 namespace {
 
@@ -115,4 +115,4 @@ void SingleInstanceLock::Release() {
   }
 }
 
-}  // namespace platform
+}  // namespace vesk::system

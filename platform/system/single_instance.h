@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace vesk::system {
 
 class SingleInstanceLock {
  public:
@@ -50,4 +50,4 @@ std::string SingleInstanceLockPath(std::string_view programName);
 // copies run; when no lock file can be had, the status is Unavailable.
 SingleInstanceLock AcquireSingleInstance(std::string_view programName);
 
-}  // namespace platform
+}  // namespace vesk::system

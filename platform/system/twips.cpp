@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace platform {
+namespace vesk::system {
 
 namespace {
 
@@ -36,4 +36,4 @@ QRect TwipsToPixelRect(double left, double top, double width, double height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
-}  // namespace platform
+}  // namespace vesk::system

@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-namespace platform {
+namespace vesk::system {
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -19,4 +19,4 @@ QPoint PixelsToTwips(QPoint px);
 // Each of the four values is converted on its own, as a form places its controls.
 QRect TwipsToPixelRect(double left, double top, double width, double height);
 
-}  // namespace platform
+}  // namespace vesk::system

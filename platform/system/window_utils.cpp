@@ -13,7 +13,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
 
-namespace platform {
+namespace vesk::system {
 namespace {
 
 bool IsExposed(const QWidget* window) { return window->windowHandle() && window->windowHandle()->isExposed(); }
@@ -128,4 +128,4 @@ void ShowErrorMessage(const QString& text) {
   ShowMessage(nullptr, text, QCoreApplication::applicationName(), MessageIcon::Error);
 }
 
-}  // namespace platform
+}  // namespace vesk::system

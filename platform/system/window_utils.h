@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace vesk::system {
 
 // Places the window's frame in the middle of its screen. Worked out in
 // twips from the outer size, rounding to pixels only at the end; a window
@@ -47,4 +47,4 @@ void WhenExposed(QWidget* window, std::function<void()> action);
 // name as caption.
 void ShowErrorMessage(const QString& text);
 
-}  // namespace platform
+}  // namespace vesk::system

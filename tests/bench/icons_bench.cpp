@@ -45,8 +45,8 @@ const std::string& FileOf(const benchmark::State& state) {
 void BM_ExtractIcon(benchmark::State& state) {
   const std::string& file = FileOf(state);
   for (auto _ : state) {
-    const icons::ExtractResult result = icons::ExtractIcon(file, 0);
-    if (result.outcome != icons::Outcome::Found) state.SkipWithError("no icon");
+    const vesk::icons::ExtractResult result = vesk::icons::ExtractIcon(file, 0);
+    if (result.outcome != vesk::icons::Outcome::Found) state.SkipWithError("no icon");
     benchmark::DoNotOptimize(result.icon.images.data());
   }
   state.SetLabel(kFixtures[state.range(0)].label);
@@ -57,7 +57,7 @@ void BM_CountIcons(benchmark::State& state) {
   const std::string& file = FileOf(state);
   const Fixture& fixture = kFixtures[state.range(0)];
   for (auto _ : state) {
-    if (icons::ConsecutiveIconCount(file, 1001) != fixture.count) state.SkipWithError("wrong count");
+    if (vesk::icons::ConsecutiveIconCount(file, 1001) != fixture.count) state.SkipWithError("wrong count");
   }
   state.SetLabel(fixture.label);
 }

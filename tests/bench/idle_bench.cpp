@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/gui/whole_bar.h"
-#include "bar/main/program.h"
+#include "tests/support/whole_bar.h"
+#include "bar/main/bar_program.h"
 
 namespace {
 

@@ -37,13 +37,13 @@ void BM_FirstStartWritesEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStartWritesEntries)->Unit(benchmark::kMillisecond);
 
-SetupSources DialogSources() {
-  SetupSources sources;
-  sources.lblFontName[1] = "IPAPGothic";
-  sources.txtFontSize = "10";
-  sources.txtResourceColor = {"", "40", "20"};
-  sources.txtAlarmInterval = "1";
-  return sources;
+SettingsInput DialogInput() {
+  SettingsInput input = InputFrom(DefaultSettings());
+  input.General.FontName = "IPAPGothic";
+  input.Resource.ResourceYellow = "40";
+  input.Resource.ResourceRed = "20";
+  input.Alarm.Interval = "1";
+  return input;
 }
 
 // A tree as after some use: 150 filled entries and every section saved.
@@ -60,8 +60,8 @@ void FillTree(EntryStore& entries, SettingsStore& settings) {
   }
   entries.StoreAll(table, all);
   settings.Load();
-  SetupSources sources = DialogSources();
-  settings.Save(sources);
+  SettingsInput input = DialogInput();
+  settings.Save(input);
   SaveResumeState(DefaultResumeSettings());
 }
 
@@ -84,11 +84,11 @@ void BM_SaveAllSettings(benchmark::State& state) {
   EntryStore entries;
   SettingsStore settings;
   FillTree(entries, settings);
-  SetupSources sources = DialogSources();
+  SettingsInput input = DialogInput();
   int round = 0;
   for (auto _ : state) {
-    sources.sldButtonNum = static_cast<std::int16_t>(3 + round++ % 13);
-    benchmark::DoNotOptimize(settings.Save(sources));
+    input.Page.ButtonNum = 3 + round++ % 13;
+    benchmark::DoNotOptimize(settings.Save(input));
   }
   CloseRegistryTree();
 }
@@ -120,12 +120,12 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   SettingsStore settings;
   FillTree(entries, settings);
   CloseRegistryTree();
-  registry::ResetForTesting();
+  vesk::registry::ResetForTesting();
   int started[2];
   if (pipe(started) != 0) return;
   const pid_t writer = fork();
   if (writer == 0) {
-    registry::ResetForTesting();
+    vesk::registry::ResetForTesting();
     bool firstStart = false;
     OpenRegistryTree(&firstStart);
     EntryStore theirs;
@@ -146,25 +146,25 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   (void)!read(started[0], &byte, 1);  // the other is writing
   close(started[0]);
   close(started[1]);
-  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kInteractiveBusyWaitMs);
   bool firstStart = false;
   OpenRegistryTree(&firstStart);
   settings.Load();
-  SetupSources sources = DialogSources();
+  SettingsInput input = DialogInput();
   double longest = 0;
   int refused = 0;
   int round = 0;
   for (auto _ : state) {
-    sources.sldButtonNum = static_cast<std::int16_t>(3 + round++ % 13);
+    input.Page.ButtonNum = 3 + round++ % 13;
     const auto start = std::chrono::steady_clock::now();
-    if (settings.Save(sources) != registry::kSuccess) ++refused;
+    if (settings.Save(input) != vesk::registry::kSuccess) ++refused;
     longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
   state.counters["longest_ms"] = longest;
   state.counters["refused"] = refused;
-  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
   CloseRegistryTree();
 }
 BENCHMARK(BM_SaveWhileAnotherProcessWrites)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(2)->Arg(10);

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/gui/whole_bar.h"
-#include "bar/main/program.h"
+#include "tests/support/whole_bar.h"
+#include "bar/main/bar_program.h"
 #include "settings/settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
@@ -23,7 +23,7 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
   AppFolder = store.dir().string();
   for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
     std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store.dir() / library);
-  platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
+  vesk::system::SetMessageBoxHandler([](const QString&, const QString&, vesk::system::MessageIcon) {});
   auto bar = std::make_unique<frmVesk>();
   bar->EndProcess = [] {};
   bar->Form_Load();

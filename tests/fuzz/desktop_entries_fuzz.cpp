@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setenv("XDG_DATA_HOME", (folder / "home").c_str(), 1);
   setenv("XDG_DATA_DIRS", folder.c_str(), 1);
 
-  icons::DesktopEntryIcon(entry.string());
-  icons::LauncherIconFor("/bin/sh");
+  vesk::icons::DesktopEntryIcon(entry.string());
+  vesk::icons::LauncherIconFor("/bin/sh");
   return 0;
 }

@@ -88,8 +88,8 @@ TEST_F(AlarmTest, TheAlarmRingsAtItsMinuteWithThePanelHidden) {
 TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
   bar_.reset();
   bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
   CloseRegistryTree();
   StartBar();
   EXPECT_EQ(bar_->alarm().AlarmTime, "07:30");

@@ -34,17 +34,17 @@ using testsupport::AcceptFile;
 using testsupport::CentrePixel;
 using testsupport::IconFile;
 using testsupport::WithModal;
-using platform::TwipsToPixelRect;
+using vesk::system::TwipsToPixelRect;
 namespace fs = std::filesystem;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
 TEST(CommonDialogFilter, PairsBecomeNameFiltersAndStarDotStarEveryFile) {
-  EXPECT_EQ(controls::NameFilters(U("実行可能形式ﾌｧｲﾙ(*.exe;*.com)|*.EXE;*.COM|全てのﾌｧｲﾙ(*.*)|*.*")),
+  EXPECT_EQ(vesk::controls::NameFilters(U("実行可能形式ﾌｧｲﾙ(*.exe;*.com)|*.EXE;*.COM|全てのﾌｧｲﾙ(*.*)|*.*")),
             (QStringList{U("実行可能形式ﾌｧｲﾙ(*.exe;*.com) (*.EXE *.COM)"), U("全てのﾌｧｲﾙ(*.*) (*)")}));
-  EXPECT_EQ(controls::NameFilters("Desktop|*.desktop|All|*"), (QStringList{"Desktop (*.desktop)", "All (*)"}));
-  EXPECT_TRUE(controls::NameFilters("").isEmpty());
-  EXPECT_EQ(controls::NameFilters("odd|*.a|dangling"), QStringList{"odd (*.a)"});
+  EXPECT_EQ(vesk::controls::NameFilters("Desktop|*.desktop|All|*"), (QStringList{"Desktop (*.desktop)", "All (*)"}));
+  EXPECT_TRUE(vesk::controls::NameFilters("").isEmpty());
+  EXPECT_EQ(vesk::controls::NameFilters("odd|*.a|dangling"), QStringList{"odd (*.a)"});
 }
 
 class AppSetTest : public LauncherTest {
@@ -101,7 +101,7 @@ class AppSetTest : public LauncherTest {
   }
 };
 
-TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheDesign) {
+TEST_F(AppSetTest, OpensOnAnEmptyEntryWithEveryControlOfTheForm) {
   auto dialog = Open(1);
   EXPECT_EQ(dialog->windowTitle(), U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
   EXPECT_EQ(dialog->size(), TwipsToPixelRect(0, 0, 5550, 3585).size());
@@ -189,7 +189,7 @@ TEST_F(AppSetTest, CountsTheIconsOfTheIconFile) {
 
 TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
   const std::string two = Library("two.icl", {"red", "blue"});
-  ASSERT_EQ(bar_->entries().Store(7, {"Viewer", "/usr/bin/viewer --quiet", "/srv", two, 1}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(7, {"Viewer", "/usr/bin/viewer --quiet", "/srv", two, 1}), vesk::registry::kSuccess);
   auto dialog = Open(7);
   EXPECT_EQ(dialog->txtTitle->text(), "Viewer");
   EXPECT_EQ(dialog->txtCommand->text(), "/usr/bin/viewer --quiet");
@@ -199,7 +199,7 @@ TEST_F(AppSetTest, OpensWithTheEntrysFieldsAndIcon) {
   EXPECT_EQ(PreviewColor(*dialog), QColor(Qt::blue));
 
   // A stored number beyond the file's icons selects the last one.
-  ASSERT_EQ(bar_->entries().Store(8, {"Viewer", "", "", two, 5}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(8, {"Viewer", "", "", two, 5}), vesk::registry::kSuccess);
   EXPECT_EQ(Open(8)->sldIcon->value(), 1);
 }
 
@@ -214,7 +214,7 @@ TEST_F(AppSetTest, TheOpeningPreviewIsDrawnOnce) {
   }
   const fs::path library = files_ / "half.icl";
   icon_fixtures::WriteBytes(library, icon_fixtures::WriteNeIconLibrary(groups));
-  ASSERT_EQ(bar_->entries().Store(3, {"Half", "", "", library.string(), 1}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(3, {"Half", "", "", library.string(), 1}), vesk::registry::kSuccess);
   auto dialog = Open(3);
   const QColor opened = PreviewColor(*dialog);
   dialog->sldIcon->setValue(0);
@@ -224,7 +224,7 @@ TEST_F(AppSetTest, TheOpeningPreviewIsDrawnOnce) {
 }
 
 TEST_F(AppSetTest, TypingStopsAtTheLimitsButStoredTextsShowWhole) {
-  ASSERT_EQ(bar_->entries().Store(2, {.Title = std::string(150, 't')}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(2, {.Title = std::string(150, 't')}), vesk::registry::kSuccess);
   auto dialog = Open(2);
   EXPECT_EQ(dialog->txtTitle->text().size(), 150);
   QTest::keyClick(dialog->txtTitle, Qt::Key_End);
@@ -278,7 +278,7 @@ TEST_F(AppSetTest, EscUpdatesAndStaysOpenCancelAndTheCloseBoxDropChanges) {
 
 TEST_F(AppSetTest, ClearEmptiesTheBoxesButStoresNothing) {
   const std::string two = Library("two.icl", {"red", "blue"});
-  ASSERT_EQ(bar_->entries().Store(5, {"Kept", "/bin/true", "/", two, 1}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(5, {"Kept", "/bin/true", "/", two, 1}), vesk::registry::kSuccess);
   auto dialog = Open(5);
   dialog->cmdClear->click();
   for (QLineEdit* box : {dialog->txtTitle, dialog->txtCommand, dialog->txtPath, dialog->txtIconFile})
@@ -372,7 +372,7 @@ TEST_F(AppSetTest, TheCommandChooserFillsEveryBoxAndItsCancelChangesNothing) {
 TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
   const fs::path folder = files_ / "Work Folder";
   fs::create_directories(folder);
-  ASSERT_EQ(bar_->entries().Store(9, {"T", "c", files_.string(), "", 0}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(9, {"T", "c", files_.string(), "", 0}), vesk::registry::kSuccess);
   auto dialog = Open(9);
   Choose(dialog->cmdPath, [](QFileDialog& chooser) { chooser.reject(); });
   EXPECT_EQ(dialog->txtPath->text().toStdString(), files_.string());
@@ -390,7 +390,7 @@ TEST_F(AppSetTest, TheFolderChooserSetsThePathAndItsCancelKeepsIt) {
 TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
   const std::string two = Library("two.icl", {"red", "blue"});
   const std::string one = IconFile(store_.dir(), "one.png", Qt::green);
-  ASSERT_EQ(bar_->entries().Store(10, {"T", "c", "", two, 1}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(10, {"T", "c", "", two, 1}), vesk::registry::kSuccess);
   auto dialog = Open(10);
   Choose(dialog->cmdIconRef, [](QFileDialog& chooser) { chooser.reject(); });
   EXPECT_EQ(dialog->txtIconFile->text().toStdString(), two);
@@ -412,7 +412,7 @@ TEST_F(AppSetTest, TheIconChooserSetsTheIconFileAndItsCancelKeepsIt) {
 // The right button opens the dialog for the entry under the pointer, with
 // the tip put away first.
 TEST_F(AppSetTest, TheRightButtonOpensTheDialogForItsEntry) {
-  ASSERT_EQ(bar_->entries().Store(28, {.Title = "Twenty-eight"}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(28, {.Title = "Twenty-eight"}), vesk::registry::kSuccess);
   bar_->launcher().rbnPage[3]->click();
   bar_->tips().ShowToolTip("a tip", Qt::yellow);
   ASSERT_TRUE(bar_->tips().TipWindowShown());

@@ -15,7 +15,7 @@
 
 #include "common/appearance.h"
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/paint.h"
 #include "platform/controls/panel3d.h"
@@ -35,7 +35,7 @@
 namespace {
 
 using namespace vesk;
-using platform::TwipsToPixels;
+using vesk::system::TwipsToPixels;
 using testsupport::CentrePixel;
 using testsupport::IconFile;
 using testsupport::StartBar;
@@ -73,12 +73,12 @@ class BarTest : public testing::Test {
   void SetUp() override {
     frmLoading::StepDelayMs = 0;  // the screens still open; their work starts at once
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { errors_.push_back(text); });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { errors_.push_back(text); });
   }
   void TearDown() override {
     frmLoading::StepDelayMs = programDelayMs_;
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
 
@@ -251,18 +251,18 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
   for (const int transparent : {0, 1}) {
     SCOPED_TRACE(transparent);
     CloseRegistryTree();
-    registry::ResetForTesting();
+    vesk::registry::ResetForTesting();
     std::filesystem::remove(store_.dir() / "user.db");
     StoreEntries({{1, {"Square", "", "", file, 0}}}, false);
     bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-    registry::Handle key = registry::kNoHandle;
-    registry::CreateKey(DefineKey, "Launch", registry::Access::AllAccess, &key);
-    registry::SetNumber(key, "IconTransparent", transparent);
-    registry::CloseKey(key);
-    registry::CreateKey(DefineKey, "General", registry::Access::AllAccess, &key);
-    registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
-    registry::CloseKey(key);
+    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    vesk::registry::CreateKey(DefineKey, "Launch", vesk::registry::Access::AllAccess, &key);
+    vesk::registry::SetNumber(key, "IconTransparent", transparent);
+    vesk::registry::CloseKey(key);
+    vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &key);
+    vesk::registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
+    vesk::registry::CloseKey(key);
     CloseRegistryTree();
 
     auto bar = StartBar();
@@ -270,7 +270,7 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
     const QPoint corner(shown.width() / 2 - 14, shown.height() / 2 - 14);
     const QColor around = shown.pixelColor(corner);
     if (transparent == 1) {
-      EXPECT_EQ(around, controls::kFaceColor) << around.name().toStdString();
+      EXPECT_EQ(around, vesk::controls::kFaceColor) << around.name().toStdString();
     } else {
       EXPECT_EQ(around, QColor(Qt::red)) << around.name().toStdString();
     }
@@ -285,8 +285,8 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
 TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
   StoreEntries({{1, {"One", "", "", "", 0}}}, false);
   bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
   CloseRegistryTree();
   frmLoading::StepDelayMs = 200;
   int refused = 0;
@@ -311,8 +311,8 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
 TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   StoreEntries({}, false);
   bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
   CloseRegistryTree();
 
   // The session ends while the loading screen is up.
@@ -322,7 +322,7 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   bar.Form_Load();
   EXPECT_TRUE(bar.IsUnloaded());
   std::string time;
-  ASSERT_EQ(ReadText(ResumeKey, "AlarmTime", &time), registry::kSuccess);
+  ASSERT_EQ(ReadText(ResumeKey, "AlarmTime", &time), vesk::registry::kSuccess);
   EXPECT_EQ(time, "07:30");
   std::int32_t x = 0;
   ReadNumber(ResumeKey, "X", &x);
@@ -333,16 +333,16 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
 // says why in the debug log and on its error output.
 TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
   auto bar = StartBar();
-  registry::SetBusyWait(100);
+  vesk::registry::SetBusyWait(100);
   {
     testsupport::WriteLockHolder other(store_.dir() / "user.db");
     bar->Form_QueryUnload();
   }
-  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
-  EXPECT_NE(debug_log::Text().find("SaveResumeState:170"), std::string::npos) << debug_log::Text();
+  vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
+  EXPECT_NE(DebugLogText().find("SaveResumeState:170"), std::string::npos) << DebugLogText();
   EXPECT_TRUE(errors_.empty());
   ResumeSettings resume;
-  ASSERT_EQ(LoadResumeState(resume), registry::kFileNotFound);  // nothing half-written
+  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kFileNotFound);  // nothing half-written
 }
 
 // Types a key at `target` and tells whether the debug log opened. The log is

@@ -23,9 +23,9 @@
 
 namespace {
 
-using controls::Command3D;
-using controls::Panel3D;
-using controls::RibbonButton;
+using vesk::controls::Command3D;
+using vesk::controls::Panel3D;
+using vesk::controls::RibbonButton;
 
 const QColor kFace(192, 192, 192);
 const QColor kWhite(255, 255, 255);
@@ -84,8 +84,8 @@ TEST(ColorFromBgr, ReadsWindowsColourValues) {
       {0x0F0000, QColor(0, 0, 15)},      {0x12345678, QColor(0x78, 0x56, 0x34)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(controls::ColorFromBgr(c.bgr).rgb(), c.rgb.rgb()) << std::hex << c.bgr;
-    EXPECT_EQ(controls::BgrFromColor(c.rgb), c.bgr & 0xFFFFFF) << std::hex << c.bgr;
+    EXPECT_EQ(vesk::controls::ColorFromBgr(c.bgr).rgb(), c.rgb.rgb()) << std::hex << c.bgr;
+    EXPECT_EQ(vesk::controls::BgrFromColor(c.rgb), c.bgr & 0xFFFFFF) << std::hex << c.bgr;
   }
 }
 
@@ -301,26 +301,26 @@ TEST_F(ControlsTest, TransparentColourShowsTheFace) {
 
 TEST_F(ControlsTest, PanelBevelsAndBackground) {
   auto* panel = Make<Panel3D>(88, 25);
-  panel->setBackColor(controls::ColorFromBgr(0x0000C0));
+  panel->setBackColor(vesk::controls::ColorFromBgr(0x0000C0));
   QImage shot = panel->grab().toImage();
   EXPECT_EQ(shot.pixelColor(0, 0), kWhite);
   EXPECT_EQ(shot.pixelColor(87, 24), kGrey);
   EXPECT_EQ(shot.pixelColor(1, 1), QColor(192, 0, 0));
 
-  panel->setBevelOuter(controls::Bevel::Inset);
+  panel->setBevelOuter(vesk::controls::Bevel::Inset);
   panel->setBevelWidth(2);
   shot = panel->grab().toImage();
   EXPECT_EQ(shot.pixelColor(1, 1), kGrey);
   EXPECT_EQ(shot.pixelColor(86, 23), kWhite);
   EXPECT_EQ(shot.pixelColor(2, 2), QColor(192, 0, 0));
 
-  panel->setBevelOuter(controls::Bevel::None);
+  panel->setBevelOuter(vesk::controls::Bevel::None);
   EXPECT_EQ(PixelAt(*panel, 0, 0), QColor(192, 0, 0));
 }
 
 TEST_F(ControlsTest, PanelPictureIsUnscaledAndRemovable) {
   auto* panel = Make<Panel3D>(60, 40);
-  panel->setBevelOuter(controls::Bevel::None);
+  panel->setBevelOuter(vesk::controls::Bevel::None);
   panel->setPicture(Filled(10, QColor(0, 0, 255)));
   QImage shot = panel->grab().toImage();
   EXPECT_EQ(shot.pixelColor(0, 0), QColor(0, 0, 255));

@@ -30,12 +30,12 @@
 
 namespace {
 
-using platform::TwipsToPixelRect;
+using vesk::system::TwipsToPixelRect;
 using vesk::frmAbout;
 using vesk::frmLog;
 using testsupport::WithModal;
 
-const QString kDesignFont = QString::fromUtf8("ＭＳ Ｐゴシック");
+const QString kFormFont = QString::fromUtf8("ＭＳ Ｐゴシック");
 
 bool Contains(const QImage& image, const QColor& color) {
   for (int y = 0; y < image.height(); ++y)
@@ -108,10 +108,10 @@ TEST(ResourcesTest, ProgramIconRendersFromItsScalablePicture) {
 class DialogsTest : public testing::Test {
  protected:
   void SetUp() override {
-    QFont::insertSubstitution(kDesignFont, "IPAPGothic");
-    debug_log::Clear();
+    QFont::insertSubstitution(kFormFont, "IPAPGothic");
+    vesk::ClearDebugLog();
   }
-  void TearDown() override { debug_log::Clear(); }
+  void TearDown() override { vesk::ClearDebugLog(); }
 };
 
 TEST_F(DialogsTest, AboutBoxTextsFontsAndWindowKind) {
@@ -119,7 +119,7 @@ TEST_F(DialogsTest, AboutBoxTextsFontsAndWindowKind) {
   EXPECT_EQ(about.windowTitle(), "Vesk");
   EXPECT_EQ(about.lblThisApp->text(), "Vesk Ver2.10");
   EXPECT_EQ(about.cmdOk->text(), "OK");
-  EXPECT_EQ(about.font().family(), kDesignFont);
+  EXPECT_EQ(about.font().family(), kFormFont);
   EXPECT_DOUBLE_EQ(about.font().pointSizeF(), 9.75);
   EXPECT_DOUBLE_EQ(about.lblThisApp->font().pointSizeF(), 11.25);
 
@@ -196,7 +196,7 @@ TEST_F(DialogsTest, LogLinesWrapAndTheWindowOpensBesideItsOwner) {
   QWidget owner;
   owner.setGeometry(100, 100, 96, 400);
   owner.show();
-  debug_log::AppendLine("ShellOpen: " + std::string(300, 'x') + ": No such file or directory (2)");
+  vesk::AppendToDebugLog("ShellOpen: " + std::string(300, 'x') + ": No such file or directory (2)");
   WithModal([&] { frmLog::ShowModal(&owner); },
             [&](QWidget* modal) {
               auto* log = qobject_cast<frmLog*>(modal);
@@ -221,25 +221,25 @@ TEST_F(DialogsTest, LogOpenedBeforeAnyAppendIsEmpty) {
 }
 
 TEST_F(DialogsTest, LogShowsLinesFromBeforeAndWhileOpenAndClosingDiscardsThem) {
-  debug_log::AppendLine("GetFileIconError");
-  debug_log::AppendLine("Page.ButtonNum:70000");
+  vesk::AppendToDebugLog("GetFileIconError");
+  vesk::AppendToDebugLog("Page.ButtonNum:70000");
   WithModal([] { frmLog::ShowModal(nullptr); },
             [](QWidget* modal) {
               auto* log = qobject_cast<frmLog*>(modal);
               ASSERT_NE(log, nullptr);
               EXPECT_EQ(log->txtLog->toPlainText(), "GetFileIconError\nPage.ButtonNum:70000\n");
-              debug_log::AppendLine("エントリ12,2");
+              vesk::AppendToDebugLog("エントリ12,2");
               EXPECT_EQ(log->txtLog->toPlainText(),
                         QString::fromUtf8("GetFileIconError\nPage.ButtonNum:70000\nエントリ12,2\n"));
               EXPECT_EQ(log->txtLog->document()->blockCount(), 4);
               log->grab().save("/tmp/vesk_log.png");
               QTest::mouseClick(log->cmdExit, Qt::LeftButton);
             });
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(vesk::DebugLogText(), "");
 
   // Appends after closing go to the store alone, and a new window shows
   // only them.
-  debug_log::AppendLine("after");
+  vesk::AppendToDebugLog("after");
   WithModal([] { frmLog::ShowModal(nullptr); },
             [](QWidget* modal) {
               auto* log = qobject_cast<frmLog*>(modal);
@@ -247,20 +247,20 @@ TEST_F(DialogsTest, LogShowsLinesFromBeforeAndWhileOpenAndClosingDiscardsThem) {
               EXPECT_EQ(log->txtLog->toPlainText(), "after\n");
               log->close();  // the close box
             });
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(vesk::DebugLogText(), "");
 }
 
 TEST_F(DialogsTest, LogKeptWindowShowsLinesAppendedWhileHiddenAndOnlyThoseAfterClosing) {
   frmLog log;
-  debug_log::AppendLine("one");
-  debug_log::AppendLine("two");
+  vesk::AppendToDebugLog("one");
+  vesk::AppendToDebugLog("two");
   WithModal([&] { log.exec(); },
             [&](QWidget*) {
               EXPECT_EQ(log.txtLog->toPlainText(), "one\ntwo\n");
               QTest::keyClick(&log, Qt::Key_Escape);
             });
-  EXPECT_EQ(debug_log::Text(), "");
-  debug_log::AppendLine("three");
+  EXPECT_EQ(vesk::DebugLogText(), "");
+  vesk::AppendToDebugLog("three");
   WithModal([&] { log.exec(); },
             [&](QWidget*) {
               EXPECT_EQ(log.txtLog->toPlainText(), "three\n");
@@ -270,8 +270,8 @@ TEST_F(DialogsTest, LogKeptWindowShowsLinesAppendedWhileHiddenAndOnlyThoseAfterC
 
 TEST_F(DialogsTest, LogObserverEndsWithTheWindow) {
   { frmLog log; }
-  debug_log::AppendLine("no window");  // must not reach a deleted window
-  EXPECT_EQ(debug_log::Text(), "no window\r\n");
+  vesk::AppendToDebugLog("no window");  // must not reach a deleted window
+  EXPECT_EQ(vesk::DebugLogText(), "no window\r\n");
   frmLog log;
   EXPECT_EQ(log.txtLog->toPlainText(), "no window\n");
 }
@@ -300,9 +300,9 @@ void ExpectNewestWholeLines(const QPlainTextEdit& box, int lastLine) {
 TEST_F(DialogsTest, LogBoxKeepsTheNewestWholeLinesWithinItsBound) {
   const int lines = frmLog::kMaxShownChars / 1002 + 100;
   frmLog log;
-  for (int n = 1; n <= lines; ++n) debug_log::AppendLine(NumberedLine(n));
+  for (int n = 1; n <= lines; ++n) vesk::AppendToDebugLog(NumberedLine(n));
   ExpectNewestWholeLines(*log.txtLog, lines);
-  EXPECT_EQ(debug_log::Text().size(), static_cast<std::size_t>(lines) * 1002);  // store uncut
+  EXPECT_EQ(vesk::DebugLogText().size(), static_cast<std::size_t>(lines) * 1002);  // store uncut
 
   // A window opened on a store beyond the bound takes in only its end.
   frmLog second;
@@ -312,12 +312,12 @@ TEST_F(DialogsTest, LogBoxKeepsTheNewestWholeLinesWithinItsBound) {
 TEST_F(DialogsTest, LogFollowsTheEndUnlessScrolledBack) {
   frmLog log;
   log.show();
-  for (int n = 0; n < 200; ++n) debug_log::AppendLine("line " + std::to_string(n));
+  for (int n = 0; n < 200; ++n) vesk::AppendToDebugLog("line " + std::to_string(n));
   QScrollBar* scroll = log.txtLog->verticalScrollBar();
   ASSERT_GT(scroll->maximum(), 0);
   EXPECT_EQ(scroll->value(), scroll->maximum());
   scroll->setValue(10);
-  debug_log::AppendLine("more");
+  vesk::AppendToDebugLog("more");
   EXPECT_EQ(scroll->value(), 10);
 }
 

@@ -19,7 +19,7 @@ class EntryIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(files_);
-    debug_log::Clear();
+    vesk::ClearDebugLog();
   }
 
   fs::path RedIco() {
@@ -54,13 +54,13 @@ TEST_F(EntryIconTest, SlotsPlaceTheIconInTheirCell) {
   } cases[] = {{0, {0, 0}},   {1, {6, 6}},   {2, {6, 50}},   {5, {6, 182}},
                {6, {50, 6}},  {7, {50, 50}}, {10, {50, 182}}};
   for (const auto& c : cases) {
-    EXPECT_EQ(entry_icon::SlotPosition(c.slot), c.at) << "slot " << c.slot;
+    EXPECT_EQ(vesk::EntryIconSlot(c.slot), c.at) << "slot " << c.slot;
     QImage target = Canvas(100, 230);
-    entry_icon::DrawEntryIcon(target, ico.string(), 0, c.slot);
+    vesk::DrawEntryIcon(target, ico.string(), 0, c.slot);
     EXPECT_EQ(PaintedArea(target), QRect(c.at, QSize(32, 32))) << "slot " << c.slot;
     EXPECT_EQ(target.pixelColor(c.at + QPoint(16, 16)), QColor(255, 0, 0)) << "slot " << c.slot;
   }
-  EXPECT_TRUE(debug_log::Text().empty());
+  EXPECT_TRUE(vesk::DebugLogText().empty());
 }
 
 TEST_F(EntryIconTest, FilesWithoutTheIconDrawNothingAndLogNothing) {
@@ -72,10 +72,10 @@ TEST_F(EntryIconTest, FilesWithoutTheIconDrawNothingAndLogNothing) {
   } cases[] = {{ico, 3}, {ico, 1}, {files_ / "notes.txt", 0}, {files_ / "absent.ico", 0}, {fs::path(), 0}};
   for (const auto& c : cases) {
     QImage target = Canvas(44, 44);
-    entry_icon::DrawEntryIcon(target, c.file.string(), c.index, 1);
+    vesk::DrawEntryIcon(target, c.file.string(), c.index, 1);
     EXPECT_TRUE(PaintedArea(target).isNull()) << c.file << " " << c.index;
   }
-  EXPECT_TRUE(debug_log::Text().empty());
+  EXPECT_TRUE(vesk::DebugLogText().empty());
 }
 
 TEST_F(EntryIconTest, TheFileNameKeepsItsCase) {
@@ -83,42 +83,42 @@ TEST_F(EntryIconTest, TheFileNameKeepsItsCase) {
   const fs::path mixed = files_ / "Mixed.ico";
   fs::copy_file(ico, mixed);
   QImage target = Canvas(32, 32);
-  entry_icon::DrawEntryIcon(target, (files_ / "MIXED.ICO").string(), 0, 0);
+  vesk::DrawEntryIcon(target, (files_ / "MIXED.ICO").string(), 0, 0);
   EXPECT_TRUE(PaintedArea(target).isNull());
-  entry_icon::DrawEntryIcon(target, mixed.string(), 0, 0);
+  vesk::DrawEntryIcon(target, mixed.string(), 0, 0);
   EXPECT_EQ(PaintedArea(target), QRect(0, 0, 32, 32));
 }
 
 TEST_F(EntryIconTest, ADrawingThatCannotBeMadeIsLoggedAndSkipped) {
   const fs::path ico = RedIco();
   QImage null;
-  entry_icon::DrawEntryIcon(null, ico.string(), 0, 0);
-  EXPECT_EQ(debug_log::Text(), "GetFileIconError\r\n");
+  vesk::DrawEntryIcon(null, ico.string(), 0, 0);
+  EXPECT_EQ(vesk::DebugLogText(), "GetFileIconError\r\n");
 
   QImage target = Canvas(32, 32);
   QPainter inactive;
-  entry_icon::DrawEntryIcon(inactive, ico.string(), 0, 0);
-  EXPECT_EQ(debug_log::Text(), "GetFileIconError\r\nGetFileIconError\r\n");
+  vesk::DrawEntryIcon(inactive, ico.string(), 0, 0);
+  EXPECT_EQ(vesk::DebugLogText(), "GetFileIconError\r\nGetFileIconError\r\n");
 
   // Nothing to draw is no failure, even on a device that cannot be painted.
-  entry_icon::DrawEntryIcon(null, (files_ / "absent.ico").string(), 0, 0);
-  EXPECT_EQ(debug_log::Text(), "GetFileIconError\r\nGetFileIconError\r\n");
+  vesk::DrawEntryIcon(null, (files_ / "absent.ico").string(), 0, 0);
+  EXPECT_EQ(vesk::DebugLogText(), "GetFileIconError\r\nGetFileIconError\r\n");
 
   QPainter painter(&target);
-  entry_icon::DrawEntryIcon(painter, ico.string(), 0, 0);
+  vesk::DrawEntryIcon(painter, ico.string(), 0, 0);
   painter.end();
   EXPECT_EQ(target.pixelColor(16, 16), QColor(255, 0, 0));
 }
 
 TEST_F(EntryIconTest, TheMoveUtilityLogsNoDrawingThatCannotBeMade) {
   const fs::path ico = RedIco();
-  entry_icon::SetFailureLogging(false);
+  vesk::SetEntryIconFailureLogging(false);
   QImage null;
-  entry_icon::DrawEntryIcon(null, ico.string(), 0, 3);
+  vesk::DrawEntryIcon(null, ico.string(), 0, 3);
   QPainter inactive;
-  entry_icon::DrawEntryIcon(inactive, ico.string(), 0, 3);
-  entry_icon::SetFailureLogging(true);
-  EXPECT_EQ(debug_log::Text(), "");
+  vesk::DrawEntryIcon(inactive, ico.string(), 0, 3);
+  vesk::SetEntryIconFailureLogging(true);
+  EXPECT_EQ(vesk::DebugLogText(), "");
 }
 
 TEST_F(EntryIconTest, CountIconsCountsConsecutiveIconsUpTo1001) {
@@ -140,7 +140,7 @@ TEST_F(EntryIconTest, CountIconsCountsConsecutiveIconsUpTo1001) {
       {MakeLibrary(files_, "empty", "STRINGTABLE\nBEGIN\n 1 \"x\"\nEND\n"), -1},
       {MakeLibrary(files_, "many", many), 1001},
   };
-  for (const auto& c : cases) EXPECT_EQ(entry_icon::CountIcons(c.file.string()), c.count) << c.file;
+  for (const auto& c : cases) EXPECT_EQ(vesk::CountEntryIcons(c.file.string()), c.count) << c.file;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The Windows-exit dialog on the bar's real window: its design, Cancel,
+// The Windows-exit dialog on the bar's real window: its form, Cancel,
 // and what happens, in which order, before the session end is requested.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "bar/dialogs/frm_win_exit.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"
@@ -27,8 +27,8 @@
 namespace {
 
 using namespace vesk;
-using platform::SessionEnd;
-using platform::TwipsToPixelRect;
+using vesk::session::SessionEnd;
+using vesk::system::TwipsToPixelRect;
 using testsupport::WithModal;
 
 // What the bar looked like when the session end was requested.
@@ -47,10 +47,10 @@ class ExitDialogTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler([](const QString&, const QString&, platform::MessageIcon) {});
+    vesk::system::SetMessageBoxHandler([](const QString&, const QString&, vesk::system::MessageIcon) {});
     // Never the real session: record the request and the bar's state then.
-    platform::SetExitSessionHandler([this](SessionEnd kind) {
-      request_ = Request{kind, AnyTimerRunning(), help::Window() && help::Window()->isVisible(), Stored("X"),
+    vesk::session::SetExitSessionHandler([this](SessionEnd kind) {
+      request_ = Request{kind, AnyTimerRunning(), vesk::help::Window() && vesk::help::Window()->isVisible(), Stored("X"),
                          Stored("Y")};
     });
     bar_ = testsupport::StartBar();
@@ -60,8 +60,8 @@ class ExitDialogTest : public testing::Test {
   }
   void TearDown() override {
     bar_.reset();
-    platform::SetExitSessionHandler(nullptr);
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::session::SetExitSessionHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
 
@@ -84,7 +84,7 @@ class ExitDialogTest : public testing::Test {
   }
 };
 
-TEST_F(ExitDialogTest, HasTheDesignsCaptionsPlacesAndFont) {
+TEST_F(ExitDialogTest, HasItsCaptionsPlacesAndFont) {
   frmWinExit dialog(bar_.get(), [] {});
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Windowsの終了"));
   EXPECT_EQ(dialog.size(), QSize(262, 105));  // 4020 twips wide less the frame; the cancel button fits
@@ -104,8 +104,8 @@ TEST_F(ExitDialogTest, HasTheDesignsCaptionsPlacesAndFont) {
 
 TEST_F(ExitDialogTest, CancelChangesNothing) {
   // Where an earlier run left the bar, not where it is now.
-  registry::SetNumber(ResumeKey, "X", 450);
-  registry::SetNumber(ResumeKey, "Y", 300);
+  vesk::registry::SetNumber(ResumeKey, "X", 450);
+  vesk::registry::SetNumber(ResumeKey, "Y", 300);
   bar_->alarm().tmrAlarm.start(1000);  // an armed alarm
   Choose(2);
   EXPECT_FALSE(request_);
@@ -128,7 +128,7 @@ TEST_F(ExitDialogTest, StopsTheTimersAndStoresThePlaceBeforeTheRequest) {
     bar_->tips().tmrToolTips.start(1000);
     bar_->alarm().tmrAlarm.start(1000);
     bar_->HelpFileName = QStringLiteral(VESK_HELP_FILE);
-    ASSERT_TRUE(help::ShowKeywordIndex(bar_->HelpFileName, QString()));
+    ASSERT_TRUE(vesk::help::ShowKeywordIndex(bar_->HelpFileName, QString()));
     Choose(c.button);
     ASSERT_TRUE(request_) << "button " << c.button << " asked for nothing";
     EXPECT_EQ(request_->kind, c.kind);

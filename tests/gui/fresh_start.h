@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "settings/debug_log.h"
@@ -35,9 +35,9 @@ namespace testsupport {
 // bar tells it at start.
 inline void FreshStart(const std::filesystem::path& appFolder) {
   vesk::AppFolder = appFolder.string();
-  shell::SetProgramFolder(vesk::AppFolder);
-  shell::SetFailureLog([](const std::string& line) { debug_log::AppendLine(line); });
-  debug_log::Clear();
+  vesk::shell::SetProgramFolder(vesk::AppFolder);
+  vesk::shell::SetFailureLog([](const std::string& line) { vesk::AppendToDebugLog(line); });
+  vesk::ClearDebugLog();
 }
 
 // The bar as main() starts it on the current key tree, shown; ending the
@@ -63,14 +63,14 @@ inline void ChangeSettings(vesk::SettingsStore& store, const std::function<void(
 inline void StoreEntries(const std::vector<std::pair<int, vesk::LauncherEntry>>& entries, const char* pageValue,
                          std::int32_t number) {
   bool firstStart = false;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
   vesk::InitialiseEntries();
   vesk::EntryStore store;
-  for (const auto& [n, entry] : entries) ASSERT_EQ(store.Store(n, entry), registry::kSuccess);
-  registry::Handle page = registry::kNoHandle;
-  registry::CreateKey(vesk::DefineKey, "Page", registry::Access::AllAccess, &page);
-  registry::SetNumber(page, pageValue, number);
-  registry::CloseKey(page);
+  for (const auto& [n, entry] : entries) ASSERT_EQ(store.Store(n, entry), vesk::registry::kSuccess);
+  vesk::registry::Handle page = vesk::registry::kNoHandle;
+  vesk::registry::CreateKey(vesk::DefineKey, "Page", vesk::registry::Access::AllAccess, &page);
+  vesk::registry::SetNumber(page, pageValue, number);
+  vesk::registry::CloseKey(page);
   vesk::CloseRegistryTree();
 }
 
@@ -79,17 +79,17 @@ inline void StoreEntries(const std::vector<std::pair<int, vesk::LauncherEntry>>&
 inline void ExpectFirstStartTree() {
   int entryKeys = 0;
   std::string name;
-  while (registry::EnumKey(vesk::AppKey, static_cast<std::uint32_t>(entryKeys), &name) == registry::kSuccess)
+  while (vesk::registry::EnumKey(vesk::AppKey, static_cast<std::uint32_t>(entryKeys), &name) == vesk::registry::kSuccess)
     ++entryKeys;
   EXPECT_EQ(entryKeys, 150);
-  registry::Handle machine = registry::kNoHandle;
-  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", registry::Access::Read,
+  vesk::registry::Handle machine = vesk::registry::kNoHandle;
+  ASSERT_EQ(vesk::registry::OpenKey(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", vesk::registry::Access::Read,
                               &machine),
-            registry::kSuccess);
+            vesk::registry::kSuccess);
   std::string version;
-  EXPECT_EQ(vesk::ReadText(machine, "Version", &version), registry::kSuccess);
+  EXPECT_EQ(vesk::ReadText(machine, "Version", &version), vesk::registry::kSuccess);
   EXPECT_EQ(version, "2.10");
-  registry::CloseKey(machine);
+  vesk::registry::CloseKey(machine);
 }
 
 // A 32×32 picture of one colour in folder, usable as an icon file, and the

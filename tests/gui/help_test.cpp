@@ -48,55 +48,55 @@ class HelpTest : public testing::Test {
 
   void SetUp() override {
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_ << text; });
   }
   void TearDown() override {
-    help::Quit(kManual);
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::help::Quit(kManual);
+    vesk::system::SetMessageBoxHandler(nullptr);
     unsetenv("XDG_CACHE_HOME");
   }
 
   // Opens the manual and waits until its keyword index is built.
-  help::HelpWindow* OpenManual(const QString& language = help::kJapanese) {
-    if (!help::ShowKeywordIndex(kManual, QString(), language)) return nullptr;
-    help::HelpWindow* window = help::Window();
+  vesk::help::HelpWindow* OpenManual(const QString& language = vesk::help::kJapanese) {
+    if (!vesk::help::ShowKeywordIndex(kManual, QString(), language)) return nullptr;
+    vesk::help::HelpWindow* window = vesk::help::Window();
     QHelpIndexModel* index = window->engine()->indexModel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
     return window;
   }
 
-  QString PageText(help::HelpWindow* window, const QUrl& url) {
+  QString PageText(vesk::help::HelpWindow* window, const QUrl& url) {
     return QString::fromUtf8(window->engine()->fileData(url));
   }
 
-  void ExpectEveryKeywordAndLinkLeadsToAnAnchor(help::HelpWindow* window);
+  void ExpectEveryKeywordAndLinkLeadsToAnAnchor(vesk::help::HelpWindow* window);
 };
 
 TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
-  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_EQ(window->tabs->currentIndex(), vesk::help::HelpWindow::kIndexTab);
   EXPECT_TRUE(window->keywordFilter->text().isEmpty());
   EXPECT_TRUE(window->page->source().toString().endsWith("/index.html"))
       << window->page->source().toString().toStdString();
 
   // The user goes elsewhere and closes the window; asking again brings the
   // same window back on the index with an empty filter.
-  window->tabs->setCurrentIndex(help::HelpWindow::kSearchTab);
+  window->tabs->setCurrentIndex(vesk::help::HelpWindow::kSearchTab);
   window->keywordFilter->setText("x");
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(help::ShowKeywordIndex(kManual, QString()));
-  EXPECT_EQ(help::Window(), window);
+  ASSERT_TRUE(vesk::help::ShowKeywordIndex(kManual, QString()));
+  EXPECT_EQ(vesk::help::Window(), window);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->tabs->currentIndex(), help::HelpWindow::kIndexTab);
+  EXPECT_EQ(window->tabs->currentIndex(), vesk::help::HelpWindow::kIndexTab);
   EXPECT_TRUE(window->keywordFilter->text().isEmpty());
   const QWidgetList windows = QApplication::topLevelWidgets();
   EXPECT_EQ(
-      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<help::HelpWindow*>(w); }), 1);
+      std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<vesk::help::HelpWindow*>(w); }), 1);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
@@ -113,20 +113,20 @@ TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
     const char* otherKeyword;  // a keyword of the other manual only
   };
   const Case cases[] = {
-      {help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "時報", "/alarm.html#timesignal", "時報を鳴らす", "time signal"},
-      {help::kEnglish, "Vesk Help", "&Index", "time signal", "/alarm.html#timesignal", "Sound the time signal", "時報"},
-      {help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "ｸﾘｱの確認", "/messages.html#clearpage", "キャンセル", "Swap"},
+      {vesk::help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "時報", "/alarm.html#timesignal", "時報を鳴らす", "time signal"},
+      {vesk::help::kEnglish, "Vesk Help", "&Index", "time signal", "/alarm.html#timesignal", "Sound the time signal", "時報"},
+      {vesk::help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "ｸﾘｱの確認", "/messages.html#clearpage", "キャンセル", "Swap"},
   };
-  help::HelpWindow* previous = nullptr;
+  vesk::help::HelpWindow* previous = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    help::HelpWindow* window = OpenManual(c.language);
+    vesk::help::HelpWindow* window = OpenManual(c.language);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window, previous);  // the other language's window was replaced
     previous = window;
-    EXPECT_EQ(window->helpFile(), help::ManualFileFor(kManual, c.language));
+    EXPECT_EQ(window->helpFile(), vesk::help::ManualFileFor(kManual, c.language));
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
-    EXPECT_EQ(window->tabs->tabText(help::HelpWindow::kIndexTab), QString::fromUtf8(c.indexTab));
+    EXPECT_EQ(window->tabs->tabText(vesk::help::HelpWindow::kIndexTab), QString::fromUtf8(c.indexTab));
     QHelpEngine* engine = window->engine();
     EXPECT_FALSE(engine->documentsForKeyword(QString::fromUtf8(c.keyword)).isEmpty());
     EXPECT_TRUE(engine->documentsForKeyword(QString::fromUtf8(c.otherKeyword)).isEmpty());
@@ -139,7 +139,7 @@ TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(c.page)) << shown.toStdString();
     EXPECT_TRUE(window->page->toPlainText().contains(QString::fromUtf8(c.pageText)));
-    EXPECT_EQ(help::Window(), window);
+    EXPECT_EQ(vesk::help::Window(), window);
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
@@ -148,30 +148,30 @@ TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
 TEST_F(HelpTest, AMissingEnglishManualIsReportedInEnglish) {
   const QString japaneseOnly = QString::fromStdString((cache_ / "Vesk.qch").string());
   ASSERT_TRUE(QFile::copy(kManual, japaneseOnly));
-  EXPECT_FALSE(help::ShowKeywordIndex(japaneseOnly, QString(), help::kEnglish));
-  EXPECT_EQ(help::Window(), nullptr);
+  EXPECT_FALSE(vesk::help::ShowKeywordIndex(japaneseOnly, QString(), vesk::help::kEnglish));
+  EXPECT_EQ(vesk::help::Window(), nullptr);
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_EQ(messages_[0], "Cannot open the help file " + help::ManualFileFor(japaneseOnly, help::kEnglish) +
+  EXPECT_EQ(messages_[0], "Cannot open the help file " + vesk::help::ManualFileFor(japaneseOnly, vesk::help::kEnglish) +
                               ".\nThe file does not exist.");
   messages_.clear();
-  ASSERT_TRUE(help::ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
-  EXPECT_EQ(help::Window()->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
-  help::Quit(japaneseOnly);
+  ASSERT_TRUE(vesk::help::ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
+  EXPECT_EQ(vesk::help::Window()->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
+  vesk::help::Quit(japaneseOnly);
 }
 
 TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileInEitherLanguageOnly) {
-  for (const char* language : {help::kJapanese, help::kEnglish}) {
+  for (const char* language : {vesk::help::kJapanese, vesk::help::kEnglish}) {
     ASSERT_NE(OpenManual(language), nullptr);
-    help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
-    EXPECT_NE(help::Window(), nullptr) << language;
-    help::Quit(kManual);
-    EXPECT_EQ(help::Window(), nullptr) << language;
+    vesk::help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
+    EXPECT_NE(vesk::help::Window(), nullptr) << language;
+    vesk::help::Quit(kManual);
+    EXPECT_EQ(vesk::help::Window(), nullptr) << language;
   }
-  help::Quit(kManual);  // nothing left to close
+  vesk::help::Quit(kManual);  // nothing left to close
 }
 
 TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   QTest::keyClicks(window->keywordFilter, "vesk-reg");
   QTest::keyClick(window->keywordFilter, Qt::Key_Return);
@@ -181,7 +181,7 @@ TEST_F(HelpTest, AKeywordTypedAndChosenShowsItsPage) {
 }
 
 TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   window->keywordFilter->setText(QString::fromUtf8("ｸﾘｱ"));  // the registration dialog and VeskMove
   QTest::keyClick(window->keywordFilter, Qt::Key_Return);
@@ -200,15 +200,15 @@ TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
 // Every keyword and every link of the manual leads to a page of the help
 // file, and to an anchor that the page has.
 TEST_F(HelpTest, EveryKeywordAndLinkOfEachManualLeadsToAnAnchorOfAPage) {
-  for (const char* language : {help::kJapanese, help::kEnglish}) {
+  for (const char* language : {vesk::help::kJapanese, vesk::help::kEnglish}) {
     SCOPED_TRACE(language);
-    help::HelpWindow* window = OpenManual(language);
+    vesk::help::HelpWindow* window = OpenManual(language);
     ASSERT_NE(window, nullptr);
     ExpectEveryKeywordAndLinkLeadsToAnAnchor(window);
   }
 }
 
-void HelpTest::ExpectEveryKeywordAndLinkLeadsToAnAnchor(help::HelpWindow* window) {
+void HelpTest::ExpectEveryKeywordAndLinkLeadsToAnAnchor(vesk::help::HelpWindow* window) {
   QHelpEngine* engine = window->engine();
 
   auto anchorsOf = [&](const QUrl& page) {
@@ -267,7 +267,7 @@ QMap<QString, SourcePage> SourcePages(const QString& folder) {
 
 // Searches as the user does: `typed` in the search tab's query, then its
 // search button. The file names of the pages listed, in their order.
-QStringList SearchAsTheUserDoes(help::HelpWindow* window, const QString& typed) {
+QStringList SearchAsTheUserDoes(vesk::help::HelpWindow* window, const QString& typed) {
   QHelpSearchEngine* search = window->engine()->searchEngine();
   QHelpSearchQueryWidget* query = search->queryWidget();
   query->setSearchInput(typed);
@@ -296,7 +296,7 @@ std::string Sorted(QStringList pages) {
 // A search for Japanese finds every page whose text holds each word typed,
 // in either katakana width, pages with the word in a heading first.
 TEST_F(HelpTest, ASearchForJapaneseFindsEveryPageThatHoldsTheWords) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   const QMap<QString, SourcePage> pages = SourcePages(VESK_HELP_SOURCES);
   ASSERT_GT(pages.size(), 10);
@@ -357,7 +357,7 @@ TEST_F(HelpTest, ASearchForJapaneseFindsEveryPageThatHoldsTheWords) {
   EXPECT_GE(SearchAsTheUserDoes(window, QString::fromUtf8("移動")).size(), 9);
 
   // A page found opens on a click.
-  window->tabs->setCurrentIndex(help::HelpWindow::kSearchTab);
+  window->tabs->setCurrentIndex(vesk::help::HelpWindow::kSearchTab);
   ASSERT_FALSE(SearchAsTheUserDoes(window, QString::fromUtf8("時報")).isEmpty());
   QListWidgetItem* first = window->ngramResults->item(0);
   EXPECT_EQ(first->text(), QString::fromUtf8("ｱﾗｰﾑと時報"));
@@ -387,22 +387,22 @@ TEST_F(HelpTest, ASearchWithoutJapaneseFindsWordsByTheirStart) {
     const char* word;  // what each page found holds a word starting with
   };
   const Case cases[] = {
-      {help::kEnglish, "alarm", "alarm"},  // also "alarms"
-      {help::kEnglish, "backup", "backup"},
-      {help::kEnglish, "folder", "folder"},
-      {help::kEnglish, "vesk-reg", "vesk-reg"},  // a hyphen is no operator
-      {help::kEnglish, "Wayland", "wayland"},
-      {help::kJapanese, "vesk-reg", "vesk-reg"},
-      {help::kJapanese, "GetFileIconError", "getfileiconerror"},
+      {vesk::help::kEnglish, "alarm", "alarm"},  // also "alarms"
+      {vesk::help::kEnglish, "backup", "backup"},
+      {vesk::help::kEnglish, "folder", "folder"},
+      {vesk::help::kEnglish, "vesk-reg", "vesk-reg"},  // a hyphen is no operator
+      {vesk::help::kEnglish, "Wayland", "wayland"},
+      {vesk::help::kJapanese, "vesk-reg", "vesk-reg"},
+      {vesk::help::kJapanese, "GetFileIconError", "getfileiconerror"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.typed);
-    help::HelpWindow* window = OpenManual(c.language);
+    vesk::help::HelpWindow* window = OpenManual(c.language);
     ASSERT_NE(window, nullptr);
     // A second reindex here would cancel the window's own, whose end would
     // then be taken for the end of this one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
-    const QString folder = QString(VESK_HELP_SOURCES) + (c.language == help::kEnglish ? "/en" : "");
+    const QString folder = QString(VESK_HELP_SOURCES) + (c.language == vesk::help::kEnglish ? "/en" : "");
     const QRegularExpression wordStart("(?<![\\p{L}\\p{N}])" + QRegularExpression::escape(c.word),
                                        QRegularExpression::CaseInsensitiveOption);
     QSet<QString> expected;
@@ -418,7 +418,7 @@ TEST_F(HelpTest, ASearchWithoutJapaneseFindsWordsByTheirStart) {
 }
 
 TEST_F(HelpTest, ThePageViewFollowsNoLinkOutsideTheHelpFile) {
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   const QUrl shown = window->page->source();
   window->page->setSource(QUrl::fromLocalFile("/etc/passwd"));
@@ -439,14 +439,14 @@ TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
   }
   const std::string huge = (cache_ / "Huge.qch").string();
   std::filesystem::copy_file(kManual.toStdString(), huge);
-  std::filesystem::resize_file(huge, help::kMaxHelpFileBytes + 1);  // sparse: costs no disk
+  std::filesystem::resize_file(huge, vesk::help::kMaxHelpFileBytes + 1);  // sparse: costs no disk
   const std::string folder = (cache_ / "Folder.qch").string();
   std::filesystem::create_directory(folder);
 
   for (const std::string& file : {(cache_ / "Missing.qch").string(), garbage, truncated, huge, folder}) {
     messages_.clear();
-    EXPECT_FALSE(help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
-    EXPECT_EQ(help::Window(), nullptr) << file;
+    EXPECT_FALSE(vesk::help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
+    EXPECT_EQ(vesk::help::Window(), nullptr) << file;
     ASSERT_EQ(messages_.size(), 1) << file;
     EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file))) << messages_[0].toStdString();
   }
@@ -455,11 +455,11 @@ TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
 }
 
 TEST_F(HelpTest, ADamagedCollectionInTheCacheIsMadeAfresh) {
-  const QString collection = help::CollectionFileFor(kManual);
+  const QString collection = vesk::help::CollectionFileFor(kManual);
   EXPECT_TRUE(collection.startsWith(QString::fromStdString(cache_.path().string()) + "/vesk/help/"));
   std::filesystem::create_directories(std::filesystem::path(collection.toStdString()).parent_path());
   std::ofstream(collection.toStdString()) << std::string(10000, '\x5a');
-  help::HelpWindow* window = OpenManual();
+  vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
   EXPECT_GT(window->engine()->indexModel()->rowCount(), 0);
   EXPECT_TRUE(messages_.isEmpty());

@@ -324,12 +324,12 @@ class PrivateDesktop {
     // The MIME database is the system's; only the icons are private.
     std::error_code ignored;
     if (fs::exists("/usr/share/mime")) fs::create_directory_symlink("/usr/share/mime", dir_ / "share/mime", ignored);
-    icons::InitThemeLookup();
+    vesk::icons::InitThemeLookup();
   }
   ~PrivateDesktop() {
     Restore("XDG_DATA_HOME", saved_home_);
     Restore("XDG_DATA_DIRS", saved_dirs_);
-    icons::InitThemeLookup();
+    vesk::icons::InitThemeLookup();
   }
 
   const fs::path& root() const { return dir_.path(); }
@@ -340,14 +340,14 @@ class PrivateDesktop {
   fs::path AddThemeIcon(const std::string& folder, const std::string& name, int size, const std::string& colour) {
     fs::create_directories(Theme() / folder);
     const fs::path path = MakePicture(Theme() / folder / (name + ".png"), size, size, "xc:" + colour);
-    icons::InitThemeLookup();
+    vesk::icons::InitThemeLookup();
     return path;
   }
 
   fs::path AddThemeSvg(const std::string& name, const std::string& svg) {
     const fs::path path = Theme() / "scalable/apps" / (name + ".svg");
     WriteText(path, svg);
-    icons::InitThemeLookup();
+    vesk::icons::InitThemeLookup();
     return path;
   }
 

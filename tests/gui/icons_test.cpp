@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/icons/ico_format.h"
+#include "platform/icons/formats/ico_format.h"
 #include "platform/icons/icons.h"
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 #include "tests/gui/icon_fixtures.h"
 #include "tests/support/pe_writer.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace icon_fixtures;
-using icons::Outcome;
+using vesk::icons::Outcome;
 
 const QColor kCanvas(0, 0, 15);
 
@@ -34,13 +34,13 @@ QImage Canvas(int width, int height, qreal ratio = 1.0) {
 }
 
 // The icon drawn on a 32×32 canvas at the ratio given.
-QImage Drawn(const icons::Icon& icon, qreal ratio = 1.0) {
+QImage Drawn(const vesk::icons::Icon& icon, qreal ratio = 1.0) {
   QImage canvas = Canvas(32, 32, ratio);
-  EXPECT_TRUE(icons::DrawIcon(canvas, {0, 0}, icon));
+  EXPECT_TRUE(vesk::icons::DrawIcon(canvas, {0, 0}, icon));
   return canvas;
 }
 
-QColor DrawnCentre(const icons::Icon& icon, qreal ratio = 1.0) {
+QColor DrawnCentre(const vesk::icons::Icon& icon, qreal ratio = 1.0) {
   const QImage image = Drawn(icon, ratio);
   return PixelAt(image, image.width() / 2, image.height() / 2);
 }
@@ -75,10 +75,10 @@ class IconsTest : public ::testing::Test {
   fs::path files_ = desktop_.root() / "files";
 };
 
-icons::ExtractResult Extract(const fs::path& file, int index) { return icons::ExtractIcon(file.string(), index); }
+vesk::icons::ExtractResult Extract(const fs::path& file, int index) { return vesk::icons::ExtractIcon(file.string(), index); }
 
-std::optional<icons::ExecutableIcons> GroupsOf(const std::vector<std::uint8_t>& bytes) {
-  return icons::ReadIconGroups(icons::ByteSource::OfBytes(bytes));
+std::optional<vesk::icons::ExecutableIcons> GroupsOf(const std::vector<std::uint8_t>& bytes) {
+  return vesk::icons::ReadIconGroups(vesk::icons::ByteSource::OfBytes(bytes));
 }
 
 // Where the directory of a one-picture group naming icon id lies in a file.
@@ -222,7 +222,7 @@ TEST_P(PeTest, GroupsComeNamedFirstThenNumberedAndNegativeIndicesNameIds) {
       EXPECT_EQ(Name(DrawnCentre(result.icon)), c.colour) << "index " << c.index;
     }
   }
-  EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), 3);
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount(dll.string(), 1001), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, PeTest, ::testing::Values("x64", "x86"));
@@ -254,7 +254,7 @@ TEST_F(IconsTest, PngCompressedEntryAloneIsAnIcon) {
 TEST_F(IconsTest, LibraryWithoutIconsHasNoSuchIcon) {
   const fs::path dll = MakeLibrary(files_, "strings", "STRINGTABLE\nBEGIN\n  1 \"hello\"\nEND\n");
   EXPECT_EQ(Extract(dll, 0).outcome, Outcome::NoSuchIcon);
-  EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), 0);
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount(dll.string(), 1001), 0);
 }
 
 TEST_F(IconsTest, CountStopsAtTheFirstGroupThatCannotBeExtracted) {
@@ -265,11 +265,11 @@ TEST_F(IconsTest, CountStopsAtTheFirstGroupThatCannotBeExtracted) {
 
   // Point group 3's only entry at an icon id that does not exist.
   std::vector<std::uint8_t> bytes = ReadBytes(dll);
-  const auto source = icons::ByteSource::OfBytes(bytes);
-  const auto groups = icons::ReadIconGroups(source);
+  const auto source = vesk::icons::ByteSource::OfBytes(bytes);
+  const auto groups = vesk::icons::ReadIconGroups(source);
   ASSERT_TRUE(groups);
   ASSERT_EQ(groups->groups.size(), 5u);
-  const auto entries = icons::ReadGroupEntries(source, *groups, groups->groups[2]);
+  const auto entries = vesk::icons::ReadGroupEntries(source, *groups, groups->groups[2]);
   ASSERT_EQ(entries.size(), 1u);
   const std::size_t at = OnePictureGroupAt(bytes, entries[0].id) + 6 + 12;
   bytes[at] = 0x77;
@@ -280,8 +280,8 @@ TEST_F(IconsTest, CountStopsAtTheFirstGroupThatCannotBeExtracted) {
   EXPECT_EQ(Extract(broken, 1).outcome, Outcome::Found);
   EXPECT_EQ(Extract(broken, 2).outcome, Outcome::NoSuchIcon);
   EXPECT_EQ(Extract(broken, 3).outcome, Outcome::Found);
-  EXPECT_EQ(icons::ConsecutiveIconCount(broken.string(), 1001), 2);
-  EXPECT_EQ(icons::ConsecutiveIconCount(broken.string(), 1), 1);
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount(broken.string(), 1001), 2);
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount(broken.string(), 1), 1);
 }
 
 TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
@@ -306,7 +306,7 @@ TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
       if (cut.outcome != Outcome::Found) continue;
       for (const auto& picture : cut.icon.images)
         EXPECT_TRUE(std::any_of(wholeIcon.icon.images.begin(), wholeIcon.icon.images.end(),
-                                [&](const icons::IconImage& real) {
+                                [&](const vesk::icons::IconImage& real) {
                                   return MaxChannelDifference(picture.image, real.image) == 0;
                                 }))
             << "length " << length << " index " << index;
@@ -342,7 +342,7 @@ TEST_F(IconsTest, TruncatedOrGarbledExecutablesAreRejectedWithoutCrashing) {
   for (const auto& g : garbage) {
     WriteBytes(files_ / "garbage.exe", g.bytes);
     EXPECT_EQ(Extract(files_ / "garbage.exe", 0).outcome, Outcome::NotIconContainer) << g.name;
-    EXPECT_EQ(icons::ConsecutiveIconCount((files_ / "garbage.exe").string(), 1001), 0) << g.name;
+    EXPECT_EQ(vesk::icons::ConsecutiveIconCount((files_ / "garbage.exe").string(), 1001), 0) << g.name;
   }
 }
 
@@ -368,7 +368,7 @@ TEST_F(IconsTest, CrowdedLibrariesStillYieldTheirIconsAndCounts) {
       EXPECT_EQ(Name(DrawnCentre(result.icon)), "#ff00ff00") << c.name << " index " << index;
     }
     EXPECT_EQ(Extract(dll, c.count).outcome, Outcome::NoSuchIcon) << c.name;
-    EXPECT_EQ(icons::ConsecutiveIconCount(dll.string(), 1001), c.count) << c.name;
+    EXPECT_EQ(vesk::icons::ConsecutiveIconCount(dll.string(), 1001), c.count) << c.name;
   }
 }
 
@@ -376,19 +376,19 @@ TEST_F(IconsTest, AnExecutableCutShortWhileOpenGivesFailedReadsNotAFault) {
   // As when a program is updated in place while its icon is being read.
   const fs::path ico = Ico("c.ico", {{32, "#ff0000"}});
   const fs::path dll = MakeLibrary(files_, "updated", RcIcon("1", ico) + RcIcon("2", ico));
-  auto file = icons::ByteSource::OpenFile(dll.string());
+  auto file = vesk::icons::ByteSource::OpenFile(dll.string());
   ASSERT_TRUE(file);
-  const auto groups = icons::ReadIconGroups(*file);
+  const auto groups = vesk::icons::ReadIconGroups(*file);
   ASSERT_TRUE(groups);
   ASSERT_EQ(groups->groups.size(), 2u);
-  const auto entries = icons::ReadGroupEntries(*file, *groups, groups->groups[0]);
+  const auto entries = vesk::icons::ReadGroupEntries(*file, *groups, groups->groups[0]);
   ASSERT_EQ(entries.size(), 1u);
-  ASSERT_TRUE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
+  ASSERT_TRUE(vesk::icons::ReadIconPicture(*file, *groups, entries[0].id, vesk::icons::kLargestRead));
 
   fs::resize_file(dll, 0x200);
-  EXPECT_FALSE(icons::ReadIconPicture(*file, *groups, entries[0].id, icons::kLargestRead));
-  EXPECT_TRUE(icons::ReadGroupEntries(*file, *groups, groups->groups[1]).empty());
-  EXPECT_FALSE(icons::ReadIconGroups(*file));
+  EXPECT_FALSE(vesk::icons::ReadIconPicture(*file, *groups, entries[0].id, vesk::icons::kLargestRead));
+  EXPECT_TRUE(vesk::icons::ReadGroupEntries(*file, *groups, groups->groups[1]).empty());
+  EXPECT_FALSE(vesk::icons::ReadIconGroups(*file));
   EXPECT_NE(Extract(dll, 0).outcome, Outcome::Found);
 }
 
@@ -396,7 +396,7 @@ TEST_F(IconsTest, AnIconFilePastTheReadLimitIsNotRead) {
   const fs::path ico = Ico("huge.ico", {{32, "#ff0000"}});
   ASSERT_EQ(Extract(ico, 0).outcome, Outcome::Found);
   // Its directory still fits; the rest is a hole in the file.
-  fs::resize_file(ico, icons::kLargestRead + 1);
+  fs::resize_file(ico, vesk::icons::kLargestRead + 1);
   EXPECT_EQ(Extract(ico, 0).outcome, Outcome::NotIconContainer);
 }
 
@@ -423,7 +423,7 @@ TEST_F(IconsTest, NeGroupsComeInTableOrder) {
   }
   const auto groups = GroupsOf(ReadBytes(icl));
   ASSERT_TRUE(groups);
-  EXPECT_EQ(groups->format, icons::ExecutableFormat::NE);
+  EXPECT_EQ(groups->format, vesk::icons::ExecutableFormat::NE);
   EXPECT_TRUE(groups->groups[0].named);
 }
 
@@ -470,7 +470,7 @@ void ExpectAgreesWithWrestool(const fs::path& file, const fs::path& work) {
   const auto groups = GroupsOf(ReadBytes(file));
   ASSERT_TRUE(groups);
   ASSERT_EQ(groups->groups.size(), listed.size());
-  EXPECT_EQ(icons::ConsecutiveIconCount(file.string(), 1001), static_cast<int>(listed.size()));
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount(file.string(), 1001), static_cast<int>(listed.size()));
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const auto& ours = groups->groups[i];
     EXPECT_EQ(ours.named, listed[i].named) << "group " << i;
@@ -479,7 +479,7 @@ void ExpectAgreesWithWrestool(const fs::path& file, const fs::path& work) {
     }
 
     const std::vector<QImage> truth = GroundTruthPictures(file, listed[i], work);
-    const auto result = icons::ExtractIcon(file.string(), static_cast<int>(i));
+    const auto result = vesk::icons::ExtractIcon(file.string(), static_cast<int>(i));
     ASSERT_EQ(result.outcome, Outcome::Found) << "group " << i;
     ASSERT_EQ(result.icon.images.size(), truth.size()) << "group " << i;
     for (std::size_t k = 0; k < truth.size(); ++k) {
@@ -577,7 +577,7 @@ TEST_F(IconsTest, DesktopEntriesYieldTheIconTheyName) {
   WriteText(files_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=file:///\nIcon=vesk-test-app.png\n");
   fs::create_directories(desktop_.root() / "share/pixmaps");
   MakePicture(desktop_.root() / "share/pixmaps/vesk-unthemed.png", 32, 32, "xc:#0000ff");
-  icons::InitThemeLookup();
+  vesk::icons::InitThemeLookup();
   WriteText(files_ / "unthemed.desktop", "[Desktop Entry]\nType=Application\nName=U\nExec=true\nIcon=vesk-unthemed\n");
   WriteText(files_ / "missing-program.desktop",
             "[Desktop Entry]\nType=Application\nName=M\nExec=x\nTryExec=/nonexistent/x\nIcon=vesk-test-app\n");
@@ -677,7 +677,7 @@ TEST_F(IconsTest, OtherFilesYieldTheirMimeIconOrNothing) {
   // This theme has no text icons: nothing can read the text file.
   EXPECT_EQ(Extract(files_ / "notes.txt", 0).outcome, Outcome::NotIconContainer);
   EXPECT_EQ(Extract(files_ / "notes.txt", 3).outcome, Outcome::NotIconContainer);
-  EXPECT_EQ(icons::ConsecutiveIconCount((files_ / "notes.txt").string(), 1001), 0);
+  EXPECT_EQ(vesk::icons::ConsecutiveIconCount((files_ / "notes.txt").string(), 1001), 0);
   EXPECT_EQ(Extract(files_ / "folder", 0).outcome, Outcome::NotIconContainer);
 
   desktop_.AddThemeIcon("32x32/mimetypes", "text-x-generic", 32, "#ff0000");
@@ -693,9 +693,9 @@ TEST_F(IconsTest, OtherFilesYieldTheirMimeIconOrNothing) {
 
 TEST_F(IconsTest, MissingFilesAreNotIconContainers) {
   for (const std::string& file : {std::string(), (files_ / "absent.ico").string(), (files_ / "no/such.exe").string()}) {
-    EXPECT_EQ(icons::ExtractIcon(file, 0).outcome, Outcome::NotIconContainer) << file;
-    EXPECT_EQ(icons::ExtractIcon(file, 4).outcome, Outcome::NotIconContainer) << file;
-    EXPECT_EQ(icons::ConsecutiveIconCount(file, 1001), 0) << file;
+    EXPECT_EQ(vesk::icons::ExtractIcon(file, 0).outcome, Outcome::NotIconContainer) << file;
+    EXPECT_EQ(vesk::icons::ExtractIcon(file, 4).outcome, Outcome::NotIconContainer) << file;
+    EXPECT_EQ(vesk::icons::ConsecutiveIconCount(file, 1001), 0) << file;
   }
 }
 
@@ -718,7 +718,7 @@ TEST_F(IconsTest, ThemeIconsScaleUpAndUseLargerSizesWhenDense) {
   EXPECT_EQ(Name(PixelAt(small, 0, 0)), "#ffff0000");
   EXPECT_EQ(Name(PixelAt(small, 31, 31)), "#ffff0000");
 
-  const icons::Icon sized = entry("vesk-sized");
+  const vesk::icons::Icon sized = entry("vesk-sized");
   EXPECT_EQ(Name(DrawnCentre(sized, 1.0)), "#ffff0000");
   EXPECT_EQ(Name(DrawnCentre(sized, 2.0)), "#ff0000ff");
 
@@ -732,7 +732,7 @@ TEST_F(IconsTest, ThemeLookupSearchesTheUserDataFolder) {
   fs::create_directories(home / "32x32/apps");
   fs::copy_file(desktop_.Theme() / "index.theme", home / "index.theme");
   MakePicture(home / "32x32/apps/vesk-personal.png", 32, 32, "xc:#00ff00");
-  icons::InitThemeLookup();
+  vesk::icons::InitThemeLookup();
   WriteText(files_ / "e.desktop", "[Desktop Entry]\nType=Link\nName=x\nURL=file:///\nIcon=vesk-personal\n");
   const auto result = Extract(files_ / "e.desktop", 0);
   ASSERT_EQ(result.outcome, Outcome::Found);
@@ -742,16 +742,16 @@ TEST_F(IconsTest, ThemeLookupSearchesTheUserDataFolder) {
 TEST_F(IconsTest, DataFoldersFollowTheEnvironmentAsItChanges) {
   const QString home = Q(desktop_.root() / "home");
   const QString share = Q(desktop_.root() / "share");
-  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share}));
+  EXPECT_EQ(vesk::icons::XdgDataDirs(), QStringList({home, share}));
   setenv("XDG_DATA_DIRS", (share + ":relative:" + home + ":" + share + "/:/opt/data").toLocal8Bit().constData(), 1);
-  EXPECT_EQ(icons::XdgDataDirs(), QStringList({home, share, QStringLiteral("/opt/data")}));
+  EXPECT_EQ(vesk::icons::XdgDataDirs(), QStringList({home, share, QStringLiteral("/opt/data")}));
 }
 
 TEST_F(IconsTest, DrawingOnADeviceThatCannotBePaintedFails) {
   const auto result = Extract(Solid("p.png", 32, "#ff0000"), 0);
   ASSERT_EQ(result.outcome, Outcome::Found);
   QImage none;
-  EXPECT_FALSE(icons::DrawIcon(none, {0, 0}, result.icon));
+  EXPECT_FALSE(vesk::icons::DrawIcon(none, {0, 0}, result.icon));
 }
 
 }  // namespace

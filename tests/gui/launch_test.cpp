@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bar/tips/tip_controller.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/system/message_box.h"
 #include "settings/debug_log.h"
@@ -26,7 +26,7 @@ using namespace vesk;
 struct Message {
   QString text;
   QString title;
-  platform::MessageIcon icon;
+  vesk::system::MessageIcon icon;
   bool operator==(const Message&) const = default;
 };
 
@@ -41,7 +41,7 @@ class LaunchTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+    vesk::system::SetMessageBoxHandler([this](const QString& text, const QString& title, vesk::system::MessageIcon icon) {
       messages_.push_back({text, title, icon});
     });
     fs::create_directories(recorder_.parent_path());
@@ -53,7 +53,7 @@ class LaunchTest : public testing::Test {
   void TearDown() override {
     bar_.reset();
     unsetenv("REC_OUT");
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
 
@@ -66,7 +66,7 @@ TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
   // Button 7 on page 3 is entry 28; blanks around command and folder do not count.
   ASSERT_EQ(bar_->entries().Store(28, {.Command = "  \"" + recorder_.string() + "\" one \"two words\"  ",
                                        .Path = "  " + folder.string() + " "}),
-            registry::kSuccess);
+            vesk::registry::kSuccess);
   QTest::mouseClick(bar_->launcher().rbnPage[3], Qt::LeftButton);
   ClickButton(7);
   const auto recorded = testsupport::WaitForRecording(out_);
@@ -80,7 +80,7 @@ TEST_F(LaunchTest, ClickStartsTheEntryOfThatButtonOnTheCurrentPage) {
 
 TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
   // No extension and no quotes: the whole command names an existing file.
-  ASSERT_EQ(bar_->entries().Store(1, {.Command = recorder_.string()}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(1, {.Command = recorder_.string()}), vesk::registry::kSuccess);
   ClickButton(0);
   const auto recorded = testsupport::WaitForRecording(out_);
   ASSERT_TRUE(recorded);
@@ -90,12 +90,12 @@ TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
 }
 
 TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {
-  ASSERT_EQ(bar_->entries().Store(6, {.Command = "/nonexistent/tool -x"}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(6, {.Command = "/nonexistent/tool -x"}), vesk::registry::kSuccess);
   ClickButton(5);
   EXPECT_EQ(messages_, (std::vector<Message>{
-                           {QString::fromUtf8("プログラムが起動できません。"), "Vesk", platform::MessageIcon::None}}));
-  EXPECT_NE(debug_log::Text().find("/nonexistent/tool: No such file or directory"), std::string::npos)
-      << debug_log::Text();
+                           {QString::fromUtf8("プログラムが起動できません。"), "Vesk", vesk::system::MessageIcon::None}}));
+  EXPECT_NE(DebugLogText().find("/nonexistent/tool: No such file or directory"), std::string::npos)
+      << DebugLogText();
   EXPECT_FALSE(bar_->launcher().rbnIcon[5]->value());
 }
 
@@ -104,7 +104,7 @@ TEST_F(LaunchTest, ALaunchHidesTheTipFirstButAnEmptyCommandLeavesIt) {
   ASSERT_TRUE(bar_->tips().TipWindowShown());
   ClickButton(1);  // empty command: nothing happens
   EXPECT_TRUE(bar_->tips().TipWindowShown());
-  ASSERT_EQ(bar_->entries().Store(1, {.Command = "/nonexistent/tool"}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(1, {.Command = "/nonexistent/tool"}), vesk::registry::kSuccess);
   bar_->tips().ShowToolTip("tip", QColor(255, 255, 192));
   ClickButton(0);
   EXPECT_FALSE(bar_->tips().TipWindowShown());
@@ -112,11 +112,11 @@ TEST_F(LaunchTest, ALaunchHidesTheTipFirstButAnEmptyCommandLeavesIt) {
 }
 
 TEST_F(LaunchTest, EmptyOrBlankCommandDoesNothing) {
-  ASSERT_EQ(bar_->entries().Store(3, {.Command = "    "}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(3, {.Command = "    "}), vesk::registry::kSuccess);
   ClickButton(1);
   ClickButton(2);
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(DebugLogText(), "");
   EXPECT_FALSE(bar_->launcher().rbnIcon[1]->value());
   EXPECT_FALSE(bar_->launcher().rbnIcon[2]->value());
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
@@ -35,7 +35,7 @@ namespace launcher_fixture {
 struct Message {
   QString text;
   QString title;
-  platform::MessageIcon icon;
+  vesk::system::MessageIcon icon;
 };
 
 class LauncherTest : public testing::Test {
@@ -45,12 +45,12 @@ class LauncherTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+    vesk::system::SetMessageBoxHandler([this](const QString& text, const QString& title, vesk::system::MessageIcon icon) {
       messages_.push_back({text, title, icon});
     });
   }
   void TearDown() override {
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     vesk::CloseRegistryTree();
   }
 
@@ -65,8 +65,8 @@ class LauncherTest : public testing::Test {
   // Entry n as the key tree holds it.
   static vesk::LauncherEntry StoredEntry(int n) {
     vesk::LauncherEntry entry;
-    registry::Handle key = registry::kNoHandle;
-    if (registry::OpenKey(vesk::AppKey, vesk::EntryKeyName(n), registry::Access::Read, &key)) return entry;
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    if (vesk::registry::OpenKey(vesk::AppKey, vesk::EntryKeyName(n), vesk::registry::Access::Read, &key)) return entry;
     vesk::ReadText(key, "Title", &entry.Title);
     vesk::ReadText(key, "Command", &entry.Command);
     vesk::ReadText(key, "Path", &entry.Path);
@@ -74,7 +74,7 @@ class LauncherTest : public testing::Test {
     std::int32_t index = -1;
     vesk::ReadNumber(key, "IconIndex", &index);
     entry.IconIndex = static_cast<std::int16_t>(index);
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
     return entry;
   }
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
@@ -41,32 +41,32 @@ class MoveLinkTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_.push_back(text); });
   }
   void TearDown() override {
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
 
   // Writes entry n straight into the key tree, as the utility's process
   // does: the bar's own table does not change.
   static void WriteAsTheUtility(int n, const LauncherEntry& entry) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(AppKey, EntryKeyName(n), registry::Access::AllAccess, &key), registry::kSuccess);
-    registry::SetText(key, "Title", entry.Title);
-    registry::SetText(key, "Command", entry.Command);
-    registry::SetText(key, "Path", entry.Path);
-    registry::SetText(key, "IconFileName", entry.IconFileName);
-    registry::SetNumber(key, "IconIndex", entry.IconIndex);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(AppKey, EntryKeyName(n), vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    vesk::registry::SetText(key, "Title", entry.Title);
+    vesk::registry::SetText(key, "Command", entry.Command);
+    vesk::registry::SetText(key, "Path", entry.Path);
+    vesk::registry::SetText(key, "IconFileName", entry.IconFileName);
+    vesk::registry::SetNumber(key, "IconIndex", entry.IconIndex);
+    vesk::registry::CloseKey(key);
   }
 
   static void SetPageValue(const char* name, std::int32_t value) {
-    registry::Handle key = registry::kNoHandle;
-    registry::CreateKey(DefineKey, "Page", registry::Access::AllAccess, &key);
-    registry::SetNumber(key, name, value);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    vesk::registry::CreateKey(DefineKey, "Page", vesk::registry::Access::AllAccess, &key);
+    vesk::registry::SetNumber(key, name, value);
+    vesk::registry::CloseKey(key);
   }
 
   // The reload, telling which messages the loading screen showed meanwhile.
@@ -88,7 +88,7 @@ TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
   auto bar = StartBar();
   EXPECT_EQ(bar->link().lblLink->linkTopic(), "VeskMove|frmMove");
   EXPECT_EQ(bar->link().lblLink->linkItem(), "lblLink");
-  EXPECT_EQ(bar->link().lblLink->linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(bar->link().lblLink->linkMode(), vesk::link::kLinkNone);
   EXPECT_EQ(bar->link().lblLink->text(), "Link");
   EXPECT_FALSE(bar->link().lblLink->isVisible());
 }
@@ -108,10 +108,10 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   // the bar's colour was changed by hand meanwhile.
   WriteAsTheUtility(12, {});
   WriteAsTheUtility(45, {"Moved", "", "", red, 0});
-  registry::Handle general = registry::kNoHandle;
-  registry::CreateKey(DefineKey, "General", registry::Access::AllAccess, &general);
-  registry::SetNumber(general, "BackColor", 0x00FF00);
-  registry::CloseKey(general);
+  vesk::registry::Handle general = vesk::registry::kNoHandle;
+  vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &general);
+  vesk::registry::SetNumber(general, "BackColor", 0x00FF00);
+  vesk::registry::CloseKey(general);
 
   EXPECT_EQ(ReloadWatchingTheScreen(*bar), QStringList{QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")});
   EXPECT_EQ(bar->launcher().CurrentPage, 5);
@@ -198,7 +198,7 @@ TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
   InitialiseEntries();
   SetPageValue("PageChangeAccelerate", 1);
   CloseRegistryTree();
@@ -239,7 +239,7 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
   EXPECT_EQ(messages_,
             std::vector<QString>{QString::fromUtf8(
                 "ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。")});
-  EXPECT_EQ(bar->link().lblLink->linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(bar->link().lblLink->linkMode(), vesk::link::kLinkNone);
 }
 
 TEST_F(MoveLinkTest, AUtilityThatCannotStartIsReported) {

@@ -16,7 +16,7 @@
 
 #include "common/frm_loading.h"
 #include "move/frm_move.h"
-#include "move/program.h"
+#include "move/move_program.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/registry/registry.h"
@@ -38,7 +38,7 @@ using testsupport::IconFile;
 struct Question {
   QString text;
   QString title;
-  platform::MessageIcon icon;
+  vesk::system::MessageIcon icon;
 };
 
 class MoveTest : public testing::Test {
@@ -52,9 +52,9 @@ class MoveTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
-    platform::SetQuestionHandler([this](const QString& text, const QString& title, platform::MessageIcon icon) {
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_.push_back(text); });
+    vesk::system::SetQuestionHandler([this](const QString& text, const QString& title, vesk::system::MessageIcon icon) {
       questions_.push_back({text, title, icon});
       return answer_;
     });
@@ -66,8 +66,8 @@ class MoveTest : public testing::Test {
     screenWatcher_.start();
   }
   void TearDown() override {
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetQuestionHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
+    vesk::system::SetQuestionHandler(nullptr);
     CloseRegistryTree();
   }
 
@@ -85,11 +85,11 @@ class MoveTest : public testing::Test {
   }
 
   static std::string StoredTitle(int n) {
-    registry::Handle key = registry::kNoHandle;
-    registry::OpenKey(AppKey, EntryKeyName(n), registry::Access::Read, &key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    vesk::registry::OpenKey(AppKey, EntryKeyName(n), vesk::registry::Access::Read, &key);
     std::string title;
     ReadText(key, "Title", &title);
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
     return title;
   }
 };
@@ -101,7 +101,7 @@ QPoint CellMiddle(int k) {
   return {44 * column + 22, 44 * row + 22};
 }
 
-QColor PixelAt(controls::PictureBox* picture, QPoint at) { return picture->image().pixelColor(at); }
+QColor PixelAt(vesk::controls::PictureBox* picture, QPoint at) { return picture->image().pixelColor(at); }
 
 void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(widget, button, Qt::NoModifier, at);
@@ -110,10 +110,10 @@ void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) 
 TEST(MoveStartTest, OnlyTheArgumentDDEStartsTheUtilityAnythingElseIsTold) {
   struct Told {
     QString text, title;
-    platform::MessageIcon icon;
+    vesk::system::MessageIcon icon;
   };
   std::vector<Told> told;
-  platform::SetMessageBoxHandler([&](const QString& text, const QString& title, platform::MessageIcon icon) {
+  vesk::system::SetMessageBoxHandler([&](const QString& text, const QString& title, vesk::system::MessageIcon icon) {
     told.push_back({text, title, icon});
   });
   const struct {
@@ -136,10 +136,10 @@ TEST(MoveStartTest, OnlyTheArgumentDDEStartsTheUtilityAnythingElseIsTold) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_EQ(told[0].text, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"));
       EXPECT_EQ(told[0].title, "VeskMove");
-      EXPECT_EQ(told[0].icon, platform::MessageIcon::None);
+      EXPECT_EQ(told[0].icon, vesk::system::MessageIcon::None);
     }
   }
-  platform::SetMessageBoxHandler(nullptr);
+  vesk::system::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(MoveTest, FirstStartWritesTheEntriesThenLoadsAndShowsPagesOneAndTwo) {
@@ -202,7 +202,7 @@ TEST_F(MoveTest, ViewsShowTheEntriesOfTheirPagesAndEmptyCellsStayBare) {
   EXPECT_EQ(PixelAt(form->picTo, CellMiddle(8)), QColor(Qt::blue));
   EXPECT_EQ(PixelAt(form->picTo, CellMiddle(1)), face);
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(DebugLogText(), "");
 
   // The same page on both sides shows the same entries.
   form->rbnPageTo[1]->click();
@@ -298,7 +298,7 @@ TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].text, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"));
   EXPECT_EQ(questions_[0].title, "VeskMove");
-  EXPECT_EQ(questions_[0].icon, platform::MessageIcon::None);
+  EXPECT_EQ(questions_[0].icon, vesk::system::MessageIcon::None);
   EXPECT_EQ(StoredTitle(11), "Eleven");
   EXPECT_EQ(form->MoveState.EntriesChanged, 0);
 
@@ -310,7 +310,7 @@ TEST_F(MoveTest, ClearingAPageAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(form->MoveState.EntriesChanged, 1);
 
   // In icon mode it clears the right selection without asking.
-  ASSERT_EQ(form->entries().Store(12, {"Twelve", "", "", red, 0}), registry::kSuccess);
+  ASSERT_EQ(form->entries().Store(12, {"Twelve", "", "", red, 0}), vesk::registry::kSuccess);
   Click(form->optMode[0], {5, 5});
   Click(form->picTo, CellMiddle(2));
   Click(form->cmdClear, {5, 5});
@@ -327,7 +327,7 @@ TEST_F(MoveTest, AnOperationTheStoreRefusesStoresNothingAndIsSaidSo) {
   auto form = StartMove();
   QApplication::processEvents();
   messages_.clear();
-  registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kInteractiveBusyWaitMs);
   {
     testsupport::WriteLockHolder other(store_.dir() / "user.db");
     Click(form->picFrom, CellMiddle(3));
@@ -336,7 +336,7 @@ TEST_F(MoveTest, AnOperationTheStoreRefusesStoresNothingAndIsSaidSo) {
     Click(form->cmdMove, {5, 5});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
   }
-  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
   EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。")});
   EXPECT_EQ(StoredTitle(3), "Three");
   EXPECT_EQ(StoredTitle(18), "");

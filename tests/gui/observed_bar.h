@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/panels/resource_probe.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
@@ -27,26 +27,26 @@ class ObservedBarTest : public testing::Test {
   testsupport::PrivateRegistry store_;
   std::vector<QString> messages_;
   std::vector<std::string> sounds_;
-  platform::LocalTime now_{};
+  vesk::system::LocalTime now_{};
   std::unique_ptr<vesk::frmVesk> bar_;
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
     vesk::ForgetResourceProbeForTesting();
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
-    platform::SetSoundHandler([this](const std::string& file, unsigned) {
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_.push_back(text); });
+    vesk::sound::SetSoundHandler([this](const std::string& file, unsigned) {
       sounds_.push_back(file);
       return true;
     });
-    platform::SetClockHandler([this] { return now_; });
+    vesk::system::SetClockHandler([this] { return now_; });
     StartBar();
   }
   void TearDown() override {
     bar_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetSoundHandler(nullptr);
-    platform::SetClockHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
+    vesk::sound::SetSoundHandler(nullptr);
+    vesk::system::SetClockHandler(nullptr);
     vesk::ForgetResourceProbeForTesting();
     vesk::CloseRegistryTree();
   }

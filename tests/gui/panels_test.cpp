@@ -23,7 +23,7 @@ namespace {
 
 using namespace vesk;
 
-constexpr platform::LocalTime kSaturdayMorning = {
+constexpr vesk::system::LocalTime kSaturdayMorning = {
     .year = 1997, .month = 5, .day = 3, .weekday = 6, .hour = 0, .minute = 5, .second = 12};
 
 class PanelsTest : public ObservedBarTest {
@@ -89,7 +89,7 @@ TEST_F(PanelsTest, CaptionsFollowTheClockAndMeminfoInEveryFormat) {
   EXPECT_TRUE(bar_->panels().pnlMemory->caption().startsWith("M: "));
   EXPECT_NEAR(bar_->panels().pnlMemory->caption().mid(3).chopped(1).toLong(), 100.0 * AvailableKiB() / total, 2);
   // Screen readers read the live values.
-  for (controls::Panel3D* panel : {bar_->panels().pnlMemory, bar_->panels().pnlDate, bar_->panels().pnlTime})
+  for (vesk::controls::Panel3D* panel : {bar_->panels().pnlMemory, bar_->panels().pnlDate, bar_->panels().pnlTime})
     EXPECT_EQ(AccessibleName(panel), panel->caption());
 
   // Time mode 2 and memory type 3 leave their captions alone; hidden panels are still written.
@@ -119,12 +119,12 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
     settings.Resource.ResourceRed = 20;
   });
   bar_->PanelArrange();
-  const auto files = probe::FreeFileHandlePercent(ReadAll("/proc/sys/fs/file-nr"));
+  const auto files = vesk::probe::FreeFileHandlePercent(ReadAll("/proc/sys/fs/file-nr"));
   ASSERT_TRUE(files);
   ASSERT_GE(*files, 40) << "this machine is short of file handles";
 
   // Class 0 is recorded and shown at start: a green reading writes no colour.
-  const QColor green = controls::ColorFromBgr(0x8000);
+  const QColor green = vesk::controls::ColorFromBgr(0x8000);
   EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), green);
   bar_->panels().pnlResource[0]->setForeColor(Qt::blue);  // shows whether the tick writes
   bar_->panels().tmrMain_Timer();
@@ -144,8 +144,8 @@ TEST_F(PanelsTest, ResourcePanelsShowTheProbeAndColourOnlyOnAChangeOfClass) {
       settings.Resource.ResourceRed = step.red;
     });
     bar_->panels().tmrMain_Timer();
-    EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
-    EXPECT_EQ(bar_->panels().pnlResource[1]->foreColor(), controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
+    EXPECT_EQ(bar_->panels().pnlResource[0]->foreColor(), vesk::controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
+    EXPECT_EQ(bar_->panels().pnlResource[1]->foreColor(), vesk::controls::ColorFromBgr(step.color)) << step.yellow << "/" << step.red;
   }
 
   // One panel: the system figure; the second panel is hidden and left alone.
@@ -185,7 +185,7 @@ TEST_F(PanelsTest, AMissingProbeIsReportedOnceAndTheResourcePanelGoes) {
 
 TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
   bar_->panels().pnlDate->setCaption("before");
-  platform::SetClockHandler([]() -> platform::LocalTime {
+  vesk::system::SetClockHandler([]() -> vesk::system::LocalTime {
     throw std::system_error(ENOENT, std::generic_category(), "no clock");
   });
   bar_->panels().tmrMain_Timer();
@@ -194,7 +194,7 @@ TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
   EXPECT_EQ(messages_[0], "2 no clock: No such file or directory");
   EXPECT_EQ(bar_->panels().pnlDate->caption(), "before");  // the rest of that tick is skipped
 
-  platform::SetClockHandler([this] { return now_; });
+  vesk::system::SetClockHandler([this] { return now_; });
   bar_->panels().tmrMain_Timer();
   QApplication::processEvents();
   EXPECT_EQ(messages_.size(), 1u);
@@ -205,13 +205,13 @@ TEST_F(PanelsTest, AnyOtherFailureShowsItsNumberAndDescriptionAndEndsTheTick) {
 // main timer ticks on meanwhile, writes its captions, and adds no second box.
 TEST_F(PanelsTest, TheMainTimerTicksOnWhileItsFailureBoxStands) {
   int failing = 1;
-  platform::SetClockHandler([&]() -> platform::LocalTime {
+  vesk::system::SetClockHandler([&]() -> vesk::system::LocalTime {
     if (failing-- > 0) throw std::system_error(ENOENT, std::generic_category(), "no clock");
     return now_;
   });
   int ticksWhileShown = 0;
   QString dateWhileShown;
-  platform::SetMessageBoxHandler([&](const QString& text, const QString&, platform::MessageIcon) {
+  vesk::system::SetMessageBoxHandler([&](const QString& text, const QString&, vesk::system::MessageIcon) {
     messages_.push_back(text);
     failing = 1;  // another failure while the box stands
     const auto counting = QObject::connect(&bar_->panels().tmrMain, &QTimer::timeout, [&] { ++ticksWhileShown; });

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "bar/dialogs/frm_about.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "platform/controls/command3d.h"
 #include "platform/help/help.h"
 #include "platform/help/help_window.h"
@@ -40,21 +40,21 @@ class PopUpMenuTest : public testing::Test {
     // The program folder holds the help file, as in the build and in an installation.
     testsupport::FreshStart(std::filesystem::path(VESK_HELP_FILE).parent_path());
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_ << text; });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_ << text; });
     bar_ = testsupport::StartBar([this] { ++endProcessCalls_; });
   }
   void TearDown() override {
     bar_.reset();
-    help::Quit(QString::fromUtf8(VESK_HELP_FILE));
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::help::Quit(QString::fromUtf8(VESK_HELP_FILE));
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
     unsetenv("XDG_CACHE_HOME");
   }
 
   bool HelpShowsItsIndex() {
-    help::HelpWindow* window = help::Window();
-    return window && window->isVisible() && window->tabs->currentIndex() == help::HelpWindow::kIndexTab;
+    vesk::help::HelpWindow* window = vesk::help::Window();
+    return window && window->isVisible() && window->tabs->currentIndex() == vesk::help::HelpWindow::kIndexTab;
   }
 };
 
@@ -82,7 +82,7 @@ TEST_F(PopUpMenuTest, TheOptionButtonOpensTheMenuAtThePointer) {
 TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownClosesIt) {
   bar_->menu().mnuPopUpItem[2]->trigger();
   ASSERT_TRUE(HelpShowsItsIndex());
-  help::HelpWindow* window = help::Window();
+  vesk::help::HelpWindow* window = vesk::help::Window();
   window->close();
 
   // F1 typed while the bar itself has the focus, and while a control has
@@ -91,11 +91,11 @@ TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownCloses
   ASSERT_TRUE(QTest::qWaitForWindowActive(bar_.get()));
   QTest::keyClick(bar_.get(), Qt::Key_F1);
   EXPECT_TRUE(HelpShowsItsIndex());
-  EXPECT_EQ(help::Window(), window);
-  window->tabs->setCurrentIndex(help::HelpWindow::kContentsTab);
+  EXPECT_EQ(vesk::help::Window(), window);
+  window->tabs->setCurrentIndex(vesk::help::HelpWindow::kContentsTab);
   QTest::keyClick(bar_->menu().cm3Option, Qt::Key_F1);
   EXPECT_TRUE(HelpShowsItsIndex());
-  EXPECT_EQ(help::Window(), window);
+  EXPECT_EQ(vesk::help::Window(), window);
   // F1 with a modifier is no help key.
   window->close();
   QTest::keyClick(bar_.get(), Qt::Key_F1, Qt::ShiftModifier);
@@ -103,14 +103,14 @@ TEST_F(PopUpMenuTest, HelpFromTheMenuAndFromF1OpensOneWindowAndTheShutdownCloses
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 
   bar_->Form_QueryUnload();
-  EXPECT_EQ(help::Window(), nullptr);
+  EXPECT_EQ(vesk::help::Window(), nullptr);
   EXPECT_EQ(endProcessCalls_, 1);
 }
 
 TEST_F(PopUpMenuTest, AMissingHelpFileIsReportedOnce) {
   bar_->HelpFileName = QString::fromStdString((cache_ / "Vesk.qch").string());
   bar_->menu().mnuPopUpItem[2]->trigger();
-  EXPECT_EQ(help::Window(), nullptr);
+  EXPECT_EQ(vesk::help::Window(), nullptr);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(bar_->HelpFileName));
 }
@@ -149,7 +149,7 @@ TEST_F(PopUpMenuTest, TheExitItemRunsTheShutdownOnce) {
   bar_->menu().mnuPopUpItem[4]->trigger();
   EXPECT_TRUE(bar_->IsUnloaded());
   EXPECT_EQ(endProcessCalls_, 1);
-  EXPECT_EQ(help::Window(), nullptr);
+  EXPECT_EQ(vesk::help::Window(), nullptr);
 }
 
 }  // namespace

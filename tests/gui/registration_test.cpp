@@ -93,7 +93,7 @@ TEST_F(DesktopEntryTitle, FallsBackToTheBaseNameForAnythingElse) {
 
   // Too large to be a desktop entry: not read, although it starts like one.
   std::string large = "[Desktop Entry]\nName=Large\n";
-  large.resize(glib::kLargestDesktopEntry + 1, '#');
+  large.resize(vesk::glib::kLargestDesktopEntry + 1, '#');
   EXPECT_EQ(TitleForFile(Write("large.desktop", large)), "large");
 
   // A pipe would block a plain open forever.
@@ -121,7 +121,7 @@ class DropTest : public LauncherTest {
     QMimeData data;
     if (!urls.isEmpty()) data.setUrls(urls);
     if (!text.isEmpty()) data.setText(text);
-    controls::RibbonButton* button = bar.launcher().rbnIcon[i];
+    vesk::controls::RibbonButton* button = bar.launcher().rbnIcon[i];
     const QPoint centre = button->rect().center();
     DragResult result;
     QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::NoModifier);
@@ -147,7 +147,7 @@ TEST_F(DropTest, AFileDroppedOnAButtonBecomesItsEntryAtTheNextMovement) {
   const std::string red = IconFile(store_.dir(), "red tool.png", Qt::red);
   const std::string other = IconFile(store_.dir(), "other.png", Qt::green);
   auto bar = StartBar();
-  ASSERT_EQ(bar->entries().Store(3, {"Old", "old", "/old", other, 4}), registry::kSuccess);
+  ASSERT_EQ(bar->entries().Store(3, {"Old", "old", "/old", other, 4}), vesk::registry::kSuccess);
 
   // Three files: the first counts. Offered a move too, the bar takes a copy.
   const DragResult result = Drag(*bar, 2, {File(red), File(other), File("/etc/hostname")});
@@ -240,7 +240,7 @@ TEST_F(DropTest, AnEntryThatCannotBeStoredIsSaidSoAndNotShown) {
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), before);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
-  EXPECT_EQ(messages_[0].icon, platform::MessageIcon::Error);
+  EXPECT_EQ(messages_[0].icon, vesk::system::MessageIcon::Error);
 }
 
 }  // namespace

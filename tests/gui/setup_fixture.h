@@ -22,9 +22,17 @@
 #include <vector>
 
 #include "common/frm_loading.h"
-#include "tests/gui/whole_bar.h"
+#include "tests/support/whole_bar.h"
 #include "bar/setup/frm_setup.h"
-#include "bar/setup/pending_values.h"
+#include "bar/setup/tab_alarm.h"
+#include "bar/setup/tab_date.h"
+#include "bar/setup/tab_exit.h"
+#include "bar/setup/tab_general.h"
+#include "bar/setup/tab_icon.h"
+#include "bar/setup/tab_memory.h"
+#include "bar/setup/tab_page.h"
+#include "bar/setup/tab_resource.h"
+#include "bar/setup/tab_time.h"
 #include "platform/controls/up_down.h"
 #include "platform/registry/registry.h"
 #include "platform/system/message_box.h"
@@ -48,17 +56,16 @@ class SetupTest : public testing::Test {
 
   void SetUp() override {
     testsupport::FreshStart(store_.dir());
-    PendingPageTitle = {};
     // A resource panel switched on stays on when the bar's clock ticks.
     for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
       std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store_.dir() / library);
-    platform::SetMessageBoxHandler(
-        [this](const QString& text, const QString&, platform::MessageIcon) { messages_.push_back(text); });
+    vesk::system::SetMessageBoxHandler(
+        [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_.push_back(text); });
     StartBar();
   }
   void TearDown() override {
     bar_.reset();
-    platform::SetMessageBoxHandler(nullptr);
+    vesk::system::SetMessageBoxHandler(nullptr);
     CloseRegistryTree();
   }
 
@@ -78,35 +85,35 @@ class SetupTest : public testing::Test {
 
   // A value of Define\<section>, or nothing when it is not stored.
   static std::optional<std::int32_t> StoredNumber(const char* section, const char* name) {
-    registry::Handle key = registry::kNoHandle;
-    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    if (vesk::registry::OpenKey(DefineKey, section, vesk::registry::Access::Read, &key)) return std::nullopt;
     std::int32_t number = 0;
-    const registry::Code code = ReadNumber(key, name, &number);
-    registry::CloseKey(key);
+    const vesk::registry::Code code = ReadNumber(key, name, &number);
+    vesk::registry::CloseKey(key);
     if (code) return std::nullopt;
     return number;
   }
   static std::optional<std::string> StoredText(const char* section, const char* name) {
-    registry::Handle key = registry::kNoHandle;
-    if (registry::OpenKey(DefineKey, section, registry::Access::Read, &key)) return std::nullopt;
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    if (vesk::registry::OpenKey(DefineKey, section, vesk::registry::Access::Read, &key)) return std::nullopt;
     std::string text;
-    const registry::Code code = ReadText(key, name, &text);
-    registry::CloseKey(key);
+    const vesk::registry::Code code = ReadText(key, name, &text);
+    vesk::registry::CloseKey(key);
     if (code) return std::nullopt;
     return text;
   }
   // Writes values into Define\<section> before the bar starts.
   static void StoreNumber(const char* section, const char* name, std::int32_t number) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
-    EXPECT_EQ(registry::SetNumber(key, name, number), registry::kSuccess);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    EXPECT_EQ(vesk::registry::SetNumber(key, name, number), vesk::registry::kSuccess);
+    vesk::registry::CloseKey(key);
   }
   static void StoreText(const char* section, const char* name, const std::string& text) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
-    EXPECT_EQ(registry::SetText(key, name, text), registry::kSuccess);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    EXPECT_EQ(vesk::registry::SetText(key, name, text), vesk::registry::kSuccess);
+    vesk::registry::CloseKey(key);
   }
 };
 
@@ -127,7 +134,7 @@ inline void Type(QWidget* box, const QString& text) {
 }
 
 // A real click on one of an up-down's two arrows.
-inline void ClickArrow(const controls::UpDown* arrows, bool up) {
+inline void ClickArrow(const vesk::controls::UpDown* arrows, bool up) {
   QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
 }
 

@@ -40,7 +40,7 @@ std::string Picture(const testsupport::PrivateRegistry& store, const char* name,
   return path;
 }
 
-QRgb SamplePicturePixel(const frmSetup& dialog) { return dialog.pnlSample->picture().toImage().pixel(0, 0); }
+QRgb SamplePicturePixel(const frmSetup& dialog) { return dialog.tabGeneral->pnlSample->picture().toImage().pixel(0, 0); }
 
 // Within the few levels a JPEG changes.
 bool Near(QRgb pixel, QColor color) {
@@ -57,28 +57,28 @@ TEST_F(SetupTest, StoredBoldAndItalicReadBoldItalicAndTheSampleFollows) {
   StoreNumber("General", "BackColor", 0x808000);
   StartBar();
   auto dialog = Open();
-  EXPECT_EQ(dialog->lblFontStyle->text(), "Bold Italic");
-  EXPECT_EQ(dialog->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
-  const QFont sample = dialog->pnlSample->font();
+  EXPECT_EQ(dialog->tabGeneral->lblFontStyle->text(), "Bold Italic");
+  EXPECT_EQ(dialog->tabGeneral->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  const QFont sample = dialog->tabGeneral->pnlSample->font();
   EXPECT_TRUE(sample.bold());
   EXPECT_TRUE(sample.italic());
   EXPECT_EQ(sample.pointSizeF(), 12);
   EXPECT_EQ(sample.families(), FontFamiliesFor(QString::fromUtf8("ＭＳ Ｐゴシック")));
-  EXPECT_EQ(dialog->pnlSample->font3D(), 1);
-  EXPECT_EQ(dialog->pnlSample->foreColor(), QColor(0xC0, 0, 0));
-  EXPECT_EQ(dialog->pnlSample->backColor(), QColor(0, 0x80, 0x80));
-  EXPECT_EQ(SwatchColor(dialog->lblBackColor[1]), QColor(0, 0x80, 0x80));
-  EXPECT_EQ(dialog->pnlSample->caption(), "Sample 012");
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->font3D(), 1);
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->foreColor(), QColor(0xC0, 0, 0));
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->backColor(), QColor(0, 0x80, 0x80));
+  EXPECT_EQ(SwatchColor(dialog->tabGeneral->lblBackColor[1]), QColor(0, 0x80, 0x80));
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->caption(), "Sample 012");
 
   // Every change shows on the sample at once.
-  Click(dialog->chk3D);
-  EXPECT_EQ(dialog->pnlSample->font3D(), 0);
+  Click(dialog->tabGeneral->chk3D);
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->font3D(), 0);
 }
 
 TEST_F(SetupTest, AHalfSizeFromTheFontChooserIsKeptAndTheArrowsStepFromIt) {
   auto dialog = Open();
-  EXPECT_EQ(dialog->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
-  WithModal([&] { Click(dialog->cmdChange); },
+  EXPECT_EQ(dialog->tabGeneral->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  WithModal([&] { Click(dialog->tabGeneral->cmdChange); },
             [](QWidget* modal) {
               auto* chooser = qobject_cast<FontChooser*>(modal);
               ASSERT_NE(chooser, nullptr);
@@ -86,40 +86,66 @@ TEST_F(SetupTest, AHalfSizeFromTheFontChooserIsKeptAndTheArrowsStepFromIt) {
               chooser->cboSize->setCurrentText("10.5");
               Click(chooser->cmdOk);
             });
-  EXPECT_EQ(dialog->txtFontSize->text(), "10.5");
-  EXPECT_EQ(dialog->txtFontSize->cursorPosition(), 0) << "the narrow box shows the size from its start";
-  EXPECT_EQ(dialog->lblFontStyle->text(), "Bold");
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->text(), "10.5");
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->cursorPosition(), 0) << "the narrow box shows the size from its start";
+  EXPECT_EQ(dialog->tabGeneral->lblFontStyle->text(), "Bold");
   // The family was not changed: the stored name stays, not its substitute's.
-  EXPECT_EQ(dialog->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
-  EXPECT_TRUE(dialog->pnlSample->font().bold());
-  EXPECT_EQ(dialog->pnlSample->font().pointSize(), 10);  // the sample rounds, halves to even
+  EXPECT_EQ(dialog->tabGeneral->lblFontName[1]->text(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  EXPECT_TRUE(dialog->tabGeneral->pnlSample->font().bold());
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->font().pointSize(), 10);  // the sample rounds, halves to even
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredText("General", "FontSize"), "10.5");
   EXPECT_EQ(StoredText("General", "FontName"), "ＭＳ Ｐゴシック");
   EXPECT_EQ(StoredNumber("General", "FontBold"), 1);
   EXPECT_EQ(StoredNumber("General", "FontItalic"), 0);
 
-  QTest::mouseClick(dialog->updFontSize->upButton(), Qt::LeftButton);
-  EXPECT_EQ(dialog->txtFontSize->text(), "11");
-  EXPECT_EQ(dialog->pnlSample->font().pointSize(), 11);
+  QTest::mouseClick(dialog->tabGeneral->updFontSize->upButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->text(), "11");
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->font().pointSize(), 11);
+}
+
+// The style caption says what is stored: "Bold" and "Italic" in it.
+TEST_F(SetupTest, TheStyleCaptionIsStoredAsBoldAndItalic) {
+  auto dialog = Open();
+  struct Style {
+    int row;
+    const char* caption;
+    int bold, italic;
+  };
+  for (const Style& style : {Style{2, "Italic", 0, 1}, Style{3, "Bold Italic", 1, 1}, Style{0, "Regular", 0, 0},
+                             Style{1, "Bold", 1, 0}}) {
+    WithModal([&] { Click(dialog->tabGeneral->cmdChange); },
+              [&](QWidget* modal) {
+                auto* chooser = qobject_cast<FontChooser*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                chooser->lstStyle->setCurrentRow(style.row);
+                Click(chooser->cmdOk);
+              });
+    EXPECT_EQ(dialog->tabGeneral->lblFontStyle->text(), style.caption);
+    dialog->cmdRenewal->click();
+    EXPECT_EQ(StoredNumber("General", "FontBold"), style.bold) << style.caption;
+    EXPECT_EQ(StoredNumber("General", "FontItalic"), style.italic) << style.caption;
+    EXPECT_EQ(bar_->settings().record().General.FontBold, style.bold) << style.caption;
+    EXPECT_EQ(bar_->settings().record().General.FontItalic, style.italic) << style.caption;
+  }
 }
 
 TEST_F(SetupTest, TheSizeArrowsStopAt3And30) {
   auto dialog = Open();
-  QToolButton* up = dialog->updFontSize->upButton();
-  QToolButton* down = dialog->updFontSize->downButton();
+  QToolButton* up = dialog->tabGeneral->updFontSize->upButton();
+  QToolButton* down = dialog->tabGeneral->updFontSize->downButton();
   for (int i = 0; i < 25; ++i) QTest::mouseClick(up, Qt::LeftButton);
-  EXPECT_EQ(dialog->txtFontSize->text(), "30");
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->text(), "30");
   for (int i = 0; i < 30; ++i) QTest::mouseClick(down, Qt::LeftButton);
-  EXPECT_EQ(dialog->txtFontSize->text(), "3");
-  EXPECT_EQ(dialog->pnlSample->font().pointSize(), 3);
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->text(), "3");
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->font().pointSize(), 3);
 }
 
 TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute) {
-  QFont::insertSubstitution("Vesk Test Design Font", "IPAGothic");
+  QFont::insertSubstitution("Vesk Test Form Font", "IPAGothic");
   const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
   ASSERT_FALSE(japanese.isEmpty());
-  FontChooser chooser(nullptr, {"Vesk Test Design Font", 12, false, true});
+  FontChooser chooser(nullptr, {"Vesk Test Form Font", 12, false, true});
   for (int row = 0; row < chooser.lstFamily->count(); ++row) {
     const bool canShowJapanese = japanese.contains(chooser.lstFamily->item(row)->text());
     EXPECT_EQ(canShowJapanese, row < japanese.size()) << chooser.lstFamily->item(row)->text().toStdString();
@@ -129,7 +155,7 @@ TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute
   const auto current = chooser.Current();
   ASSERT_TRUE(current);
   // Unchanged, the family keeps the name it came with, not its substitute's.
-  EXPECT_EQ(current->family, "Vesk Test Design Font");
+  EXPECT_EQ(current->family, "Vesk Test Form Font");
   EXPECT_EQ(current->points, 12);
   EXPECT_FALSE(current->bold);
   EXPECT_TRUE(current->italic);
@@ -157,22 +183,22 @@ TEST_F(SetupTest, TheFontChooserOffersJapaneseFontsFirstAndStartsAtTheSubstitute
 
 TEST_F(SetupTest, CancellingTheChoosersChangesNothing) {
   auto dialog = Open();
-  const QColor font = SwatchColor(dialog->lblFontColor[1]);
-  const QColor back = SwatchColor(dialog->lblBackColor[1]);
-  for (QPushButton* button : {dialog->cmdFontColor, dialog->cmdBackColor}) ChooseColorWith(button, Qt::green, false);
-  WithModal([&] { Click(dialog->cmdChange); },
+  const QColor font = SwatchColor(dialog->tabGeneral->lblFontColor[1]);
+  const QColor back = SwatchColor(dialog->tabGeneral->lblBackColor[1]);
+  for (QPushButton* button : {dialog->tabGeneral->cmdFontColor, dialog->tabGeneral->cmdBackColor}) ChooseColorWith(button, Qt::green, false);
+  WithModal([&] { Click(dialog->tabGeneral->cmdChange); },
             [](QWidget* modal) {
               auto* chooser = qobject_cast<FontChooser*>(modal);
               ASSERT_NE(chooser, nullptr);
               chooser->cboSize->setCurrentText("20");
               Click(chooser->cmdCancel);
             });
-  WithModal([&] { Click(dialog->cmdBackImage); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_EQ(SwatchColor(dialog->lblFontColor[1]), font);
-  EXPECT_EQ(SwatchColor(dialog->lblBackColor[1]), back);
-  EXPECT_EQ(dialog->pnlSample->backColor(), back);
-  EXPECT_EQ(dialog->txtFontSize->text(), "10");
-  EXPECT_EQ(dialog->txtBackImage->text(), "");
+  WithModal([&] { Click(dialog->tabGeneral->cmdBackImage); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(SwatchColor(dialog->tabGeneral->lblFontColor[1]), font);
+  EXPECT_EQ(SwatchColor(dialog->tabGeneral->lblBackColor[1]), back);
+  EXPECT_EQ(dialog->tabGeneral->pnlSample->backColor(), back);
+  EXPECT_EQ(dialog->tabGeneral->txtFontSize->text(), "10");
+  EXPECT_EQ(dialog->tabGeneral->txtBackImage->text(), "");
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -180,10 +206,10 @@ TEST_F(SetupTest, ThePictureChooserOffersTheSevenFiltersAndFillsTheFullPath) {
   const std::string red = Picture(store_, "red.bmp", Qt::red, "BMP");
   const std::string blue = Picture(store_, "blue.jpg", Qt::blue, "JPG");
   auto dialog = Open();
-  dialog->txtBackImage->setText(QString::fromStdString(red));
+  dialog->tabGeneral->txtBackImage->setText(QString::fromStdString(red));
   EXPECT_EQ(SamplePicturePixel(*dialog), QColor(Qt::red).rgb());
   QStringList shown;
-  WithModal([&] { Click(dialog->cmdBackImage); },
+  WithModal([&] { Click(dialog->tabGeneral->cmdBackImage); },
             [&](QWidget* modal) {
               auto* chooser = qobject_cast<QFileDialog*>(modal);
               ASSERT_NE(chooser, nullptr);
@@ -197,7 +223,7 @@ TEST_F(SetupTest, ThePictureChooserOffersTheSevenFiltersAndFillsTheFullPath) {
                                 QString::fromUtf8("GIFｲﾒｰｼﾞ(*.gif)"), QString::fromUtf8("JPEGｲﾒｰｼﾞ(*.jpg,*.jpeg)"),
                                 QString::fromUtf8("ﾒﾀﾌｧｲﾙ(*.wmf,*.emf)"), QString::fromUtf8("ｱｲｺﾝ(*.ico,*.cur)"),
                                 QString::fromUtf8("すべてのﾌｧｲﾙ(*.*)")}));
-  EXPECT_EQ(dialog->txtBackImage->text().toStdString(), blue);
+  EXPECT_EQ(dialog->tabGeneral->txtBackImage->text().toStdString(), blue);
   EXPECT_TRUE(Near(SamplePicturePixel(*dialog), Qt::blue));
 }
 
@@ -223,16 +249,16 @@ TEST_F(SetupTest, ThePathBoxLoadsThePictureAsTypedAndSurvivesHostileFiles) {
   }
 
   auto dialog = Open();
-  Type(dialog->txtBackImage, QString::fromStdString(red));
+  Type(dialog->tabGeneral->txtBackImage, QString::fromStdString(red));
   EXPECT_EQ(SamplePicturePixel(*dialog), QColor(Qt::red).rgb());
   for (const std::string& hostile : {fifo, text, large, huge, std::string("/dev/zero"), store_.dir().string()}) {
-    Type(dialog->txtBackImage, QString::fromStdString(hostile));
-    ASSERT_FALSE(dialog->pnlSample->picture().isNull()) << hostile;
+    Type(dialog->tabGeneral->txtBackImage, QString::fromStdString(hostile));
+    ASSERT_FALSE(dialog->tabGeneral->pnlSample->picture().isNull()) << hostile;
     EXPECT_EQ(SamplePicturePixel(*dialog), QColor(Qt::red).rgb()) << hostile;
   }
   const std::string missing = "  " + (store_.dir() / "gone.png").string() + " ";
-  Type(dialog->txtBackImage, QString::fromStdString(missing));
-  EXPECT_TRUE(dialog->pnlSample->picture().isNull());
+  Type(dialog->tabGeneral->txtBackImage, QString::fromStdString(missing));
+  EXPECT_TRUE(dialog->tabGeneral->pnlSample->picture().isNull());
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredText("General", "BackImage"), TrimBlanks(missing));
   EXPECT_TRUE(bar_->pnlBack->picture().isNull());

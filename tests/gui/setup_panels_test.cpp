@@ -43,13 +43,13 @@ class SetupPanelsTest : public SetupTest {
 
   void SetUp() override {
     SetupTest::SetUp();
-    platform::SetSoundHandler([this](const std::string& file, unsigned flags) {
+    vesk::sound::SetSoundHandler([this](const std::string& file, unsigned flags) {
       played_.push_back({file, flags});
       return true;
     });
   }
   void TearDown() override {
-    platform::SetSoundHandler(nullptr);
+    vesk::sound::SetSoundHandler(nullptr);
     SetupTest::TearDown();
   }
 };
@@ -64,15 +64,15 @@ QStringList Captions(std::initializer_list<QRadioButton*> options) {
 TEST_F(SetupPanelsTest, OptionsStandForTheirStoredValues) {
   auto d = Open();
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
-  EXPECT_EQ(Captions({d->optResourceMode[0], d->optResourceMode[1]}),
+  EXPECT_EQ(Captions({d->tabResource->optResourceMode[0], d->tabResource->optResourceMode[1]}),
             (QStringList{u("ｼｽﾃﾑﾘｿｰｽを表示する"), u("GDI/USERﾘｿｰｽを表示する")}));
-  EXPECT_EQ(Captions({d->optMemoryType[0], d->optMemoryType[1], d->optMemoryType[2]}),
+  EXPECT_EQ(Captions({d->tabMemory->optMemoryType[0], d->tabMemory->optMemoryType[1], d->tabMemory->optMemoryType[2]}),
             (QStringList{u("物理ﾒﾓﾘ"), u("ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ"), u("物理ﾒﾓﾘ/ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ")}));
-  EXPECT_EQ(Captions({d->optMemoryMode[0], d->optMemoryMode[1]}), (QStringList{u("バイト数で表示する"), u("%で表示する")}));
-  EXPECT_EQ(Captions({d->optDateMode[0], d->optDateMode[1]}),
+  EXPECT_EQ(Captions({d->tabMemory->optMemoryMode[0], d->tabMemory->optMemoryMode[1]}), (QStringList{u("バイト数で表示する"), u("%で表示する")}));
+  EXPECT_EQ(Captions({d->tabDate->optDateMode[0], d->tabDate->optDateMode[1]}),
             (QStringList{u("曜日を英語で表示する"), u("曜日を日本語で表示する")}));
-  EXPECT_EQ(Captions({d->optTimeMode[0], d->optTimeMode[1]}), (QStringList{u("12時間表示"), u("24時間表示")}));
-  EXPECT_EQ(Captions({d->optAlarmMode[0], d->optAlarmMode[1]}), (QStringList{u("一度だけ鳴らす"), u("連続して鳴らす")}));
+  EXPECT_EQ(Captions({d->tabTime->optTimeMode[0], d->tabTime->optTimeMode[1]}), (QStringList{u("12時間表示"), u("24時間表示")}));
+  EXPECT_EQ(Captions({d->tabAlarm->optAlarmMode[0], d->tabAlarm->optAlarmMode[1]}), (QStringList{u("一度だけ鳴らす"), u("連続して鳴らす")}));
 }
 
 TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked) {
@@ -81,18 +81,18 @@ TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked
   StoreNumber("Memory", "Visible", 2);
   StartBar();
   auto dialog = Open();
-  EXPECT_TRUE(dialog->optResourceMode[0]->isChecked());
-  EXPECT_EQ(PendingResourceMode, 5);
-  EXPECT_TRUE(dialog->optMemoryType[0]->isChecked());
-  // A refused check box keeps its design, and what it greys follows it.
-  EXPECT_FALSE(dialog->chkMemoryPnl->isChecked());
-  EXPECT_FALSE(dialog->fraMemoryMode->isEnabled());
+  EXPECT_TRUE(dialog->tabResource->optResourceMode[0]->isChecked());
+  EXPECT_EQ(dialog->tabResource->PendingResourceMode, 5);
+  EXPECT_TRUE(dialog->tabMemory->optMemoryType[0]->isChecked());
+  // A refused check box keeps what it was made with, and what it greys follows it.
+  EXPECT_FALSE(dialog->tabMemory->chkMemoryPnl->isChecked());
+  EXPECT_FALSE(dialog->tabMemory->fraMemoryMode->isEnabled());
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredNumber("Resource", "Mode"), 5);
   EXPECT_EQ(StoredNumber("Memory", "Type"), 0);
 
-  Click(dialog->chkResourcePnl);
-  Click(dialog->optResourceMode[0]);  // already selected, but clicked
+  Click(dialog->tabResource->chkResourcePnl);
+  Click(dialog->tabResource->optResourceMode[0]);  // already selected, but clicked
   dialog->cmdRenewal->click();
   EXPECT_EQ(StoredNumber("Resource", "Mode"), 0);
   EXPECT_EQ(bar_->settings().record().Resource.Mode, 0);
@@ -101,20 +101,20 @@ TEST_F(SetupPanelsTest, AStoredModeNoOptionStandsForIsKeptUntilAnOptionIsClicked
 TEST_F(SetupPanelsTest, TheThresholdArrowsKeepRedBelowYellowAndGreenFollowsYellow) {
   {
   auto dialog = Open();
-  auto& boxes = dialog->txtResourceColor;
+  auto& boxes = dialog->tabResource->txtResourceColor;
   const auto shown = [&] { return boxes[0]->text() + " " + boxes[1]->text() + " " + boxes[2]->text(); };
   EXPECT_EQ(shown(), "40 40 20");  // the defaults 40 and 20
   for (QLineEdit* box : boxes) EXPECT_TRUE(box->isReadOnly());
-  Click(dialog->chkResourcePnl);
-  for (int i = 0; i < 19; ++i) ClickArrow(dialog->updResourceColor[1], true);
+  Click(dialog->tabResource->chkResourcePnl);
+  for (int i = 0; i < 19; ++i) ClickArrow(dialog->tabResource->updResourceColor[1], true);
   EXPECT_EQ(shown(), "40 40 39");
 
-  ClickArrow(dialog->updResourceColor[0], false);
-  ClickArrow(dialog->updResourceColor[1], true);
+  ClickArrow(dialog->tabResource->updResourceColor[0], false);
+  ClickArrow(dialog->tabResource->updResourceColor[1], true);
   EXPECT_EQ(shown(), "40 40 39");  // neither moves
-  ClickArrow(dialog->updResourceColor[1], false);
+  ClickArrow(dialog->tabResource->updResourceColor[1], false);
   EXPECT_EQ(shown(), "40 40 38");
-  ClickArrow(dialog->updResourceColor[0], false);
+  ClickArrow(dialog->tabResource->updResourceColor[0], false);
   EXPECT_EQ(shown(), "39 39 38");
   }  // the dialog goes with its bar
 
@@ -122,16 +122,16 @@ TEST_F(SetupPanelsTest, TheThresholdArrowsKeepRedBelowYellowAndGreenFollowsYello
   StoreNumber("Resource", "ResourceRed", 1);
   StartBar();
   auto edges = Open();
-  Click(edges->chkResourcePnl);
-  ClickArrow(edges->updResourceColor[0], true);
-  ClickArrow(edges->updResourceColor[1], false);
-  EXPECT_EQ(edges->txtResourceColor[1]->text() + " " + edges->txtResourceColor[2]->text(), "99 1");
+  Click(edges->tabResource->chkResourcePnl);
+  ClickArrow(edges->tabResource->updResourceColor[0], true);
+  ClickArrow(edges->tabResource->updResourceColor[1], false);
+  EXPECT_EQ(edges->tabResource->txtResourceColor[1]->text() + " " + edges->tabResource->txtResourceColor[2]->text(), "99 1");
 }
 
 TEST_F(SetupPanelsTest, TheIntervalBoxTakesDigitsUpTo60) {
   auto dialog = Open();
-  QLineEdit* box = dialog->txtAlarmInterval;
-  Click(dialog->chkAlarmPnl);
+  QLineEdit* box = dialog->tabAlarm->txtAlarmInterval;
+  Click(dialog->tabAlarm->chkAlarmPnl);
   ASSERT_TRUE(box->isEnabled());  // ringing repeatedly by default
   TypeKeys(box, "7a");
   EXPECT_EQ(box->text(), "7");
@@ -147,14 +147,14 @@ TEST_F(SetupPanelsTest, TheIntervalBoxTakesDigitsUpTo60) {
   box->paste();  // as the context menu pastes, without a key
   EXPECT_EQ(box->text(), "60");
 
-  ClickArrow(dialog->updAlarmInterval, true);
+  ClickArrow(dialog->tabAlarm->updAlarmInterval, true);
   EXPECT_EQ(box->text(), "60");
-  ClickArrow(dialog->updAlarmInterval, false);
+  ClickArrow(dialog->tabAlarm->updAlarmInterval, false);
   EXPECT_EQ(box->text(), "59");
   TypeKeys(box, "1");
-  ClickArrow(dialog->updAlarmInterval, false);
+  ClickArrow(dialog->tabAlarm->updAlarmInterval, false);
   EXPECT_EQ(box->text(), "1");
-  ClickArrow(dialog->updAlarmInterval, true);
+  ClickArrow(dialog->tabAlarm->updAlarmInterval, true);
   EXPECT_EQ(box->text(), "2");
 
   // Emptied or 0, the interval is stored as 1, and the box shows it.
@@ -177,12 +177,12 @@ TEST_F(SetupPanelsTest, EachCheckBoxGreysWhatGoesWithIt) {
     std::vector<QWidget*> staysEnabled;
   };
   const Rule rules[] = {
-      {d->chkResourcePnl, {d->fraResourceColor, d->fraResourceMode}, {}},
-      {d->chkMemoryPnl, {d->fraMemoryMode}, {d->fraMemoryType}},
-      {d->chkDatePnl, {d->fraDateMode}, {}},
-      {d->chkTimePnl, {d->fraTimeMode}, {d->fraTimeSignal}},
-      {d->chkTimeSignal, {d->txtTimeSignalWav, d->cmdTimeSignalWavRef, d->cmdTimeSignalWavTest}, {d->fraTimeMode}},
-      {d->chkAlarmPnl, {d->fraAlarmMode, d->txtAlarmWav, d->cmdAlarmWavRef, d->cmdAlarmWavTest}, {d->lblAlarmWav}},
+      {d->tabResource->chkResourcePnl, {d->tabResource->fraResourceColor, d->tabResource->fraResourceMode}, {}},
+      {d->tabMemory->chkMemoryPnl, {d->tabMemory->fraMemoryMode}, {d->tabMemory->fraMemoryType}},
+      {d->tabDate->chkDatePnl, {d->tabDate->fraDateMode}, {}},
+      {d->tabTime->chkTimePnl, {d->tabTime->fraTimeMode}, {d->tabTime->fraTimeSignal}},
+      {d->tabTime->chkTimeSignal, {d->tabTime->txtTimeSignalWav, d->tabTime->cmdTimeSignalWavRef, d->tabTime->cmdTimeSignalWavTest}, {d->tabTime->fraTimeMode}},
+      {d->tabAlarm->chkAlarmPnl, {d->tabAlarm->fraAlarmMode, d->tabAlarm->txtAlarmWav, d->tabAlarm->cmdAlarmWavRef, d->tabAlarm->cmdAlarmWavTest}, {d->tabAlarm->lblAlarmWav}},
   };
   for (const Rule& rule : rules) {
     // As loaded, then unticked or ticked by a click, and back.
@@ -195,19 +195,19 @@ TEST_F(SetupPanelsTest, EachCheckBoxGreysWhatGoesWithIt) {
     }
   }
 
-  Click(d->optAlarmMode[0]);
-  EXPECT_FALSE(d->txtAlarmInterval->isEnabled());
-  EXPECT_FALSE(d->updAlarmInterval->isEnabled());
-  Click(d->optAlarmMode[1]);
-  EXPECT_TRUE(d->txtAlarmInterval->isEnabled());
-  EXPECT_TRUE(d->updAlarmInterval->isEnabled());
+  Click(d->tabAlarm->optAlarmMode[0]);
+  EXPECT_FALSE(d->tabAlarm->txtAlarmInterval->isEnabled());
+  EXPECT_FALSE(d->tabAlarm->updAlarmInterval->isEnabled());
+  Click(d->tabAlarm->optAlarmMode[1]);
+  EXPECT_TRUE(d->tabAlarm->txtAlarmInterval->isEnabled());
+  EXPECT_TRUE(d->tabAlarm->updAlarmInterval->isEnabled());
 }
 
 class AlarmSoundTest : public SetupPanelsTest {
  protected:
   std::unique_ptr<frmSetup> dialog_;
-  const Played sound_{"/snd/alarm.wav", platform::SND_ASYNC | platform::SND_NODEFAULT};
-  const Played stop_{"", platform::SND_ASYNC};
+  const Played sound_{"/snd/alarm.wav", vesk::sound::SND_ASYNC | vesk::sound::SND_NODEFAULT};
+  const Played stop_{"", vesk::sound::SND_ASYNC};
 
   void SetUp() override {
     SetupPanelsTest::SetUp();
@@ -221,44 +221,44 @@ class AlarmSoundTest : public SetupPanelsTest {
     dialog_.reset();
     SetupPanelsTest::TearDown();
   }
-  void ClickTest() { QTest::mouseClick(dialog_->cmdAlarmWavTest, Qt::LeftButton); }
-  bool Repeating() const { return dialog_->tmrTest.isActive(); }
+  void ClickTest() { QTest::mouseClick(dialog_->tabAlarm->cmdAlarmWavTest, Qt::LeftButton); }
+  bool Repeating() const { return dialog_->tabAlarm->tmrTest.isActive(); }
 };
 
 TEST_F(AlarmSoundTest, RingingRepeatedlyTheTestPlaysEveryIntervalUntilStopped) {
-  ASSERT_TRUE(dialog_->optAlarmMode[1]->isChecked());
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  ASSERT_TRUE(dialog_->tabAlarm->optAlarmMode[1]->isChecked());
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kTest);
   ClickTest();
   EXPECT_EQ(played_, std::vector<Played>{sound_});
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kStopTest);
-  EXPECT_EQ(dialog_->AlarmTestRunning, 1);
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kStopTest);
+  EXPECT_EQ(dialog_->tabAlarm->AlarmTestRunning, 1);
   EXPECT_TRUE(Repeating());
-  EXPECT_EQ(dialog_->tmrTest.interval(), 3000);
-  dialog_->tmrTest_Timer();
+  EXPECT_EQ(dialog_->tabAlarm->tmrTest.interval(), 3000);
+  dialog_->tabAlarm->tmrTest_Timer();
   EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_}));
 
   ClickTest();
   EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_, stop_}));
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
-  EXPECT_EQ(dialog_->AlarmTestRunning, 0);
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kTest);
+  EXPECT_EQ(dialog_->tabAlarm->AlarmTestRunning, 0);
   EXPECT_FALSE(Repeating());
   EXPECT_FALSE(StoredNumber("Alarm", "Mode"));  // the test stores nothing
 }
 
 TEST_F(AlarmSoundTest, RingingOnceEveryClickPlaysOnce) {
-  Click(dialog_->optAlarmMode[0]);
+  Click(dialog_->tabAlarm->optAlarmMode[0]);
   ClickTest();
   ClickTest();
   EXPECT_EQ(played_, (std::vector<Played>{sound_, sound_}));
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kTest);
   EXPECT_FALSE(Repeating());
 }
 
 TEST_F(AlarmSoundTest, WithoutAnIntervalTheTestRepeatsEverySecond) {
   for (const char* typed : {"", "0"}) {
-    TypeKeys(dialog_->txtAlarmInterval, typed);
+    TypeKeys(dialog_->tabAlarm->txtAlarmInterval, typed);
     ClickTest();
-    EXPECT_EQ(dialog_->tmrTest.interval(), 1000) << '"' << typed << '"';
+    EXPECT_EQ(dialog_->tabAlarm->tmrTest.interval(), 1000) << '"' << typed << '"';
     ClickTest();
   }
 }
@@ -266,20 +266,20 @@ TEST_F(AlarmSoundTest, WithoutAnIntervalTheTestRepeatsEverySecond) {
 // The repeating test always ends with its button or with the dialog.
 TEST_F(AlarmSoundTest, TheRunningTestStopsWhateverChangedMeanwhile) {
   ClickTest();
-  Click(dialog_->optAlarmMode[0]);
+  Click(dialog_->tabAlarm->optAlarmMode[0]);
   ClickTest();
   EXPECT_FALSE(Repeating());
   EXPECT_EQ(played_.back(), stop_);
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kTest);
 
-  Click(dialog_->optAlarmMode[1]);
+  Click(dialog_->tabAlarm->optAlarmMode[1]);
   ClickTest();
-  Click(dialog_->chkAlarmPnl);  // greys the button
+  Click(dialog_->tabAlarm->chkAlarmPnl);  // greys the button
   EXPECT_FALSE(Repeating());
   EXPECT_EQ(played_.back(), stop_);
-  EXPECT_EQ(dialog_->cmdAlarmWavTest->text(), kTest);
+  EXPECT_EQ(dialog_->tabAlarm->cmdAlarmWavTest->text(), kTest);
 
-  Click(dialog_->chkAlarmPnl);
+  Click(dialog_->tabAlarm->chkAlarmPnl);
   ClickTest();
   const std::size_t plays = played_.size();
   dialog_->cmdCancel->click();
@@ -289,12 +289,12 @@ TEST_F(AlarmSoundTest, TheRunningTestStopsWhateverChangedMeanwhile) {
 
 TEST_F(SetupPanelsTest, TheTimeSignalTestPlaysTheBoxFileOnce) {
   auto dialog = Open();
-  Click(dialog->chkTimeSignal);
-  dialog->txtTimeSignalWav->setText(QString::fromUtf8("/snd/時報.wav"));
-  QTest::mouseClick(dialog->cmdTimeSignalWavTest, Qt::LeftButton);
-  EXPECT_EQ(played_, (std::vector<Played>{{"/snd/時報.wav", platform::SND_ASYNC}}));
-  EXPECT_EQ(dialog->cmdTimeSignalWavTest->text(), kTest);
-  EXPECT_FALSE(dialog->tmrTest.isActive());
+  Click(dialog->tabTime->chkTimeSignal);
+  dialog->tabTime->txtTimeSignalWav->setText(QString::fromUtf8("/snd/時報.wav"));
+  QTest::mouseClick(dialog->tabTime->cmdTimeSignalWavTest, Qt::LeftButton);
+  EXPECT_EQ(played_, (std::vector<Played>{{"/snd/時報.wav", vesk::sound::SND_ASYNC}}));
+  EXPECT_EQ(dialog->tabTime->cmdTimeSignalWavTest->text(), kTest);
+  EXPECT_FALSE(dialog->tabAlarm->tmrTest.isActive());
 }
 
 // The names the chooser lists once it has read its folder.
@@ -316,11 +316,11 @@ TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
   for (const char* name : {"chime.wav", "LOUD.WAV", "notes.txt"}) std::ofstream(folder / name) << "x";
   const QString chime = QString::fromStdString((folder / "chime.wav").string());
   auto dialog = Open();
-  Click(dialog->chkTimeSignal);
-  dialog->txtTimeSignalWav->setText(QString::fromStdString((folder / "old.wav").string()));
+  Click(dialog->tabTime->chkTimeSignal);
+  dialog->tabTime->txtTimeSignalWav->setText(QString::fromStdString((folder / "old.wav").string()));
 
   QStringList listed;
-  WithModal([&] { dialog->cmdTimeSignalWavRef->click(); },
+  WithModal([&] { dialog->tabTime->cmdTimeSignalWavRef->click(); },
             [&](QWidget* modal) {
               auto* chooser = qobject_cast<QFileDialog*>(modal);
               ASSERT_NE(chooser, nullptr);
@@ -330,12 +330,12 @@ TEST_F(SetupPanelsTest, TheSoundChooserTakesAWaveFileAndCancelChangesNothing) {
               AcceptFile(*chooser, "chime.wav");
             });
   EXPECT_EQ(listed, (QStringList{"LOUD.WAV", "chime.wav"}));
-  EXPECT_EQ(dialog->txtTimeSignalWav->text(), chime);
+  EXPECT_EQ(dialog->tabTime->txtTimeSignalWav->text(), chime);
 
-  Click(dialog->chkAlarmPnl);
-  const QString alarm = dialog->txtAlarmWav->text();
-  WithModal([&] { dialog->cmdAlarmWavRef->click(); }, [](QWidget* modal) { modal->close(); });
-  EXPECT_EQ(dialog->txtAlarmWav->text(), alarm);
+  Click(dialog->tabAlarm->chkAlarmPnl);
+  const QString alarm = dialog->tabAlarm->txtAlarmWav->text();
+  WithModal([&] { dialog->tabAlarm->cmdAlarmWavRef->click(); }, [](QWidget* modal) { modal->close(); });
+  EXPECT_EQ(dialog->tabAlarm->txtAlarmWav->text(), alarm);
 }
 
 }  // namespace

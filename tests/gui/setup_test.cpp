@@ -14,9 +14,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
 #include <variant>
 
 #include "bar/setup/font_chooser.h"
+#include "settings/section_values.h"
+#include "settings/settings_input.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
 
@@ -24,7 +28,7 @@ namespace {
 
 using namespace setuptest;
 using testsupport::WithModal;
-using platform::TwipsToPixelRect;
+using vesk::system::TwipsToPixelRect;
 
 const QString kRegistryFailure = QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。");
 
@@ -55,8 +59,8 @@ TEST_F(SetupTest, NineTabsInOrderAndThreeButtons) {
 }
 
 // The pages start where the tab control says once it is laid out, so that
-// design positions, taken from the tab control's corner, land right.
-TEST_F(SetupTest, PagesLieWhereTheDesignPositionsAssume) {
+// positions in the form, taken from the tab control's corner, land right.
+TEST_F(SetupTest, PagesLieWhereTheFormPositionsAssume) {
   auto dialog = Open();
   const auto firstPage = [&] { return dialog->tabUserSetup->widget(0)->mapTo(dialog->tabUserSetup, QPoint(0, 0)); };
   // Once laid out, the first page lies below the tab strip.
@@ -121,16 +125,16 @@ TEST_F(SetupTest, OkStoresEverySectionAndCloses) {
 // the sections after it are not, the box says so, and OK still closes.
 TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   for (const char* section : {"General", "Launch"}) {
-    registry::Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(DefineKey, section, registry::Access::AllAccess, &key), registry::kSuccess);
-    registry::CloseKey(key);
+    vesk::registry::Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    vesk::registry::CloseKey(key);
   }
-  const registry::Handle define = DefineKey;
-  ASSERT_EQ(registry::OpenKey(ProductKey, "Define", registry::Access::Read, &DefineKey), registry::kSuccess);
+  const vesk::registry::Handle define = DefineKey;
+  ASSERT_EQ(vesk::registry::OpenKey(ProductKey, "Define", vesk::registry::Access::Read, &DefineKey), vesk::registry::kSuccess);
   const int height = bar_->height();
 
   auto dialog = Open();
-  QTest::keyClick(dialog->sldButtonNum, Qt::Key_End);  // 15 pages
+  QTest::keyClick(dialog->tabPage->sldButtonNum, Qt::Key_End);  // 15 pages
   dialog->cmdRenewal->click();
   EXPECT_EQ(messages_, std::vector<QString>{kRegistryFailure});
   EXPECT_TRUE(dialog->isVisible());
@@ -139,7 +143,7 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   dialog->cmdOk->click();
   EXPECT_EQ(messages_.size(), 2u);
   EXPECT_FALSE(dialog->isVisible());
-  registry::CloseKey(DefineKey);
+  vesk::registry::CloseKey(DefineKey);
   DefineKey = define;
 
   EXPECT_EQ(StoredText("General", "FontName"), bar_->settings().record().General.FontName);
@@ -183,7 +187,7 @@ std::vector<RoundTrip> GeneralRows(const std::string& picture) {
   return {
       {"General.FontName, FontSize, FontBold, FontItalic",
        [](frmSetup& d) {
-         WithModal([&] { Click(d.cmdChange); },
+         WithModal([&] { Click(d.tabGeneral->cmdChange); },
                    [](QWidget* modal) {
                      auto* chooser = qobject_cast<FontChooser*>(modal);
                      ASSERT_NE(chooser, nullptr);
@@ -196,52 +200,52 @@ std::vector<RoundTrip> GeneralRows(const std::string& picture) {
                    });
        },
        [](const frmSetup& d) {
-         return d.lblFontName[1]->text() + "|" + d.txtFontSize->text() + "|" + d.lblFontStyle->text();
+         return d.tabGeneral->lblFontName[1]->text() + "|" + d.tabGeneral->txtFontSize->text() + "|" + d.tabGeneral->lblFontStyle->text();
        },
        {{"General", "FontName", std::string("IPAGothic")},
         {"General", "FontSize", std::string("10.5")},
         {"General", "FontBold", 1},
         {"General", "FontItalic", 1}}},
-      {"General.Font3D", [](frmSetup& d) { Click(d.chk3D); }, [](const frmSetup& d) { return Checked(d.chk3D); },
+      {"General.Font3D", [](frmSetup& d) { Click(d.tabGeneral->chk3D); }, [](const frmSetup& d) { return Checked(d.tabGeneral->chk3D); },
        {{"General", "Font3D", 1}}},
-      {"General.FontColor", [](frmSetup& d) { ChooseColorWith(d.cmdFontColor, QColor(255, 0, 0)); },
-       [](const frmSetup& d) { return SwatchColor(d.lblFontColor[1]); }, {{"General", "FontColor", 0x0000FF}}},
-      {"General.BackColor", [](frmSetup& d) { ChooseColorWith(d.cmdBackColor, QColor(0, 128, 255)); },
-       [](const frmSetup& d) { return SwatchColor(d.lblBackColor[1]); }, {{"General", "BackColor", 0xFF8000}}},
-      {"General.BackImage", [picture](frmSetup& d) { Type(d.txtBackImage, QString::fromStdString(" " + picture + " ")); },
-       [](const frmSetup& d) { return d.txtBackImage->text().trimmed(); }, {{"General", "BackImage", picture}}},
+      {"General.FontColor", [](frmSetup& d) { ChooseColorWith(d.tabGeneral->cmdFontColor, QColor(255, 0, 0)); },
+       [](const frmSetup& d) { return SwatchColor(d.tabGeneral->lblFontColor[1]); }, {{"General", "FontColor", 0x0000FF}}},
+      {"General.BackColor", [](frmSetup& d) { ChooseColorWith(d.tabGeneral->cmdBackColor, QColor(0, 128, 255)); },
+       [](const frmSetup& d) { return SwatchColor(d.tabGeneral->lblBackColor[1]); }, {{"General", "BackColor", 0xFF8000}}},
+      {"General.BackImage", [picture](frmSetup& d) { Type(d.tabGeneral->txtBackImage, QString::fromStdString(" " + picture + " ")); },
+       [](const frmSetup& d) { return d.tabGeneral->txtBackImage->text().trimmed(); }, {{"General", "BackImage", picture}}},
   };
 }
 
 std::vector<RoundTrip> LauncherAndPageRows() {
   return {
-      {"Launch.HelpTips", [](frmSetup& d) { Click(d.chkTips[0]); }, [](const frmSetup& d) { return Checked(d.chkTips[0]); },
+      {"Launch.HelpTips", [](frmSetup& d) { Click(d.tabIcon->chkTips[0]); }, [](const frmSetup& d) { return Checked(d.tabIcon->chkTips[0]); },
        {{"Launch", "HelpTips", 0}}},
-      {"Launch.ButtonStyle", [](frmSetup& d) { Click(d.optLaunchButton[2]); },
-       [](const frmSetup& d) { return Selected(d.optLaunchButton); }, {{"Launch", "ButtonStyle", 2}}},
-      {"Launch.IconTransparent", [](frmSetup& d) { Click(d.optIconTransparent[0]); },
-       [](const frmSetup& d) { return Selected(d.optIconTransparent); }, {{"Launch", "IconTransparent", 0}}},
-      {"General.DisplayTop", [](frmSetup& d) { Click(d.chkDisplayTop); },
-       [](const frmSetup& d) { return Checked(d.chkDisplayTop); }, {{"General", "DisplayTop", 1}}},
-      {"Page.ButtonNum", [](frmSetup& d) { QTest::keyClick(d.sldButtonNum, Qt::Key_PageUp); },
+      {"Launch.ButtonStyle", [](frmSetup& d) { Click(d.tabIcon->optLaunchButton[2]); },
+       [](const frmSetup& d) { return Selected(d.tabIcon->optLaunchButton); }, {{"Launch", "ButtonStyle", 2}}},
+      {"Launch.IconTransparent", [](frmSetup& d) { Click(d.tabIcon->optIconTransparent[0]); },
+       [](const frmSetup& d) { return Selected(d.tabIcon->optIconTransparent); }, {{"Launch", "IconTransparent", 0}}},
+      {"General.DisplayTop", [](frmSetup& d) { Click(d.tabIcon->chkDisplayTop); },
+       [](const frmSetup& d) { return Checked(d.tabIcon->chkDisplayTop); }, {{"General", "DisplayTop", 1}}},
+      {"Page.ButtonNum", [](frmSetup& d) { QTest::keyClick(d.tabPage->sldButtonNum, Qt::Key_PageUp); },
        [](const frmSetup& d) {
-         return QString::number(d.sldButtonNum->value()) + " " + d.lblButtonNum[1]->text() + " " +
-                QString::number(d.lstTitle->count());
+         return QString::number(d.tabPage->sldButtonNum->value()) + " " + d.tabPage->lblButtonNum[1]->text() + " " +
+                QString::number(d.tabPage->lstTitle->count());
        },
        {{"Page", "ButtonNum", 12}}},
       {"Page.Title2",
        [](frmSetup& d) {
-         ClickLine(d.lstTitle, 1);
-         Type(d.txtTitle, QString::fromUtf8("ツール"));
-         Click(d.cmdRegist);
+         ClickLine(d.tabPage->lstTitle, 1);
+         Type(d.tabPage->txtTitle, QString::fromUtf8("ツール"));
+         Click(d.tabPage->cmdRegist);
        },
-       [](const frmSetup& d) { return d.lstTitle->item(1)->text(); }, {{"Page", "Title2", std::string("ツール")}}},
-      {"Page.HelpTips", [](frmSetup& d) { Click(d.chkTips[1]); }, [](const frmSetup& d) { return Checked(d.chkTips[1]); },
+       [](const frmSetup& d) { return d.tabPage->lstTitle->item(1)->text(); }, {{"Page", "Title2", std::string("ツール")}}},
+      {"Page.HelpTips", [](frmSetup& d) { Click(d.tabPage->chkTips[1]); }, [](const frmSetup& d) { return Checked(d.tabPage->chkTips[1]); },
        {{"Page", "HelpTips", 0}}},
-      {"Page.ButtonStyle", [](frmSetup& d) { Click(d.optPageButton[1]); },
-       [](const frmSetup& d) { return Selected(d.optPageButton); }, {{"Page", "ButtonStyle", 1}}},
-      {"Page.PageChangeAccelerate", [](frmSetup& d) { Click(d.chkPageChangeAccelerate); },
-       [](const frmSetup& d) { return Checked(d.chkPageChangeAccelerate); }, {{"Page", "PageChangeAccelerate", 1}}},
+      {"Page.ButtonStyle", [](frmSetup& d) { Click(d.tabPage->optPageButton[1]); },
+       [](const frmSetup& d) { return Selected(d.tabPage->optPageButton); }, {{"Page", "ButtonStyle", 1}}},
+      {"Page.PageChangeAccelerate", [](frmSetup& d) { Click(d.tabPage->chkPageChangeAccelerate); },
+       [](const frmSetup& d) { return Checked(d.tabPage->chkPageChangeAccelerate); }, {{"Page", "PageChangeAccelerate", 1}}},
   };
 }
 
@@ -249,44 +253,44 @@ std::vector<RoundTrip> LauncherAndPageRows() {
 // before the box is unticked.
 std::vector<RoundTrip> PanelAndSoundRows() {
   return {
-      {"Resource.Visible", [](frmSetup& d) { Click(d.chkResourcePnl); },
-       [](const frmSetup& d) { return Checked(d.chkResourcePnl); }, {{"Resource", "Visible", 1}}},
-      {"Resource.ResourceYellow", [](frmSetup& d) { ClickArrow(d.updResourceColor[0], true); },
-       [](const frmSetup& d) { return d.txtResourceColor[0]->text() + " " + d.txtResourceColor[1]->text(); },
+      {"Resource.Visible", [](frmSetup& d) { Click(d.tabResource->chkResourcePnl); },
+       [](const frmSetup& d) { return Checked(d.tabResource->chkResourcePnl); }, {{"Resource", "Visible", 1}}},
+      {"Resource.ResourceYellow", [](frmSetup& d) { ClickArrow(d.tabResource->updResourceColor[0], true); },
+       [](const frmSetup& d) { return d.tabResource->txtResourceColor[0]->text() + " " + d.tabResource->txtResourceColor[1]->text(); },
        {{"Resource", "ResourceYellow", 41}}},
-      {"Resource.ResourceRed", [](frmSetup& d) { ClickArrow(d.updResourceColor[1], false); },
-       [](const frmSetup& d) { return d.txtResourceColor[2]->text(); }, {{"Resource", "ResourceRed", 19}}},
-      {"Resource.Mode", [](frmSetup& d) { Click(d.optResourceMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optResourceMode); }, {{"Resource", "Mode", 1}}},
-      {"Memory.Type", [](frmSetup& d) { Click(d.optMemoryType[2]); },
-       [](const frmSetup& d) { return Selected(d.optMemoryType); }, {{"Memory", "Type", 2}}},
-      {"Memory.Mode", [](frmSetup& d) { Click(d.optMemoryMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optMemoryMode); }, {{"Memory", "Mode", 1}}},
-      {"Memory.Visible", [](frmSetup& d) { Click(d.chkMemoryPnl); },
-       [](const frmSetup& d) { return Checked(d.chkMemoryPnl); }, {{"Memory", "Visible", 0}}},
-      {"Date.Mode", [](frmSetup& d) { Click(d.optDateMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optDateMode); }, {{"Date", "Mode", 1}}},
-      {"Date.Visible", [](frmSetup& d) { Click(d.chkDatePnl); }, [](const frmSetup& d) { return Checked(d.chkDatePnl); },
+      {"Resource.ResourceRed", [](frmSetup& d) { ClickArrow(d.tabResource->updResourceColor[1], false); },
+       [](const frmSetup& d) { return d.tabResource->txtResourceColor[2]->text(); }, {{"Resource", "ResourceRed", 19}}},
+      {"Resource.Mode", [](frmSetup& d) { Click(d.tabResource->optResourceMode[1]); },
+       [](const frmSetup& d) { return Selected(d.tabResource->optResourceMode); }, {{"Resource", "Mode", 1}}},
+      {"Memory.Type", [](frmSetup& d) { Click(d.tabMemory->optMemoryType[2]); },
+       [](const frmSetup& d) { return Selected(d.tabMemory->optMemoryType); }, {{"Memory", "Type", 2}}},
+      {"Memory.Mode", [](frmSetup& d) { Click(d.tabMemory->optMemoryMode[1]); },
+       [](const frmSetup& d) { return Selected(d.tabMemory->optMemoryMode); }, {{"Memory", "Mode", 1}}},
+      {"Memory.Visible", [](frmSetup& d) { Click(d.tabMemory->chkMemoryPnl); },
+       [](const frmSetup& d) { return Checked(d.tabMemory->chkMemoryPnl); }, {{"Memory", "Visible", 0}}},
+      {"Date.Mode", [](frmSetup& d) { Click(d.tabDate->optDateMode[1]); },
+       [](const frmSetup& d) { return Selected(d.tabDate->optDateMode); }, {{"Date", "Mode", 1}}},
+      {"Date.Visible", [](frmSetup& d) { Click(d.tabDate->chkDatePnl); }, [](const frmSetup& d) { return Checked(d.tabDate->chkDatePnl); },
        {{"Date", "Visible", 0}}},
-      {"Time.Mode", [](frmSetup& d) { Click(d.optTimeMode[1]); },
-       [](const frmSetup& d) { return Selected(d.optTimeMode); }, {{"Time", "Mode", 1}}},
-      {"Time.Visible", [](frmSetup& d) { Click(d.chkTimePnl); }, [](const frmSetup& d) { return Checked(d.chkTimePnl); },
+      {"Time.Mode", [](frmSetup& d) { Click(d.tabTime->optTimeMode[1]); },
+       [](const frmSetup& d) { return Selected(d.tabTime->optTimeMode); }, {{"Time", "Mode", 1}}},
+      {"Time.Visible", [](frmSetup& d) { Click(d.tabTime->chkTimePnl); }, [](const frmSetup& d) { return Checked(d.tabTime->chkTimePnl); },
        {{"Time", "Visible", 0}}},
-      {"Time.TimeSignal", [](frmSetup& d) { Click(d.chkTimeSignal); },
-       [](const frmSetup& d) { return Checked(d.chkTimeSignal); }, {{"Time", "TimeSignal", 1}}},
-      {"Time.TimeSignalWavFileName", [](frmSetup& d) { Type(d.txtTimeSignalWav, QString::fromUtf8("/音/時報.wav")); },
-       [](const frmSetup& d) { return d.txtTimeSignalWav->text(); },
+      {"Time.TimeSignal", [](frmSetup& d) { Click(d.tabTime->chkTimeSignal); },
+       [](const frmSetup& d) { return Checked(d.tabTime->chkTimeSignal); }, {{"Time", "TimeSignal", 1}}},
+      {"Time.TimeSignalWavFileName", [](frmSetup& d) { Type(d.tabTime->txtTimeSignalWav, QString::fromUtf8("/音/時報.wav")); },
+       [](const frmSetup& d) { return d.tabTime->txtTimeSignalWav->text(); },
        {{"Time", "TimeSignalWavFileName", std::string("/音/時報.wav")}}},
-      {"Alarm.Visible", [](frmSetup& d) { Click(d.chkAlarmPnl); },
-       [](const frmSetup& d) { return Checked(d.chkAlarmPnl); }, {{"Alarm", "Visible", 1}}},
-      {"Alarm.Interval", [](frmSetup& d) { TypeKeys(d.txtAlarmInterval, "15"); },
-       [](const frmSetup& d) { return d.txtAlarmInterval->text(); }, {{"Alarm", "Interval", 15}}},
-      {"Alarm.AlarmWavFileName", [](frmSetup& d) { Type(d.txtAlarmWav, QString::fromUtf8("/音/目覚まし.wav")); },
-       [](const frmSetup& d) { return d.txtAlarmWav->text(); },
+      {"Alarm.Visible", [](frmSetup& d) { Click(d.tabAlarm->chkAlarmPnl); },
+       [](const frmSetup& d) { return Checked(d.tabAlarm->chkAlarmPnl); }, {{"Alarm", "Visible", 1}}},
+      {"Alarm.Interval", [](frmSetup& d) { TypeKeys(d.tabAlarm->txtAlarmInterval, "15"); },
+       [](const frmSetup& d) { return d.tabAlarm->txtAlarmInterval->text(); }, {{"Alarm", "Interval", 15}}},
+      {"Alarm.AlarmWavFileName", [](frmSetup& d) { Type(d.tabAlarm->txtAlarmWav, QString::fromUtf8("/音/目覚まし.wav")); },
+       [](const frmSetup& d) { return d.tabAlarm->txtAlarmWav->text(); },
        {{"Alarm", "AlarmWavFileName", std::string("/音/目覚まし.wav")}}},
-      {"Alarm.Mode", [](frmSetup& d) { Click(d.optAlarmMode[0]); },
-       [](const frmSetup& d) { return Selected(d.optAlarmMode); }, {{"Alarm", "Mode", 0}}},
-      {"Exit.Visible", [](frmSetup& d) { Click(d.chkExitPnl); }, [](const frmSetup& d) { return Checked(d.chkExitPnl); },
+      {"Alarm.Mode", [](frmSetup& d) { Click(d.tabAlarm->optAlarmMode[0]); },
+       [](const frmSetup& d) { return Selected(d.tabAlarm->optAlarmMode); }, {{"Alarm", "Mode", 0}}},
+      {"Exit.Visible", [](frmSetup& d) { Click(d.tabExit->chkExitPnl); }, [](const frmSetup& d) { return Checked(d.tabExit->chkExitPnl); },
        {{"Exit", "Visible", 0}}},
   };
 }
@@ -327,6 +331,46 @@ TEST_F(SetupTest, EverySettingRoundTripsThroughTheDialog) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       EXPECT_EQ(rows[i].shown(*dialog), changed[i]) << rows[i].setting << (restart ? ", after a restart" : ", reopened");
   }
+}
+
+// Every value of the settings table comes from a tab: whatever the input
+// held before, each value holds what a control or a tab's pending value
+// says once the tabs have saved into it.
+TEST_F(SetupTest, EveryValueOfTheSettingsTableIsHeldByATab) {
+  auto dialog = Open();
+  SettingsRecord record = bar_->settings().record();
+  SettingsInput input = InputFrom(record);
+  const std::string unset = "(set by no tab)";
+  ForEachSection(record, input, [&](auto& section, auto& in) {
+    for (const auto& value : SectionTraits<std::remove_reference_t<decltype(section)>>::values())
+      std::visit([&](auto* field) { *field = unset; }, value.InputIn(in));
+  });
+  for (const SetupTab* tab : std::initializer_list<const SetupTab*>{
+           dialog->tabGeneral, dialog->tabIcon, dialog->tabPage, dialog->tabResource, dialog->tabMemory,
+           dialog->tabDate, dialog->tabTime, dialog->tabAlarm, dialog->tabExit})
+    tab->save(input);
+  int values = 0;
+  ForEachSection(record, input, [&](auto& section, auto& in) {
+    using Traits = SectionTraits<std::remove_reference_t<decltype(section)>>;
+    for (const auto& value : Traits::values()) {
+      ++values;
+      std::visit(
+          [&](auto* field) {
+            bool left = false;
+            if constexpr (std::is_same_v<decltype(field), std::string*>) {
+              left = *field == unset;
+            } else {
+              const auto* text = std::get_if<std::string>(field);
+              left = text && *text == unset;
+            }
+            EXPECT_FALSE(left) << Traits::name << "." << value.name();
+          },
+          value.InputIn(in));
+    }
+  });
+  int stored = 0;
+  for (const ValueDescription* value : kSettingsTable) stored += value->count ? value->count : 1;
+  EXPECT_EQ(values, stored);
 }
 
 }  // namespace

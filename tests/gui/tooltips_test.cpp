@@ -62,8 +62,8 @@ class TooltipTest : public LauncherTest {
   void SetUp() override {
     LauncherTest::SetUp();
     bar_ = StartBar();
-    ASSERT_EQ(bar_->entries().Store(3, {.Title = "<b>Editor</b> & more"}), registry::kSuccess);
-    ASSERT_EQ(bar_->entries().Store(4, {.Title = "Short"}), registry::kSuccess);
+    ASSERT_EQ(bar_->entries().Store(3, {.Title = "<b>Editor</b> & more"}), vesk::registry::kSuccess);
+    ASSERT_EQ(bar_->entries().Store(4, {.Title = "Short"}), vesk::registry::kSuccess);
     testsupport::ChangeSettings(bar_->settings(), [](SettingsRecord& settings) { settings.Page.Title[1] = "Office"; });
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
   }
@@ -129,7 +129,7 @@ TEST_F(TooltipTest, ATipFollowsThePointerFromButtonToButton) {
 TEST_F(TooltipTest, ATipAtTheRightScreenEdgeEndsThere) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   bar_->move(screen.right() + 1 - bar_->frameGeometry().width(), 40);
-  ASSERT_EQ(bar_->entries().Store(8, {.Title = "A title long enough to pass the edge"}), registry::kSuccess);
+  ASSERT_EQ(bar_->entries().Store(8, {.Title = "A title long enough to pass the edge"}), vesk::registry::kSuccess);
   QWidget* button = bar_->launcher().rbnIcon[7];
   ASSERT_TRUE(PointAt(button, [this] { return bar_->tips().TipWindowShown(); }, {button->width() - 3, 5}));
   EXPECT_EQ(bar_->tips().TipWindow()->geometry().right(), screen.right());
@@ -168,7 +168,7 @@ TEST_F(TooltipTest, AFailingTickIsReportedOnceAndSilentUnderAModalWindow) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "pointer lost");
   EXPECT_EQ(messages_[0].title, "Vesk");
-  EXPECT_EQ(messages_[0].icon, platform::MessageIcon::None);
+  EXPECT_EQ(messages_[0].icon, vesk::system::MessageIcon::None);
 
   // Once a tick works again, a new failure is said again; not under a modal window.
   bar_->tips().SetPointerProbe(nullptr);

@@ -11,11 +11,11 @@
 namespace {
 
 TEST(UpDownTest, ArrowsAndKeysReportPresses) {
-  controls::UpDown upDown;
+  vesk::controls::UpDown upDown;
   upDown.resize(16, 25);
   upDown.show();
-  QSignalSpy up(&upDown, &controls::UpDown::UpClick);
-  QSignalSpy down(&upDown, &controls::UpDown::DownClick);
+  QSignalSpy up(&upDown, &vesk::controls::UpDown::UpClick);
+  QSignalSpy down(&upDown, &vesk::controls::UpDown::DownClick);
 
   EXPECT_EQ(upDown.upButton()->geometry(), QRect(0, 0, 16, 12));
   EXPECT_EQ(upDown.downButton()->geometry(), QRect(0, 12, 16, 13));

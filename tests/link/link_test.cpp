@@ -40,32 +40,32 @@ void RoundTrip(const QDBusConnection& from, const QDBusConnection& to) { RoundTr
 void BusHasTakenIn(const QDBusConnection& from) { RoundTrip(from, "org.freedesktop.DBus"); }
 
 QDBusMessage GetItem(const QDBusConnection& bus, const QString& service, const QString& item) {
-  QDBusMessage get = QDBusMessage::createMethodCall(ddelink::BusName(service), ddelink::TopicPath("frmMove"),
+  QDBusMessage get = QDBusMessage::createMethodCall(vesk::link::BusName(service), vesk::link::TopicPath("frmMove"),
                                                     "org.freedesktop.DBus.Properties", "Get");
-  get << QString(ddelink::kTopicInterface) << item;
+  get << QString(vesk::link::kTopicInterface) << item;
   // The source lives on this thread: wait for the answer with events running.
   return bus.call(get, QDBus::BlockWithGui);
 }
 
 TEST(LinkTest, NamesAreMappedOnlyWhenTheyArePlainWords) {
-  EXPECT_EQ(ddelink::BusName("VeskMove"), "vesk.link.VeskMove");
-  EXPECT_EQ(ddelink::TopicPath("frmMove"), "/vesk/link/frmMove");
+  EXPECT_EQ(vesk::link::BusName("VeskMove"), "vesk.link.VeskMove");
+  EXPECT_EQ(vesk::link::TopicPath("frmMove"), "/vesk/link/frmMove");
   for (const char* bad : {"", "Vesk.Move", "9lives", "a/b", "with space", "ünï"}) {
-    EXPECT_TRUE(ddelink::BusName(bad).isEmpty()) << bad;
-    EXPECT_TRUE(ddelink::TopicPath(bad).isEmpty()) << bad;
-    EXPECT_FALSE(ddelink::IsValidItem(bad)) << bad;
+    EXPECT_TRUE(vesk::link::BusName(bad).isEmpty()) << bad;
+    EXPECT_TRUE(vesk::link::TopicPath(bad).isEmpty()) << bad;
+    EXPECT_FALSE(vesk::link::IsValidItem(bad)) << bad;
   }
 }
 
 TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
   const QDBusConnection clientBus = NewConnection();
-  ddelink::Client client(clientBus);
-  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  vesk::link::Client client(clientBus);
+  QSignalSpy notices(&client, &vesk::link::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   BusHasTakenIn(clientBus);
 
   const QDBusConnection sourceBus = NewConnection();
-  ddelink::Source source("VeskMove", "frmMove", sourceBus);
+  vesk::link::Source source("VeskMove", "frmMove", sourceBus);
   ASSERT_TRUE(source.serving());
   // The value it starts with is no change: opening the utility and closing
   // it without an operation must not make the bar reload.
@@ -85,14 +85,14 @@ TEST(LinkTest, AClientLinkedBeforeTheSourceStartsIsNotifiedOfEachChange) {
 }
 
 TEST(LinkTest, EveryLinkIsServedAtOnce) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
   const QDBusConnection firstBus = NewConnection();
   const QDBusConnection secondBus = NewConnection();
-  ddelink::Client first(firstBus);
-  ddelink::Client second(secondBus);
-  QSignalSpy firstNotices(&first, &ddelink::Client::Notify);
-  QSignalSpy secondNotices(&second, &ddelink::Client::Notify);
+  vesk::link::Client first(firstBus);
+  vesk::link::Client second(secondBus);
+  QSignalSpy firstNotices(&first, &vesk::link::Client::Notify);
+  QSignalSpy secondNotices(&second, &vesk::link::Client::Notify);
   ASSERT_TRUE(first.OpenNotify("VeskMove", "frmMove", "lblLink"));
   ASSERT_TRUE(second.OpenNotify("VeskMove", "frmMove", "lblLink"));
   BusHasTakenIn(firstBus);
@@ -103,11 +103,11 @@ TEST(LinkTest, EveryLinkIsServedAtOnce) {
 
 TEST(LinkTest, ReopeningALinkDoesNotDoubleItsNotices) {
   const QDBusConnection sourceBus = NewConnection();
-  ddelink::Source source("VeskMove", "frmMove", sourceBus);
+  vesk::link::Source source("VeskMove", "frmMove", sourceBus);
   source.SetItem("lblLink", "0");
   const QDBusConnection clientBus = NewConnection();
-  ddelink::Client client(clientBus);
-  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  vesk::link::Client client(clientBus);
+  QSignalSpy notices(&client, &vesk::link::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   BusHasTakenIn(clientBus);
@@ -119,15 +119,15 @@ TEST(LinkTest, ReopeningALinkDoesNotDoubleItsNotices) {
 
 TEST(LinkTest, AChangeJustBeforeTheSourceClosesArrivesBeforeTheLinkEnds) {
   const QDBusConnection clientBus = NewConnection();
-  ddelink::Client client(clientBus);
+  vesk::link::Client client(clientBus);
   QStringList events;
-  QObject::connect(&client, &ddelink::Client::Notify, [&] { events << "notify"; });
-  QObject::connect(&client, &ddelink::Client::Closed, [&] { events << "closed"; });
+  QObject::connect(&client, &vesk::link::Client::Notify, [&] { events << "notify"; });
+  QObject::connect(&client, &vesk::link::Client::Closed, [&] { events << "closed"; });
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   BusHasTakenIn(clientBus);
   {
     const QDBusConnection sourceBus = NewConnection();
-    ddelink::Source source("VeskMove", "frmMove", sourceBus);
+    vesk::link::Source source("VeskMove", "frmMove", sourceBus);
     source.SetItem("lblLink", "0");
     RoundTrip(sourceBus, clientBus);
     events.clear();
@@ -139,24 +139,24 @@ TEST(LinkTest, AChangeJustBeforeTheSourceClosesArrivesBeforeTheLinkEnds) {
 
   // The ended link hears nothing from a later source of the same name.
   const QDBusConnection laterBus = NewConnection();
-  ddelink::Source later("VeskMove", "frmMove", laterBus);
+  vesk::link::Source later("VeskMove", "frmMove", laterBus);
   later.SetItem("lblLink", "5");
   RoundTrip(laterBus, clientBus);
   EXPECT_EQ(events.size(), 2);
 }
 
 TEST(LinkTest, OnlyTheOwnerOfTheNameIsListenedTo) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
   const QDBusConnection clientBus = NewConnection();
-  ddelink::Client client(clientBus);
-  QSignalSpy notices(&client, &ddelink::Client::Notify);
+  vesk::link::Client client(clientBus);
+  QSignalSpy notices(&client, &vesk::link::Client::Notify);
   ASSERT_TRUE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
   BusHasTakenIn(clientBus);
   // Another program on the bus sends the same notice on the same path.
   QDBusMessage forged =
-      QDBusMessage::createSignal(ddelink::TopicPath("frmMove"), "org.freedesktop.DBus.Properties", "PropertiesChanged");
-  forged << QString(ddelink::kTopicInterface) << QVariantMap() << QStringList{"lblLink"};
+      QDBusMessage::createSignal(vesk::link::TopicPath("frmMove"), "org.freedesktop.DBus.Properties", "PropertiesChanged");
+  forged << QString(vesk::link::kTopicInterface) << QVariantMap() << QStringList{"lblLink"};
   QDBusConnection intruder = NewConnection();
   ASSERT_TRUE(intruder.send(forged));
   RoundTrip(intruder, clientBus);
@@ -164,10 +164,10 @@ TEST(LinkTest, OnlyTheOwnerOfTheNameIsListenedTo) {
 }
 
 TEST(LinkTest, ASecondSourceForTheSameServiceServesNothing) {
-  ddelink::Source first("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source first("VeskMove", "frmMove", NewConnection());
   ASSERT_TRUE(first.serving());
   first.SetItem("lblLink", "7");
-  ddelink::Source second("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source second("VeskMove", "frmMove", NewConnection());
   EXPECT_FALSE(second.serving());
   second.SetItem("lblLink", "8");
   EXPECT_EQ(second.Item("lblLink"), "8");
@@ -176,14 +176,14 @@ TEST(LinkTest, ASecondSourceForTheSameServiceServesNothing) {
 }
 
 TEST(LinkTest, TheTopicDescribesItsItemAsAReadOnlyText) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
-  QDBusMessage introspect = QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"),
+  QDBusMessage introspect = QDBusMessage::createMethodCall(vesk::link::BusName("VeskMove"), vesk::link::TopicPath("frmMove"),
                                                            "org.freedesktop.DBus.Introspectable", "Introspect");
   const QDBusMessage reply = NewConnection().call(introspect, QDBus::BlockWithGui);
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   const QString xml = reply.arguments().value(0).toString();
-  const qsizetype topic = xml.indexOf(QString("<interface name=\"%1\">").arg(ddelink::kTopicInterface));
+  const qsizetype topic = xml.indexOf(QString("<interface name=\"%1\">").arg(vesk::link::kTopicInterface));
   ASSERT_GE(topic, 0) << xml.toStdString();
   const QString topicPart = xml.mid(topic, xml.indexOf("</interface>", topic) - topic);
   EXPECT_TRUE(topicPart.contains("<property name=\"lblLink\" type=\"s\" access=\"read\"/>")) << xml.toStdString();
@@ -192,35 +192,35 @@ TEST(LinkTest, TheTopicDescribesItsItemAsAReadOnlyText) {
 }
 
 TEST(LinkTest, ItemsCannotBeWrittenAndUnknownItemsAreErrors) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
   QDBusConnection peer = NewConnection();
   EXPECT_EQ(GetItem(peer, "VeskMove", "missing").errorName(), "org.freedesktop.DBus.Error.UnknownProperty");
-  QDBusMessage set = QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"),
+  QDBusMessage set = QDBusMessage::createMethodCall(vesk::link::BusName("VeskMove"), vesk::link::TopicPath("frmMove"),
                                                     "org.freedesktop.DBus.Properties", "Set");
-  set << QString(ddelink::kTopicInterface) << QString("lblLink") << QVariant::fromValue(QDBusVariant(QString("9")));
+  set << QString(vesk::link::kTopicInterface) << QString("lblLink") << QVariant::fromValue(QDBusVariant(QString("9")));
   EXPECT_EQ(peer.call(set, QDBus::BlockWithGui).errorName(), "org.freedesktop.DBus.Error.PropertyReadOnly");
   EXPECT_EQ(source.Item("lblLink"), "0");
 }
 
 TEST(LinkTest, MalformedRequestsGetErrorsAndTheSourceKeepsServing) {
-  ddelink::Source source("VeskMove", "frmMove", NewConnection());
+  vesk::link::Source source("VeskMove", "frmMove", NewConnection());
   source.SetItem("lblLink", "0");
   QDBusConnection peer = NewConnection();
   auto call = [&](const QString& interface, const QString& member, const QList<QVariant>& arguments) {
     QDBusMessage message =
-        QDBusMessage::createMethodCall(ddelink::BusName("VeskMove"), ddelink::TopicPath("frmMove"), interface, member);
+        QDBusMessage::createMethodCall(vesk::link::BusName("VeskMove"), vesk::link::TopicPath("frmMove"), interface, member);
     message.setArguments(arguments);
     return peer.call(message, QDBus::BlockWithGui);
   };
   const QString properties = "org.freedesktop.DBus.Properties";
   for (const auto& [member, arguments] : std::vector<std::pair<QString, QList<QVariant>>>{
            {"Get", {}},
-           {"Get", {QString(ddelink::kTopicInterface)}},
+           {"Get", {QString(vesk::link::kTopicInterface)}},
            {"Get", {42, QString("lblLink")}},
            {"Get", {QString("other.Interface"), QString("lblLink")}},
            {"GetAll", {QString("other.Interface")}},
-           {"Frobnicate", {QString(ddelink::kTopicInterface)}},
+           {"Frobnicate", {QString(vesk::link::kTopicInterface)}},
        }) {
     EXPECT_EQ(call(properties, member, arguments).type(), QDBusMessage::ErrorMessage) << member.toStdString();
   }
@@ -232,45 +232,45 @@ TEST(LinkTest, MalformedRequestsGetErrorsAndTheSourceKeepsServing) {
 TEST(LinkTest, WithoutABusNothingLinksAndTheSourceStillKeepsItsItems) {
   const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus");
   ASSERT_FALSE(none.isConnected());
-  ddelink::Source source("VeskMove", "frmMove", none);
+  vesk::link::Source source("VeskMove", "frmMove", none);
   EXPECT_FALSE(source.serving());
   source.SetItem("lblLink", "1");
   EXPECT_EQ(source.Item("lblLink"), "1");
-  ddelink::Client client(none);
+  vesk::link::Client client(none);
   EXPECT_FALSE(client.OpenNotify("VeskMove", "frmMove", "lblLink"));
 
-  ddelink::LinkLabel label;
+  vesk::link::LinkLabel label;
   label.setBus(none);
   label.setLinkTopic("VeskMove|frmMove");
   label.setLinkItem("lblLink");
-  EXPECT_FALSE(label.setLinkMode(ddelink::kLinkNotify));
-  EXPECT_EQ(label.linkMode(), ddelink::kLinkNone);
+  EXPECT_FALSE(label.setLinkMode(vesk::link::kLinkNotify));
+  EXPECT_EQ(label.linkMode(), vesk::link::kLinkNone);
 }
 
 TEST(LinkTest, TheLabelOpensItsLinkFromTopicAndItem) {
-  ddelink::LinkLabel label;
+  vesk::link::LinkLabel label;
   const QDBusConnection labelBus = NewConnection();
   label.setBus(labelBus);
-  QSignalSpy notices(&label, &ddelink::LinkLabel::LinkNotify);
-  QSignalSpy closes(&label, &ddelink::LinkLabel::LinkClose);
+  QSignalSpy notices(&label, &vesk::link::LinkLabel::LinkNotify);
+  QSignalSpy closes(&label, &vesk::link::LinkLabel::LinkClose);
   label.setLinkItem("lblLink");
   for (const char* bad : {"VeskMove", "VeskMove|", "|frmMove", "Vesk Move|frmMove"}) {
     label.setLinkTopic(bad);
-    EXPECT_FALSE(label.setLinkMode(ddelink::kLinkNotify)) << bad;
+    EXPECT_FALSE(label.setLinkMode(vesk::link::kLinkNotify)) << bad;
   }
   label.setLinkTopic("VeskMove|frmMove");
-  ASSERT_TRUE(label.setLinkMode(ddelink::kLinkNotify));
-  EXPECT_EQ(label.linkMode(), ddelink::kLinkNotify);
+  ASSERT_TRUE(label.setLinkMode(vesk::link::kLinkNotify));
+  EXPECT_EQ(label.linkMode(), vesk::link::kLinkNotify);
   BusHasTakenIn(labelBus);
   const QDBusConnection sourceBus = NewConnection();
-  auto source = std::make_unique<ddelink::Source>("VeskMove", "frmMove", sourceBus);
+  auto source = std::make_unique<vesk::link::Source>("VeskMove", "frmMove", sourceBus);
   source->SetItem("lblLink", "0");
   RoundTrip(sourceBus, labelBus);
   source->SetItem("lblLink", "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
   source.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return closes.count() == 1; }));
-  EXPECT_EQ(label.linkMode(), ddelink::kLinkNone);
+  EXPECT_EQ(label.linkMode(), vesk::link::kLinkNone);
 }
 
 }  // namespace

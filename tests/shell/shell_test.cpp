@@ -56,17 +56,17 @@ class ShellTest : public testing::Test {
 
   void SetUp() override {
     setenv("REC_OUT", out_.c_str(), 1);
-    shell::SetFailureLog([this](const std::string& line) { logged_.push_back(line); });
+    vesk::shell::SetFailureLog([this](const std::string& line) { logged_.push_back(line); });
   }
   void TearDown() override {
-    shell::SetFailureLog({});
+    vesk::shell::SetFailureLog({});
     for (long pid : lingering_) ::kill(static_cast<pid_t>(pid), SIGKILL);
     unsetenv("REC_OUT");
     unsetenv("REC_LINGER");
   }
 
   static int Open(const std::string& file, const std::string& parameters = {}, const std::string& folder = {}) {
-    return shell::ShellOpen(nullptr, "Open", file, parameters, folder, shell::kShowNormal);
+    return vesk::shell::ShellOpen(nullptr, "Open", file, parameters, folder, vesk::shell::kShowNormal);
   }
   std::optional<Recording> Recorded() { return testsupport::WaitForRecording(out_); }
 
@@ -86,7 +86,7 @@ class ShellTest : public testing::Test {
 
 TEST_F(ShellTest, ProgramGetsItsWordsAndFolderWithoutAShell) {
   const fs::path folder = Folder("work folder");
-  EXPECT_GE(Open(TheDesktop().recorder, R"(one "two words" $HOME;echo * """x)", folder), shell::kFirstSuccess);
+  EXPECT_GE(Open(TheDesktop().recorder, R"(one "two words" $HOME;echo * """x)", folder), vesk::shell::kFirstSuccess);
   const auto recorded = Recorded();
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, TheDesktop().recorder.string());
@@ -96,7 +96,7 @@ TEST_F(ShellTest, ProgramGetsItsWordsAndFolderWithoutAShell) {
 }
 
 TEST_F(ShellTest, EmptyFolderMeansTheCurrentOne) {
-  EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
+  EXPECT_GE(Open(TheDesktop().recorder), vesk::shell::kFirstSuccess);
   const auto recorded = Recorded();
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->folder, fs::current_path().string());
@@ -119,7 +119,7 @@ TEST_F(ShellTest, ProgramsAreFoundWhereTheOpenActionLooks) {
                         Case{"./sub/../tool", folder / "tool"}, Case{"vesk-test-on-path", onPath}}) {
     SCOPED_TRACE(c.file);
     fs::remove(out_);
-    EXPECT_GE(Open(c.file, "", folder), shell::kFirstSuccess);
+    EXPECT_GE(Open(c.file, "", folder), vesk::shell::kFirstSuccess);
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->program, c.started.string());
@@ -133,7 +133,7 @@ TEST_F(ShellTest, StartedProgramsBelongToNobody) {
   for (const fs::path& file : {TheDesktop().recorder, entry}) {
     SCOPED_TRACE(file);
     fs::remove(out_);
-    EXPECT_GE(Open(file), shell::kFirstSuccess);
+    EXPECT_GE(Open(file), vesk::shell::kFirstSuccess);
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     lingering_.push_back(recorded->pid);
@@ -157,7 +157,7 @@ TEST_F(ShellTest, DesktopEntryGetsTheParametersAsFiles) {
   for (const Case& c : {Case{plain, folder}, Case{withPath, own}}) {
     SCOPED_TRACE(c.entry);
     fs::remove(out_);
-    EXPECT_GE(Open(c.entry, R"(memo.txt "two words.txt" /abs/x)", folder), shell::kFirstSuccess);
+    EXPECT_GE(Open(c.entry, R"(memo.txt "two words.txt" /abs/x)", folder), vesk::shell::kFirstSuccess);
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->arguments, (std::vector<std::string>{"--from-entry", (folder / "memo.txt").string(),
@@ -193,7 +193,7 @@ TEST_F(ShellTest, DocumentsFoldersUrlsAndLinksOpenWithTheDefaultApplication) {
     SCOPED_TRACE(c.file);
     fs::remove(out_);
     // A document's parameters are ignored.
-    EXPECT_GE(Open(c.file, "ignored", folder), shell::kFirstSuccess);
+    EXPECT_GE(Open(c.file, "ignored", folder), vesk::shell::kFirstSuccess);
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->arguments, std::vector<std::string>{c.argument});
@@ -218,26 +218,26 @@ TEST_F(ShellTest, FailuresComeBackAsCodesWithOneLogLine) {
     std::string logged;
   };
   const std::vector<Case> cases = {
-      {"missing file", (folder / "gone").string(), "", "Open", shell::kFileNotFound, "gone"},
-      {"missing bare name", "vesk-no-such-program", folder.string(), "Open", shell::kFileNotFound,
+      {"missing file", (folder / "gone").string(), "", "Open", vesk::shell::kFileNotFound, "gone"},
+      {"missing bare name", "vesk-no-such-program", folder.string(), "Open", vesk::shell::kFileNotFound,
        "vesk-no-such-program"},
-      {"missing folder on the way", (work_ / "nowhere" / "x").string(), "", "Open", shell::kPathNotFound,
+      {"missing folder on the way", (work_ / "nowhere" / "x").string(), "", "Open", vesk::shell::kPathNotFound,
        "nowhere"},
       {"missing working folder", TheDesktop().recorder.string(), (work_ / "gone").string(), "Open",
-       shell::kPathNotFound, "gone"},
-      {"nothing named", "", "", "Open", shell::kFileNotFound, "no file"},
-      {"a type nobody opens", (folder / "data.bin").string(), "", "Open", shell::kNoAssociation, "data.bin"},
-      {"a scheme nobody opens", "nohandler://x", "", "Open", shell::kNoAssociation, "nohandler"},
-      {"another verb", TheDesktop().recorder.string(), "", "print", shell::kNoAssociation, "print"},
-      {"TryExec not installed", tryExec.string(), "", "", shell::kFileNotFound, "vesk-missing-tool"},
-      {"Exec not installed", noProgram.string(), "", "", shell::kFileNotFound, "/nonexistent/tool"},
-      {"not an application", directory.string(), "", "", shell::kNoAssociation, "Directory"},
-      {"no Exec", noExec.string(), "", "", shell::kAssociationIncomplete, "Exec"},
+       vesk::shell::kPathNotFound, "gone"},
+      {"nothing named", "", "", "Open", vesk::shell::kFileNotFound, "no file"},
+      {"a type nobody opens", (folder / "data.bin").string(), "", "Open", vesk::shell::kNoAssociation, "data.bin"},
+      {"a scheme nobody opens", "nohandler://x", "", "Open", vesk::shell::kNoAssociation, "nohandler"},
+      {"another verb", TheDesktop().recorder.string(), "", "print", vesk::shell::kNoAssociation, "print"},
+      {"TryExec not installed", tryExec.string(), "", "", vesk::shell::kFileNotFound, "vesk-missing-tool"},
+      {"Exec not installed", noProgram.string(), "", "", vesk::shell::kFileNotFound, "/nonexistent/tool"},
+      {"not an application", directory.string(), "", "", vesk::shell::kNoAssociation, "Directory"},
+      {"no Exec", noExec.string(), "", "", vesk::shell::kAssociationIncomplete, "Exec"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     logged_.clear();
-    EXPECT_EQ(shell::ShellOpen(nullptr, c.verb, c.file, "", c.folder, shell::kShowNormal), c.code);
+    EXPECT_EQ(vesk::shell::ShellOpen(nullptr, c.verb, c.file, "", c.folder, vesk::shell::kShowNormal), c.code);
     ASSERT_EQ(logged_.size(), 1u);
     EXPECT_EQ(logged_[0].rfind("ShellOpen: ", 0), 0u) << logged_[0];
     EXPECT_NE(logged_[0].find(c.logged), std::string::npos) << logged_[0];
@@ -256,8 +256,8 @@ TEST_F(ShellTest, HostileDesktopEntriesAreRefusedWithoutWaiting) {
     std::string file;
     int code;
   };
-  for (const Case& c : {Case{"huge.desktop", shell::kBadFormat}, Case{"garbage.desktop", shell::kBadFormat},
-                        Case{"pipe.desktop", shell::kNoAssociation}, Case{"pipe.txt", shell::kNoAssociation}}) {
+  for (const Case& c : {Case{"huge.desktop", vesk::shell::kBadFormat}, Case{"garbage.desktop", vesk::shell::kBadFormat},
+                        Case{"pipe.desktop", vesk::shell::kNoAssociation}, Case{"pipe.txt", vesk::shell::kNoAssociation}}) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(Open((work_ / c.file).string()), c.code);
   }
@@ -269,12 +269,12 @@ class StartProgramTest : public ShellTest {
   std::string savedPath_ = std::getenv("PATH");
   void SetUp() override {
     ShellTest::SetUp();
-    shell::SetProgramFolder(Folder("app").string());
+    vesk::shell::SetProgramFolder(Folder("app").string());
     setenv("PATH", (Folder("path").string() + ":" + savedPath_).c_str(), 1);
   }
   void TearDown() override {
     setenv("PATH", savedPath_.c_str(), 1);
-    shell::SetProgramFolder({});
+    vesk::shell::SetProgramFolder({});
     ShellTest::TearDown();
   }
 };
@@ -282,7 +282,7 @@ class StartProgramTest : public ShellTest {
 TEST_F(StartProgramTest, LooksInTheProgramFolderFirstThenOnPath) {
   const fs::path inApp = Recorder(work_ / "app" / "vesk-tool");
   const fs::path onPath = Recorder(work_ / "path" / "vesk-tool");
-  EXPECT_GE(shell::StartProgram("vesk-tool DDE \"two words\""), shell::kFirstSuccess);
+  EXPECT_GE(vesk::shell::StartProgram("vesk-tool DDE \"two words\""), vesk::shell::kFirstSuccess);
   auto recorded = Recorded();
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, inApp.string());
@@ -291,7 +291,7 @@ TEST_F(StartProgramTest, LooksInTheProgramFolderFirstThenOnPath) {
 
   fs::remove(inApp);
   fs::remove(out_);
-  EXPECT_GE(shell::StartProgram("vesk-tool"), shell::kFirstSuccess);
+  EXPECT_GE(vesk::shell::StartProgram("vesk-tool"), vesk::shell::kFirstSuccess);
   recorded = Recorded();
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, onPath.string());
@@ -303,18 +303,18 @@ TEST_F(StartProgramTest, AnythingButAProgramFails) {
     std::string commandLine;
     int code;
   };
-  for (const Case& c : {Case{"vesk-missing DDE", shell::kFileNotFound}, Case{"", shell::kFileNotFound},
-                        Case{"notes", shell::kAccessDenied}, Case{(work_ / "app").string(), shell::kAccessDenied}}) {
+  for (const Case& c : {Case{"vesk-missing DDE", vesk::shell::kFileNotFound}, Case{"", vesk::shell::kFileNotFound},
+                        Case{"notes", vesk::shell::kAccessDenied}, Case{(work_ / "app").string(), vesk::shell::kAccessDenied}}) {
     SCOPED_TRACE(c.commandLine);
     logged_.clear();
-    EXPECT_EQ(shell::StartProgram(c.commandLine), c.code);
+    EXPECT_EQ(vesk::shell::StartProgram(c.commandLine), c.code);
     ASSERT_EQ(logged_.size(), 1u);
     EXPECT_EQ(logged_[0].rfind("StartProgram: ", 0), 0u) << logged_[0];
   }
 }
 
 TEST(ScopeUnitName, FollowsTheDesktopLaunchersNaming) {
-  using shell::detail::ScopeUnitName;
+  using vesk::shell::detail::ScopeUnitName;
   EXPECT_EQ(ScopeUnitName("rec", 42), "app-vesk-rec-42.scope");
   EXPECT_EQ(ScopeUnitName("org.example-Tool_2", 7), "app-vesk-org.example\\x2dTool_2-7.scope");
   EXPECT_EQ(ScopeUnitName(".hidden", 1), "app-vesk-\\x2ehidden-1.scope");
@@ -396,7 +396,7 @@ TEST_F(ShellTest, EachLaunchAsksTheUserManagerForAScopeHoldingIt) {
   for (const Case& c : {Case{TheDesktop().recorder, "rec"}, Case{work_ / "memo.txt", "rec\\x2dfiles"}}) {
     SCOPED_TRACE(c.file);
     fs::remove(out_);
-    EXPECT_GE(Open(c.file), shell::kFirstSuccess);
+    EXPECT_GE(Open(c.file), vesk::shell::kFirstSuccess);
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     lingering_.push_back(recorded->pid);
@@ -411,7 +411,7 @@ TEST_F(ShellTest, EachLaunchAsksTheUserManagerForAScopeHoldingIt) {
 TEST_F(ShellTest, WithoutAUserManagerTheLaunchStillWorksSilently) {
   PrivateBus bus(work_ / "scopes", Manager::None);
   ASSERT_TRUE(bus.ready());
-  EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
+  EXPECT_GE(Open(TheDesktop().recorder), vesk::shell::kFirstSuccess);
   ASSERT_TRUE(Recorded());
   // The bus's "no such name" answer arrives on the event loop.
   RunEvents(500);
@@ -422,7 +422,7 @@ TEST_F(ShellTest, AScopeTheManagerRefusesIsOneLogLine) {
   const fs::path scopes = work_ / "scopes";
   PrivateBus bus(scopes, Manager::Refusing);
   ASSERT_TRUE(bus.ready());
-  EXPECT_GE(Open(TheDesktop().recorder), shell::kFirstSuccess);
+  EXPECT_GE(Open(TheDesktop().recorder), vesk::shell::kFirstSuccess);
   const auto recorded = Recorded();
   ASSERT_TRUE(recorded);
   ASSERT_EQ(WaitForLines(scopes, 1).size(), 1u);

@@ -1,7 +1,7 @@
 // Counts what SQLite asks of the file system while installed as its default
 // file layer: syncs, and lock calls on the write-ahead log's shared-memory
 // index. Can also fail a number of reads, as a failing disk does. Install it
-// before the store files are opened (registry::ResetForTesting closes them).
+// before the store files are opened (vesk::registry::ResetForTesting closes them).
 #pragma once
 
 #include <atomic>

@@ -10,19 +10,19 @@
 #include "platform/sound/sound.h"
 
 int main(int argc, char** argv) {
-  using platform::PlaySound;
+  using vesk::sound::PlaySound;
   for (int i = 1; i < argc; ++i) {
     const std::string step = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
     if (step == "stop") {
-      PlaySound("", platform::SND_ASYNC);
+      PlaySound("", vesk::sound::SND_ASYNC);
       continue;
     }
     ++i;
     if (step == "wait") {
       std::this_thread::sleep_for(std::chrono::duration<double>(std::stod(value)));
     } else if (step == "play" || step == "play-nodefault") {
-      const unsigned flags = platform::SND_ASYNC | (step == "play" ? 0 : platform::SND_NODEFAULT);
+      const unsigned flags = vesk::sound::SND_ASYNC | (step == "play" ? 0 : vesk::sound::SND_NODEFAULT);
       std::printf("%d\n", PlaySound(value, flags) ? 1 : 0);
       std::fflush(stdout);
     } else {

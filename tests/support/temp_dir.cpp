@@ -19,12 +19,12 @@ TempDir::~TempDir() {
 }
 
 PrivateRegistry::PrivateRegistry() {
-  registry::ResetForTesting();
+  vesk::registry::ResetForTesting();
   setenv("VESK_REGISTRY_DIR", dir_.path().c_str(), 1);
 }
 
 PrivateRegistry::~PrivateRegistry() {
-  registry::ResetForTesting();
+  vesk::registry::ResetForTesting();
   unsetenv("VESK_REGISTRY_DIR");
 }
 

@@ -96,6 +96,7 @@ click_tab $((2280 + 90)) $((3360 + 187))
 xdotool mousemove --window "$DIALOG" $(((2400 + 667) / 15)) $(((4200 + 187) / 15)) click 1
 window_gone "$DIALOG" || fail "OK left the dialog open"
 [[ $(setting General DisplayTop) == 1 ]] || fail "OK stored DisplayTop \"$(setting General DisplayTop)\" once the lock was gone"
+settle "$BAR_WINDOW"
 [[ -z $(other_windows) ]] || fail "OK showed a box once the lock was gone"
 close_bar
 

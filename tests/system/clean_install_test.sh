@@ -72,7 +72,7 @@ opens() {
     sleep 0.05
   done
   if [[ -n $window ]]; then
-    sleep 0.5
+    settle "$BAR_WINDOW"
     shot "$window" "clean-$what"
     for w in $(other_windows); do wmctrl -i -c "$w"; done
     until_ok 10 bash -c "[[ -z \$(xdotool search --onlyvisible --pid $BAR 2>/dev/null | grep -vx $BAR_WINDOW) ]]" ||
@@ -89,7 +89,7 @@ opens menu a 'Vesk' "the about box"
 opens F1 'Vesk ﾍﾙﾌﾟ' "the help window"
 opens shift+ctrl+F12 'ﾃﾞﾊﾞｯｸﾞ' "the debug log"
 # The tip over the titled entry.
-xdotool mousemove --window "$BAR_WINDOW" 21 22 && sleep 0.2 && xdotool mousemove_relative 2 2
+xdotool mousemove --window "$BAR_WINDOW" 21 22 && settle "$BAR_WINDOW" && xdotool mousemove_relative 2 2
 tip=""
 for _ in $(seq 60); do
   for w in $(other_windows); do xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && tip=$w; done
@@ -102,11 +102,12 @@ xdotool mousemove 600 600
 choose_menu_item "$BAR_WINDOW" "$BAR" m || fail "the Option menu did not open for VeskMove"
 if wait_for_utility; then
   shot "$UTILITY_WINDOW" clean-move
-  for _ in 1 2; do
+  # What it shows is closed, its box and then its window, until it ends.
+  close_utility() {
     for w in $(xdotool search --onlyvisible --pid "$UTILITY" 2>/dev/null); do wmctrl -i -c "$w"; done
-    sleep 0.5
-  done
-  wait_until_gone "$UTILITY" || fail "VeskMove did not end when closed"
+    ! kill -0 "$UTILITY" 2>/dev/null
+  }
+  until_ok 10 close_utility || fail "VeskMove did not end when closed"
 else
   fail "VeskMove did not open"
 fi

@@ -59,10 +59,10 @@ calls_are() {
 start_services gnome logind || exit 1
 start_bar || exit 1
 xdotool windowmove --sync "$BAR_WINDOW" 300 150
-sleep 0.3
+settle "$BAR_WINDOW"
 read -r bx by < <(frame_position "$BAR_WINDOW")
 
-# The dialog as the design has it, centred on the screen.
+# The dialog as its form has it, centred on the screen.
 open_dialog || exit 1
 shot "$DIALOG" exit-dialog
 eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
@@ -71,6 +71,8 @@ eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 # Cancel (Alt+C) closes it and asks nothing; the place is not stored.
 xdotool key --clearmodifiers alt+c
 dialog_closed || fail "Alt+C left the dialog open"
+# A call goes out through the bus in its own time, and nothing the stand-ins
+# can answer shows that none is on its way: they are given half a second.
 sleep 0.5
 [[ -z $(cat "$WORK/calls") ]] || fail "Cancel asked: $(cat "$WORK/calls")"
 [[ -z $(resume X) ]] || fail "Cancel stored X=$(resume X)"
@@ -101,7 +103,7 @@ open_dialog || exit 1
 xdotool key --clearmodifiers alt+s
 dialog_closed || fail "a refused request left the dialog open"
 calls_are "org.freedesktop.login1 org.freedesktop.login1.Manager.PowerOff(true) interactive"
-sleep 0.3
+sleep 0.3  # the refusal reaches the bar through the bus, which says nothing of when it has
 for w in $(xdotool search --onlyvisible --pid "$BAR" 2>/dev/null); do
   [[ $w == "$BAR_WINDOW" ]] || fail "a window appeared after the refusal: $(xdotool getwindowname "$w")"
 done

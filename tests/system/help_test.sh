@@ -95,7 +95,7 @@ xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers F1
 if HELP=$(window_titled "$BAR" "$HELP_TITLE"); then
   on_keyword_index || fail "F1 opened help elsewhere than on its empty keyword index"
   xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers F1
-  sleep 0.5
+  settle "$BAR_WINDOW"
   [[ $(windows_titled "$BAR" "$HELP_TITLE") == 1 ]] || fail "a second F1 gave $(windows_titled "$BAR" "$HELP_TITLE") help windows"
 else
   fail "F1 at the bar opened no help window"
@@ -104,7 +104,7 @@ fi
 # Of the F12 keys only Shift+Ctrl+F12 opens the debug log.
 for keys in ctrl+F12 shift+ctrl+alt+F12; do
   xdotool windowactivate --sync "$BAR_WINDOW" key --clearmodifiers "$keys"
-  sleep 1
+  settle "$BAR_WINDOW"
   [[ $(windows_titled "$BAR" "ﾃﾞﾊﾞｯｸﾞ") == 0 ]] || fail "$keys opened the debug log"
 done
 log_opens_at_bar "at the bar"

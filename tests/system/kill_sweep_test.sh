@@ -45,16 +45,11 @@ traced() {
   [[ -n $TRACED ]] && PIDS+=("$TRACED")
 }
 syncs() { grep -c 'fdatasync(' "$WORK/syncs"; }
-# settled_syncs: the count of syncs once none has come for a second.
+# settled_syncs: the count of syncs once the bar has handled all it was sent
+# (an action syncs what it stores before its handler returns).
 settled_syncs() {
-  local last=-1 now
-  for _ in $(seq 60); do
-    now=$(syncs)
-    [[ $now == "$last" ]] && break
-    last=$now
-    sleep 1
-  done
-  echo "$now"
+  settle "$BAR_WINDOW"
+  syncs
 }
 # abandon: the traced program is ended, so that the next one can start.
 abandon() {
@@ -181,7 +176,7 @@ next_start() {
     wait "$BAR" 2>/dev/null
     return 1
   fi
-  sleep 0.5
+  settle "$BAR_WINDOW"
   others=$(other_windows)
   if [[ -n $others ]]; then
     fail "$what: the next start showed $(for w in $others; do printf '"%s" ' "$(xdotool getwindowname "$w")"; done)"

@@ -76,7 +76,7 @@ fi
 # The bar dies; the program lives on, and the bar starts again beside it.
 kill -9 "$BAR"
 wait "$BAR" 2>/dev/null
-sleep 0.3
+sleep 0.3  # time for a program that dies with the bar to end: nothing answers that it will not
 [[ -n $PROGRAM ]] && { kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended with the bar"; }
 start_bar || exit 1
 

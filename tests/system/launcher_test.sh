@@ -28,6 +28,17 @@ tip_window() {
   return 1
 }
 no_tip() { [[ -z $(other_windows) ]]; }
+# tip_here: a tip shows under the pointer where it is now; sets TIP, X,
+# Y, WIDTH and HEIGHT.
+tip_here() {
+  local px py
+  TIP=$(tip_window) || return 1
+  read -r px py < <(pointer)
+  eval "$(xdotool getwindowgeometry --shell "$TIP")"
+  ((Y == py + 18))
+}
+tip_coloured() { tip_here && [[ $(pixel "$TIP" 1 1) == "$1" ]]; }  # COLOUR
+tip_at_edge() { tip_here && ((X + WIDTH == 1280)); }
 pointer() { eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
 
 # A page title and a long title on button 7 (entry 8), as an earlier run left them.
@@ -41,7 +52,7 @@ eval "$(xdotool getwindowgeometry --shell "$BAR_WINDOW")"
 target=$((1280 - WIDTH))
 for _ in 1 2; do
   xdotool windowmove --sync "$BAR_WINDOW" "$target" 100 2>/dev/null
-  sleep 0.3
+  settle "$BAR_WINDOW"  # placed by the window manager, and by the bar if it moves itself
   eval "$(xdotool getwindowgeometry --shell "$BAR_WINDOW")"
   target=$((target - (X + WIDTH - 1280)))
 done
@@ -55,12 +66,20 @@ button_y() { echo $((1 + ($1 % 5) * 650 / 15 + 21)); }
 SOURCE_PID=$!
 PIDS+=("$SOURCE_PID")
 SOURCE_WINDOW=$(window_of "$SOURCE_PID") || fail "the drag source showed no window"
+# Each step of the drag is taken in before the next: the source starts the
+# drag and tells the bar where the pointer is, the bar answers whether it
+# takes it, and the source needs that answer before the drop.
+drag_step() {
+  settle "$SOURCE_WINDOW"
+  settle "$BAR_WINDOW"
+  settle "$SOURCE_WINDOW"
+}
 xdotool mousemove --window "$SOURCE_WINDOW" 100 100 mousedown 1
-for _ in 1 2 3 4; do xdotool mousemove_relative 15 10; sleep 0.05; done
+for _ in 1 2 3 4; do xdotool mousemove_relative 15 10; settle "$SOURCE_WINDOW"; done
 xdotool mousemove --window "$BAR_WINDOW" "$(button_x 2)" "$(button_y 2)"
-sleep 0.3
+drag_step
 xdotool mousemove_relative 2 1
-sleep 0.3
+drag_step
 xdotool mouseup 1
 until_ok 5 test -s "$WORK/source.out" || fail "the drag did not end"
 [[ $(cat "$WORK/source.out") == copy ]] || fail "the bar took the drop as '$(cat "$WORK/source.out")', not as a copy"
@@ -85,19 +104,9 @@ if [[ -n $TIP ]]; then
   ((X == px - 2 && Y == py + 18)) || fail "the page tip is at $X,$Y, the pointer at $px,$py"
 fi
 xdotool mousemove --window "$BAR_WINDOW" "$(button_x 2)" "$(button_y 2)"
-sleep 0.2
-TIP=$(tip_window) || fail "no tip over launcher button 2"
-if [[ -n $TIP ]]; then
-  [[ $(pixel "$TIP" 1 1) == "255,255,192" ]] || fail "the launcher tip is not pale yellow"
-  shot "$TIP" tip
-fi
+if until_ok 3 tip_coloured "255,255,192"; then shot "$TIP" tip; else fail "no pale yellow tip over launcher button 2"; fi
 xdotool mousemove --window "$BAR_WINDOW" 84 "$(button_y 7)"  # near the screen's right edge
-sleep 0.2
-TIP=$(tip_window) || fail "no tip over launcher button 7"
-if [[ -n $TIP ]]; then
-  eval "$(xdotool getwindowgeometry --shell "$TIP")"
-  ((X + WIDTH == 1280)) || fail "the tip at the right edge spans $X..$((X + WIDTH))"
-fi
+until_ok 3 tip_at_edge || fail "no tip over launcher button 7 that ends at the screen's right edge"
 [[ $(xdotool getactivewindow) == "$ACTIVE" ]] || fail "a tip took the focus"
 xdotool mousemove 600 600
 until_ok 2 no_tip ||
@@ -108,17 +117,19 @@ xdotool mousemove --window "$BAR_WINDOW" "$(button_x 2)" "$(button_y 2)" click 3
 DIALOG=$(until_ok 5 xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼｮﾝ登録設定' >/dev/null &&
   xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼｮﾝ登録設定' | head -1) || fail "the right button opened no dialog"
 if [[ -n $DIALOG ]]; then
-  sleep 0.3
+  settle "$DIALOG"
   shot "$DIALOG" app-set
-  xdotool key --clearmodifiers ctrl+a type --delay 20 "Renamed"
+  dialog_keys ctrl+a
+  xdotool type --delay 20 "Renamed"
   xdotool key --clearmodifiers Escape  # Esc presses Update
   until_ok 3 title_is 003 "Renamed" || fail "Esc stored '$(entry 003 Title)'"
+  settle "$BAR_WINDOW"
   xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼｮﾝ登録設定' >/dev/null || fail "Esc closed the dialog"
   xdotool key --clearmodifiers ctrl+a type --delay 20 "Dropped"
   xdotool key --clearmodifiers alt+F4  # the close box drops the change
   until_ok 3 bash -c "! xdotool search --onlyvisible --name 'ｱﾌﾟﾘｹｰｼｮﾝ登録設定' >/dev/null" ||
     fail "the dialog did not close"
-  sleep 0.3
+  settle "$BAR_WINDOW"
   [[ $(entry 003 Title) == "Renamed" ]] || fail "closing the dialog stored '$(entry 003 Title)'"
 fi
 kill -0 "$BAR" 2>/dev/null || fail "the bar ended"

@@ -60,6 +60,15 @@ until_ok() {
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
   return 1
 }
+# settle WINDOW: returns once the program that owns the window has handled
+# every click and key sent to it so far, and the window manager everything
+# it was asked (see round_trip.cpp, which $VESK_ROUND_TRIP names; ctest
+# sets it). What that input does is then done, so a check that it did
+# nothing can come straight after.
+settle() {
+  "${VESK_ROUND_TRIP:?names no program: it is tests/system/round_trip.cpp, built as vesk_round_trip}" "$1" ||
+    fail "the program of window $1 did not take in what it was sent"
+}
 # wait_until_gone PID: waits up to 10 s for the process to end.
 wait_until_gone() {
   for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
@@ -149,13 +158,14 @@ open_settings_dialog() {
   choose_menu_item "$BAR_WINDOW" "$BAR" s || { fail "the Option menu did not open"; return 1; }
   DIALOG=$(window_titled "$BAR" "ﾕｰｻﾞｰ設定") || { fail "the settings dialog did not open"; return 1; }
 }
-# click_dialog X Y: a click at a point of $DIALOG given in the design's twips
+# click_dialog X Y: a click at a point of $DIALOG given in the form's twips
 # (15 a pixel); click_tab X Y: one on a tab page, counted from the tab
 # control's corner at 120, 120. dialog_keys KEY...: keys typed at $DIALOG.
-# Each gives the dialog a moment to take it in.
-click_dialog() { xdotool mousemove --window "$DIALOG" $(($1 / 15)) $(($2 / 15)) click 1; sleep 0.3; }
+# The dialog takes them in the order sent; a check of what they did waits
+# for it with until_ok, or after settle.
+click_dialog() { xdotool mousemove --window "$DIALOG" $(($1 / 15)) $(($2 / 15)) click 1; }
 click_tab() { click_dialog $((120 + $1)) $((120 + $2)); }
-dialog_keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; sleep 0.3; }
+dialog_keys() { xdotool windowactivate --sync "$DIALOG" key --clearmodifiers "$@"; }
 
 # pixel WINDOW X Y: the colour of a point of a window, as "r,g,b".
 pixel() {

@@ -48,8 +48,8 @@ BAR=$!
 PIDS+=("$BAR")
 try_to_close_loading_screen || fail "no loading screen came up at start-up"
 BAR_WINDOW=$(bar_window_of "$BAR") || { fail "the bar showed no window"; exit 1; }
-sleep 0.3
-button_red || fail "the bar started without entry 1 ($(pixel "$BAR_WINDOW" 21 22))"
+settle "$BAR_WINDOW"  # placed where it stood
+until_ok 5 button_red || fail "the bar started without entry 1 ($(pixel "$BAR_WINDOW" 21 22))"
 read -r x y _ < <(frame_geometry "$BAR_WINDOW")
 [[ "$x $y" == "200 80" ]] || fail "the bar opened at $x,$y, not at its stored place 200,80"
 

@@ -23,8 +23,9 @@ wait_for_utility() {
   done
   return 1
 }
-# The bar as the tests use it: settled a moment after its window shows.
-open_bar() { start_bar && sleep 0.3; }
+# The bar as the tests use it: settled once its window shows, when it has
+# placed itself where it stood.
+open_bar() { start_bar && settle "$BAR_WINDOW"; }
 # The bar's pixels (default layout, 9 pages): Option, page button P, button I.
 # Item 1: a click on Option, then the item's key "m" once the menu is open,
 # again while it stays open. The Option button is at 378 with the default
@@ -39,8 +40,9 @@ choose_move_item() {
       xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && menu=$w  # a pop-up
     done
     if [[ -n $menu ]]; then
-      sleep 0.2
+      settle "$BAR_WINDOW"
       xdotool key m
+      settle "$BAR_WINDOW"
       typed=1
     elif ((typed)); then
       return 0

@@ -15,6 +15,24 @@ private_registry
 start_display 1280x1024 || exit 1
 private_bus || exit 1
 
+# utility_processes: the utility's processes on this display.
+utility_processes() {
+  local pid
+  for pid in $(pgrep -x VeskMove); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "DISPLAY=$DISPLAY" && echo "$pid"
+  done
+}
+# bar_match_rules: how many kinds of message the bar has asked its session
+# bus for, as the bus counts them; a link to the utility adds to them.
+bar_match_rules() {
+  local name
+  for name in $(bus ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
+    [[ $(bus GetConnectionUnixProcessID "string:$name" | awk '/uint32/ { print $2 }') == "$BAR" ]] || continue
+    bus Debug.Stats.GetConnectionStats "string:$name" | awk '/"MatchRules"/ { getline; print $NF }'
+  done | awk '{ n += $1 } END { print n + 0 }'
+}
+bus() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "org.freedesktop.DBus.$1" "${@:2}" 2>/dev/null; }
+
 # Its version line needs no display.
 [[ $(env -u DISPLAY "$MOVE" --version) == "VeskMove Ver2.10" ]] || fail "VeskMove --version printed $(env -u DISPLAY "$MOVE" --version)"
 
@@ -29,6 +47,7 @@ set_entry 012 Title Red && set_entry 012 IconFileName "$WORK/red.png"
 set_entry 027 Title Green && set_entry 027 IconFileName "$WORK/green.png"
 
 open_bar || exit 1
+UNLINKED_RULES=$(bar_match_rules)
 click_bar_page 5
 read -r BX BY < <(bar_button_centre 6)  # entry 47
 [[ $(pixel "$BAR_WINDOW" "$BX" "$BY") != "255,0,0" ]] || fail "page 5 showed entry 47 red before anything moved"
@@ -41,7 +60,9 @@ wait_for_utility || { fail "item 1 showed no utility window"; exit 1; }
 # A second choice while it runs opens no second window, and a second copy
 # started by hand ends silently.
 choose_move_item
-sleep 1.5
+settle "$BAR_WINDOW"  # the bar has started the second copy
+only_the_first() { [[ $(utility_processes) == "$UTILITY" ]]; }
+until_ok 10 only_the_first || fail "a second choice of item 1 left a second utility running"
 (($(utility_windows | wc -l) == 1)) || fail "a second choice of item 1 showed $(utility_windows | wc -l) utility windows"
 "$MOVE" DDE >"$WORK/second.log" 2>&1 &
 SECOND=$!
@@ -92,8 +113,15 @@ wait_for_utility || fail "item 1 showed no utility window the second time"
 set_entry 047 IconFileName "$WORK/blue.png"
 click_utility $CLOSE_BUTTON
 wait_until_gone "$UTILITY" || fail "the second utility did not end when closed"
-sleep 2
-[[ $(pixel "$BAR_WINDOW" "$BX" "$BY") == "255,0,0" ]] || fail "closing without operations reloaded the bar"
+# The bus tells the bar that the utility went only after what the utility
+# sent, and the bar takes both in that order: once it has let go of its link
+# (its match rules are back), a notice would have reloaded it, or the reload
+# would stand on the screen.
+unlinked() { [[ $(bar_match_rules) == "$UNLINKED_RULES" ]]; }
+until_ok 10 unlinked || fail "the bar kept its link to the utility that ended"
+settle "$BAR_WINDOW"
+[[ -z $(other_windows) && $(pixel "$BAR_WINDOW" "$BX" "$BY") == "255,0,0" ]] ||
+  fail "closing without operations reloaded the bar"
 
 # Clearing the right page asks first: Escape cancels, Return clears.
 step "clear a page"
@@ -109,7 +137,7 @@ for key in Escape Return; do
   else
     fail "clearing a page asked nothing"
   fi
-  sleep 0.3
+  settle "$UTILITY_WINDOW"
   expected=$([[ $key == Escape ]] && echo Green || echo "")
   [[ $(title_of 037) == "$expected" ]] || fail "after $key entry 37 is \"$(title_of 037)\""
 done

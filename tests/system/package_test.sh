@@ -121,7 +121,7 @@ else
   [[ $(readlink "/proc/$BAR/exe") == "$ROOT/usr/lib/vesk/Vesk" ]] || fail "the menu started $(readlink "/proc/$BAR/exe")"
   [[ $(readlink "/proc/$BAR/cwd") == "$ROOT/usr/lib/vesk" ]] ||
     fail "the installed bar works in $(readlink "/proc/$BAR/cwd"), not in its program folder"
-  sleep 0.5
+  settle "$BAR_WINDOW"
   [[ -z $(other_windows) ]] || fail "the installed bar showed a box at start"
   import -window "$BAR_WINDOW" "$WORK/installed.png" 2>/dev/null
   close_bar

@@ -118,7 +118,7 @@ else
   boxes=$(other_windows | wc -l)
   ((boxes == 1)) || fail "$boxes message boxes for the missing probe"
   xdotool windowactivate --sync "$box" key Return
-  sleep 2.5
+  sleep 2.5  # two ticks of the panels' one-second timer, either of which could bring it back
   boxes=$(other_windows | wc -l)
   ((boxes == 0)) || fail "another message came after the first was closed"
   read -r _ height < <(window_size "$BAR_WINDOW")
@@ -183,7 +183,7 @@ step "alarm toggle"
 for expected in 0 1; do
   start_bar || exit 1
   xdotool mousemove --window "$BAR_WINDOW" 76 352 click 1  # cm3Alarm(1), at 960 twips
-  sleep 0.3
+  settle "$BAR_WINDOW"
   close_bar
   [[ $(resume AlarmEnabled) == "$expected" ]] || fail "a click on the bell left AlarmEnabled $(resume AlarmEnabled), not $expected"
 done

@@ -16,8 +16,8 @@
 
 namespace {
 
-using platform::SessionEnd;
-using platform::SessionEndResult;
+using vesk::session::SessionEnd;
+using vesk::session::SessionEndResult;
 
 // Both buses are our own before anything connects to one.
 class PrivateBuses : public testing::Environment {
@@ -61,7 +61,7 @@ class FakeServices {
 // The outcome, or none when `done` did not come within ten seconds.
 std::optional<SessionEndResult> Request(SessionEnd kind) {
   auto result = std::make_shared<std::optional<SessionEndResult>>();
-  platform::ExitSession(kind, [result](const SessionEndResult& r) { *result = r; });
+  vesk::session::ExitSession(kind, [result](const SessionEndResult& r) { *result = r; });
   QElapsedTimer clock;
   clock.start();
   while (!*result && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

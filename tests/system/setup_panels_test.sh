@@ -16,10 +16,10 @@ at_exit stop_sound
 at_exit stop_recording
 start_sound || exit 1
 
-expect_stored() {  # SECTION VALUE EXPECTED WHEN
-  local value
-  value=$(setting "$1" "$2")
-  [[ $value == "$3" ]] || fail "$4: $1.$2 is '$value', not $3"
+stored() { [[ $(setting "$1" "$2") == "$3" ]]; }  # SECTION NAME VALUE
+# expect_stored SECTION NAME EXPECTED WHEN: waits up to 5 s for it.
+expect_stored() {
+  until_ok 5 stored "$1" "$2" "$3" || fail "$4: $1.$2 is '$(setting "$1" "$2")', not $3"
 }
 next_tab() {  # COUNT
   local i
@@ -34,7 +34,6 @@ DEFINE="$VESK_KEY\\Define"
 
 start_bar || exit 1
 open_settings_dialog || exit 1
-sleep 0.5
 read -r _ height_before < <(window_size "$BAR_WINDOW")
 
 # ﾘｿｰｽ: yellow up three times, red down once (the arrows' upper and lower
@@ -56,7 +55,6 @@ step "alarm interval"
 next_tab 3
 dialog_keys alt+i ctrl+a
 xdotool type --delay 80 75
-sleep 0.2
 dialog_keys Escape
 expect_stored Alarm Interval 60 "75 typed, then Esc"
 dialog_keys alt+i ctrl+a
@@ -74,11 +72,11 @@ press_test() {  # prints when the key went
   date +%s.%N
 }
 started=$(press_test)
-sleep 1
+settle "$BAR_WINDOW"
 shot "$DIALOG" tab-alarm-testing
 while awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 6.5) }'; do sleep 0.02; done
 stopped=$(press_test)
-sleep 3.5
+sleep 3.5  # the recording goes on past where a fourth sound would start
 stop_recording
 [[ -n ${VESK_SCREENSHOTS:-} ]] && cp "$WORK/test.wav" "$VESK_SCREENSHOTS/"
 
@@ -114,9 +112,8 @@ fi
 step "OK"
 click_dialog $((2400 + 667)) $((4200 + 187))
 window_gone "$DIALOG" || fail "OK did not close the dialog"
-sleep 0.5
-read -r _ height_after < <(window_size "$BAR_WINDOW")
-((height_after < height_before)) || fail "the bar is $height_after px high, it was $height_before before OK"
+shorter() { read -r _ height_after < <(window_size "$BAR_WINDOW") && ((height_after < height_before)); }
+until_ok 5 shorter || fail "the bar is $height_after px high, it was $height_before before OK"
 expect_stored Memory Visible 0 "OK"
 expect_stored Resource ResourceYellow 43 "OK"
 expect_stored Resource ResourceRed 19 "OK"

@@ -13,13 +13,13 @@ private_registry
 start_display 1280x1024 || exit 1
 
 dialog_open() { xdotool search --all --onlyvisible --pid "$BAR" --name 'ﾕｰｻﾞｰ設定' >/dev/null 2>&1; }
+stored() { [[ $(setting "$1" "$2") == "$3" ]]; }  # SECTION NAME VALUE
 
 start_bar || exit 1
 open_settings_dialog || exit 1
 read -r _ height_before < <(window_size "$BAR_WINDOW")
-sleep 0.3
 
-# Its client area as designed, and owned by the bar (so it has no task bar
+# Its client area as laid out, and owned by the bar (so it has no task bar
 # entry of its own).
 read -r width height < <(window_size "$DIALOG")
 ((width == 449 && height == 319)) || fail "the dialog is ${width}x${height}"
@@ -32,9 +32,10 @@ dialog_keys ctrl+Tab
 click_tab $((240 + 360 + 90)) $((480 + 720 + 127))
 click_tab $((2280 + 90)) $((3360 + 187))
 dialog_keys Escape
+until_ok 5 stored Launch ButtonStyle 1 || fail "Esc stored Launch ButtonStyle=$(setting Launch ButtonStyle)"
+until_ok 5 stored General DisplayTop 1 || fail "Esc stored General DisplayTop=$(setting General DisplayTop)"
+settle "$BAR_WINDOW"
 dialog_open || fail "Esc closed the dialog"
-[[ $(setting Launch ButtonStyle) == 1 ]] || fail "Esc stored Launch ButtonStyle=$(setting Launch ButtonStyle)"
-[[ $(setting General DisplayTop) == 1 ]] || fail "Esc stored General DisplayTop=$(setting General DisplayTop)"
 
 # Tab "ﾍﾟｰｼﾞ": 15 pages with the slider, a title for page 2; Enter stores nothing.
 step "page tab"
@@ -46,6 +47,7 @@ click_tab $((2880 + 300)) $((1200 + 187))
 xdotool type --delay 20 "Tools"
 dialog_keys alt+r
 dialog_keys Return
+settle "$BAR_WINDOW"
 dialog_open || fail "Enter closed the dialog"
 [[ $(setting Page ButtonNum) == 9 ]] || fail "Enter stored Page ButtonNum=$(setting Page ButtonNum)"
 shot "$DIALOG" page-tab
@@ -54,11 +56,11 @@ shot "$DIALOG" page-tab
 step "OK"
 click_dialog $((2400 + 667)) $((4200 + 187))
 window_gone "$DIALOG" || fail "OK left the dialog open"
-[[ $(setting Page ButtonNum) == 15 ]] || fail "OK stored Page ButtonNum=$(setting Page ButtonNum)"
-[[ $(setting Page Title2) == Tools ]] || fail "OK stored Page Title2=$(setting Page Title2)"
-read -r _ height_after < <(window_size "$BAR_WINDOW")
+until_ok 5 stored Page ButtonNum 15 || fail "OK stored Page ButtonNum=$(setting Page ButtonNum)"
+until_ok 5 stored Page Title2 Tools || fail "OK stored Page Title2=$(setting Page Title2)"
 # 480 twips more: 32 pixels.
-((height_after - height_before == 32)) || fail "the bar went from $height_before to $height_after pixels high"
+grown() { read -r _ height_after < <(window_size "$BAR_WINDOW") && ((height_after - height_before == 32)); }
+until_ok 5 grown || fail "the bar went from $height_before to $height_after pixels high"
 kill -0 "$BAR" 2>/dev/null || fail "the bar ended with the dialog"
 
 finish "settings dialog system test"

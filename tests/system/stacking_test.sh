@@ -37,7 +37,7 @@ xdotool windowunmap "$BAR_WINDOW"
 # Shown again, as a window of its own making, kept above the others.
 mapped_again() { BAR_WINDOW=$(bar_window_of "$BAR") && xwininfo -id "$BAR_WINDOW" | grep -q 'Map State: IsViewable'; }
 until_ok 5 mapped_again || fail "a bar unmapped by another program stayed hidden"
-sleep 1.5
+sleep 1.5  # a tick
 above || fail "the bar shown again is not above other windows"
 
 # stacked_above A B: A comes after B in the window manager's stacking list,

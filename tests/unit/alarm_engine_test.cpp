@@ -13,7 +13,7 @@ namespace {
 using namespace vesk;
 
 // Seconds since midnight as a clock reading.
-platform::LocalTime At(int seconds) {
+vesk::system::LocalTime At(int seconds) {
   return {.year = 2024, .month = 6, .day = 3, .weekday = 1, .hour = seconds / 3600 % 24,
           .minute = seconds / 60 % 60, .second = seconds % 60};
 }

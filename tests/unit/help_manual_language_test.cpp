@@ -21,7 +21,7 @@ TEST(HelpManualLanguageTest, TheEnglishManualIsBesideTheJapaneseOne) {
       {"/usr/lib/vesk/Vesk", "en", "/usr/lib/vesk/Vesk_en"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(help::ManualFileFor(QString::fromUtf8(c.helpFile), c.language).toStdString(), c.expected)
+    EXPECT_EQ(vesk::help::ManualFileFor(QString::fromUtf8(c.helpFile), c.language).toStdString(), c.expected)
         << c.helpFile << " " << c.language;
 }
 

@@ -22,7 +22,7 @@ TEST(HelpNgramIndexTest, APageGivesTheTextItsReaderSeesInBlocks) {
       "<table><tr><td>移</td><td>動</td></tr></table>"
       "<p><a href=\"a.html\" title=\"a > b\">ﾄﾞﾗｯｸﾞ&amp;ﾄﾞﾛｯﾌﾟ</a> &#8212; &#x3042;&lt;&unknown; x</p>"
       "<h3>小見出し<br>二行目</h3><ul><li>一つ目</li><li>二つ目</li></ul></body></html>");
-  const QList<help::TextBlock> blocks = help::PageBlocks(html);
+  const QList<vesk::help::TextBlock> blocks = vesk::help::PageBlocks(html);
   const std::vector<std::pair<std::string, bool>> expected = {
       {"ｱﾗｰﾑと時報", true}, {"「ｱﾗｰﾑ設定」を 開きます。", false},  // inline markup joins, line breaks are spaces
       {"移", false},                                               // table cells are blocks of their own
@@ -35,13 +35,13 @@ TEST(HelpNgramIndexTest, APageGivesTheTextItsReaderSeesInBlocks) {
     EXPECT_EQ(blocks[i].text.toStdString(), expected[i].first) << i;
     EXPECT_EQ(blocks[i].heading, expected[i].second) << i;
   }
-  EXPECT_EQ(help::PageTitle(html).toStdString(), "ｱﾗｰﾑと & 時報");
-  EXPECT_TRUE(help::PageTitle("<p>no title</p>").isEmpty());
+  EXPECT_EQ(vesk::help::PageTitle(html).toStdString(), "ｱﾗｰﾑと & 時報");
+  EXPECT_TRUE(vesk::help::PageTitle("<p>no title</p>").isEmpty());
 }
 
 class NgramFindTest : public testing::Test {
  protected:
-  const QList<help::PageToIndex> pages_ = {
+  const QList<vesk::help::PageToIndex> pages_ = {
       {"a.html", QString::fromUtf8("<title>A</title><h1>ｱﾗｰﾑ</h1><p>登録と録移と移動</p>")},
       {"d.html", QString::fromUtf8("<title>D</title><p>ｱﾗｰﾑ</p><p>ゴシック</p>")},
       {"b.html", QString::fromUtf8("<title>B</title><p>ｱﾌﾟﾘｹｰｼｮﾝ登録移動です。ｱﾗｰﾑ ｱﾗｰﾑ</p>")},
@@ -49,7 +49,7 @@ class NgramFindTest : public testing::Test {
   };
 
   std::string Find(const char* typed) {
-    const std::optional<help::NgramIndex> index = help::NgramIndex::Read(help::BuildNgramIndex(pages_));
+    const std::optional<vesk::help::NgramIndex> index = vesk::help::NgramIndex::Read(vesk::help::BuildNgramIndex(pages_));
     if (!index) return "no index";
     QStringList found;
     for (int page : index->Find(QString::fromUtf8(typed).split(' ', Qt::SkipEmptyParts)))
@@ -81,20 +81,20 @@ TEST_F(NgramFindTest, WordsAreFoundWhereTheirCharactersStandTogetherHeadingsFirs
 }
 
 TEST_F(NgramFindTest, PagesKeepTheirPathsAndTitles) {
-  const std::optional<help::NgramIndex> index = help::NgramIndex::Read(help::BuildNgramIndex(pages_));
+  const std::optional<vesk::help::NgramIndex> index = vesk::help::NgramIndex::Read(vesk::help::BuildNgramIndex(pages_));
   ASSERT_TRUE(index);
   ASSERT_EQ(index->pages().size(), 4);
   EXPECT_EQ(index->pages()[0].path, "a.html");
   EXPECT_EQ(index->pages()[0].title, "A");
   EXPECT_EQ(index->pages()[3].title, "c.html");                             // no title: its path
-  EXPECT_EQ(help::BuildNgramIndex(pages_), help::BuildNgramIndex(pages_));  // the same pages, the same file
+  EXPECT_EQ(vesk::help::BuildNgramIndex(pages_), vesk::help::BuildNgramIndex(pages_));  // the same pages, the same file
 }
 
 // Every number of the file is checked before it is used; a file that is
 // not wholly right is no index.
 TEST(NgramReadTest, TheReaderRefusesWhatIsNotAnIndexInRange) {
-  const QByteArray good = help::BuildNgramIndex({{"a.html", QString::fromUtf8("<h1>時報</h1><p>ｱﾗｰﾑ</p>")}});
-  ASSERT_TRUE(help::NgramIndex::Read(good));
+  const QByteArray good = vesk::help::BuildNgramIndex({{"a.html", QString::fromUtf8("<h1>時報</h1><p>ｱﾗｰﾑ</p>")}});
+  ASSERT_TRUE(vesk::help::NgramIndex::Read(good));
   const QJsonObject root = QJsonDocument::fromJson(good).object();
   auto edited = [&](const std::function<void(QJsonObject&)>& edit) {
     QJsonObject copy = root;
@@ -126,7 +126,7 @@ TEST(NgramReadTest, TheReaderRefusesWhatIsNotAnIndexInRange) {
       {"empty", {}},
       {"not JSON", "vesk-ngrams"},
       {"cut short", good.left(good.size() / 2)},
-      {"larger than the bound", good + QByteArray(help::NgramIndex::kMaxBytes, ' ')},
+      {"larger than the bound", good + QByteArray(vesk::help::NgramIndex::kMaxBytes, ' ')},
       {"another format", edited([](QJsonObject& r) { r["format"] = "other"; })},
       {"another version", edited([](QJsonObject& r) { r["version"] = 2; })},
       {"pages not a list", edited([](QJsonObject& r) { r["pages"] = 1; })},
@@ -146,9 +146,9 @@ TEST(NgramReadTest, TheReaderRefusesWhatIsNotAnIndexInRange) {
       {"three characters", withGram("xyz", QJsonArray{0, 1})},
       {"one character", withGram("x", QJsonArray{0, 1})},
   };
-  for (const Case& c : cases) EXPECT_FALSE(help::NgramIndex::Read(c.data)) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(vesk::help::NgramIndex::Read(c.data)) << c.what;
   // A pair made of two code points beyond the 16-bit range is one pair.
-  EXPECT_TRUE(help::NgramIndex::Read(withGram(QString::fromUtf8("\U00020BB7\U00020BB7"), QJsonArray{0, 1})));
+  EXPECT_TRUE(vesk::help::NgramIndex::Read(withGram(QString::fromUtf8("\U00020BB7\U00020BB7"), QJsonArray{0, 1})));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(HelpSearchTest, FullWidthKatakanaBecomesHalfWidthAndNothingElseChanges) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(help::HalfWidthKatakana(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
+    EXPECT_EQ(vesk::help::HalfWidthKatakana(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
 }
 
 TEST(HelpSearchTest, EveryWordIsSearchedByItsStartInBothWidths) {
@@ -39,7 +39,7 @@ TEST(HelpSearchTest, EveryWordIsSearchedByItsStartInBothWidths) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(help::PrefixSearchInput(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
+    EXPECT_EQ(vesk::help::PrefixSearchInput(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
 }
 
 // Input with kanji or kana is searched for inside the text, word by word.
@@ -52,7 +52,7 @@ TEST(HelpSearchTest, JapaneseInputIsSearchedForWordByWordInsideTheText) {
       {"時報", true},      {"ｱﾗｰﾑ", true},        {"アラーム", true},  {"がぱ", true}, {"vesk-reg ﾊﾞｯｸｱｯﾌﾟ", true},
       {"vesk-reg", false}, {"ＡＢＣ１２", false}, {"「」、。", false}, {"", false},
   };
-  for (const Routed& r : routes) EXPECT_EQ(help::HoldsJapanese(QString::fromUtf8(r.typed)), r.japanese) << r.typed;
+  for (const Routed& r : routes) EXPECT_EQ(vesk::help::HoldsJapanese(QString::fromUtf8(r.typed)), r.japanese) << r.typed;
 
   const Case words[] = {
       {"  時報　設定 ", "時報|設定"},
@@ -60,8 +60,8 @@ TEST(HelpSearchTest, JapaneseInputIsSearchedForWordByWordInsideTheText) {
       {"* \"\"", ""},
   };
   for (const Case& c : words)
-    EXPECT_EQ(help::SearchWords(QString::fromUtf8(c.typed)).join('|').toStdString(), c.expected) << c.typed;
-  EXPECT_EQ(help::SearchForm(QString::fromUtf8("Vesk-Reg アラーム")).toStdString(), "vesk-reg ｱﾗｰﾑ");
+    EXPECT_EQ(vesk::help::SearchWords(QString::fromUtf8(c.typed)).join('|').toStdString(), c.expected) << c.typed;
+  EXPECT_EQ(vesk::help::SearchForm(QString::fromUtf8("Vesk-Reg アラーム")).toStdString(), "vesk-reg ｱﾗｰﾑ");
 }
 
 }  // namespace

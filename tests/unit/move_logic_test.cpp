@@ -47,7 +47,7 @@ TEST(MoveLogicTest, HitTestBoundsRoundHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(HitTestCell(50, 125, c.x, c.y), c.cell) << c.x << "," << c.y;
 }
 
-TEST(MoveLogicTest, CellsPagesAndSelectorButtonsArePlacedAsDesigned) {
+TEST(MoveLogicTest, CellsPagesAndSelectorButtonsArePlacedAsTheFormSays) {
   EXPECT_EQ(CellEntry(5, 7), 47);
   EXPECT_EQ(CellEntry(15, 10), 150);
   EXPECT_EQ(CellEntry(1, 1), 1);
@@ -109,7 +109,7 @@ class MoveOperationTest : public testing::Test {
 
   void SetUp() override {
     bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), registry::kSuccess);
+    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
     NumberEveryEntry();
   }
   void TearDown() override { CloseRegistryTree(); }
@@ -121,14 +121,14 @@ class MoveOperationTest : public testing::Test {
       table[static_cast<std::size_t>(n)] = Numbered(n);
       all.push_back(n);
     }
-    ASSERT_EQ(entries_.StoreAll(table, all), registry::kSuccess);
+    ASSERT_EQ(entries_.StoreAll(table, all), vesk::registry::kSuccess);
   }
 
   // Runs the operation on the table and stores what it wrote; gives the writes.
   EntryWrites Run(Operation operation, const Operands& operands) {
     EntryTable next = entries_.table();
     const EntryWrites writes = operation(operands, next);
-    EXPECT_EQ(entries_.StoreAll(next, writes), registry::kSuccess);
+    EXPECT_EQ(entries_.StoreAll(next, writes), vesk::registry::kSuccess);
     return writes;
   }
 

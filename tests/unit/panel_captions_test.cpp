@@ -10,8 +10,8 @@
 namespace {
 
 using namespace vesk;
-using platform::LocalTime;
-using platform::MemoryStatus;
+using vesk::system::LocalTime;
+using vesk::system::MemoryStatus;
 
 constexpr std::uint64_t KiB = 1024;
 constexpr std::uint64_t MiB = 1024 * KiB;

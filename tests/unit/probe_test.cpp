@@ -17,8 +17,8 @@
 
 namespace {
 
-using probe::FreeFileHandlePercent;
-using probe::FreeTaskPercent;
+using vesk::probe::FreeFileHandlePercent;
+using vesk::probe::FreeTaskPercent;
 
 TEST(ResourceFigures, FileHandleTable) {
   struct Case {

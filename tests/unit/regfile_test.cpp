@@ -21,7 +21,7 @@
 namespace {
 
 using namespace std::string_literals;
-using regfile::ValueLine;
+using vesk::regfile::ValueLine;
 
 const std::string kV5 = "Windows Registry Editor Version 5.00\n\n";
 
@@ -46,10 +46,10 @@ std::string Iconv(std::string_view utf8, const char* to) {
 }
 
 // A compact, writer-independent picture of a parsed file.
-std::string Dump(const regfile::File& file) {
+std::string Dump(const vesk::regfile::File& file) {
   std::string out;
   for (const auto& section : file.sections) {
-    out += (section.remove ? "-" : "") + regfile::FullPath(section.key) + "\n";
+    out += (section.remove ? "-" : "") + vesk::regfile::FullPath(section.key) + "\n";
     for (const auto& value : section.values) {
       out += "  " + (value.name.empty() ? std::string("@") : value.name);
       switch (value.kind) {
@@ -112,14 +112,14 @@ TEST(RegFileParse, AcceptsTheFormatsAndEncodings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const regfile::ParseResult result = regfile::Parse(c.input, {c.codepage});
+    const vesk::regfile::ParseResult result = vesk::regfile::Parse(c.input, {c.codepage});
     ASSERT_FALSE(result.error) << "line " << result.error->line << ": " << result.error->message;
     EXPECT_EQ(Dump(result.file), c.expected);
   }
 }
 
 TEST(RegFileParse, KeepsLineNumbersForMessages) {
-  const auto result = regfile::Parse(
+  const auto result = vesk::regfile::Parse(
       "Windows Registry Editor Version 5.00\r\n\r\n[HKCU\\A]\r\n\"a\"=\"1\"\r\n\r\n\"b\"=dword:2\r\n[HKCU\\B]\r\n");
   ASSERT_FALSE(result.error);
   ASSERT_EQ(result.file.sections.size(), 2u);
@@ -179,7 +179,7 @@ TEST(RegFileParse, RefusesMalformedFilesWithTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const regfile::ParseResult result = regfile::Parse(c.input, {c.codepage});
+    const vesk::regfile::ParseResult result = vesk::regfile::Parse(c.input, {c.codepage});
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->line, c.line) << result.error->message;
     EXPECT_NE(result.error->message.find(c.messagePart), std::string::npos) << result.error->message;
@@ -200,14 +200,14 @@ TEST(RegFileEncoding, FindsInvalidUtf8) {
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(regfile::FindInvalidUtf8(text), expected);
+    EXPECT_EQ(vesk::regfile::FindInvalidUtf8(text), expected);
   }
 }
 
 TEST(RegFileWrite, WritesVersion5TextWithEscapes) {
-  regfile::File file;
-  regfile::Section section;
-  section.key = {regfile::Root::CurrentUser, "Software\\BRINNA'S OFFICE"};
+  vesk::regfile::File file;
+  vesk::regfile::Section section;
+  section.key = {vesk::regfile::Root::CurrentUser, "Software\\BRINNA'S OFFICE"};
   auto line = [](const char* name, ValueLine::Kind kind) {
     ValueLine value;
     value.name = name;
@@ -231,12 +231,12 @@ TEST(RegFileWrite, WritesVersion5TextWithEscapes) {
   multi.raw = {0x41};
   section.values = {text, def, number, big, gone, binary, multi};
   file.sections.push_back(section);
-  regfile::Section removed;
-  removed.key = {regfile::Root::LocalMachine, "Software\\Old"};
+  vesk::regfile::Section removed;
+  removed.key = {vesk::regfile::Root::LocalMachine, "Software\\Old"};
   removed.remove = true;
   file.sections.push_back(removed);
 
-  EXPECT_EQ(regfile::Write(file),
+  EXPECT_EQ(vesk::regfile::Write(file),
             "Windows Registry Editor Version 5.00\n"
             "\n"
             "[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE]\n"
@@ -256,14 +256,14 @@ TEST(RegFileKeyPath, ParsesRootsAndPaths) {
   struct Case {
     const char* text;
     bool valid;
-    regfile::Root root;
+    vesk::regfile::Root root;
     const char* subKey;
   };
   const Case cases[] = {
-      {"HKCU", true, regfile::Root::CurrentUser, ""},
-      {"hkey_current_user\\Software\\X", true, regfile::Root::CurrentUser, "Software\\X"},
-      {"HKLM\\Software\\", true, regfile::Root::LocalMachine, "Software"},
-      {"HKEY_LOCAL_MACHINE", true, regfile::Root::LocalMachine, ""},
+      {"HKCU", true, vesk::regfile::Root::CurrentUser, ""},
+      {"hkey_current_user\\Software\\X", true, vesk::regfile::Root::CurrentUser, "Software\\X"},
+      {"HKLM\\Software\\", true, vesk::regfile::Root::LocalMachine, "Software"},
+      {"HKEY_LOCAL_MACHINE", true, vesk::regfile::Root::LocalMachine, ""},
       {"HKCU\\a\\\\b", false, {}, ""},
       {"HKCU\\\\a", false, {}, ""},
       {"\\HKCU\\a", false, {}, ""},
@@ -273,7 +273,7 @@ TEST(RegFileKeyPath, ParsesRootsAndPaths) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto key = regfile::ParseKeyPath(c.text);
+    const auto key = vesk::regfile::ParseKeyPath(c.text);
     ASSERT_EQ(key.has_value(), c.valid);
     if (!key) continue;
     EXPECT_EQ(key->root, c.root);
@@ -282,70 +282,70 @@ TEST(RegFileKeyPath, ParsesRootsAndPaths) {
 }
 
 TEST(RegFileQueryLine, ShowsEachStoredForm) {
-  using V = registry::Value;
+  using V = vesk::registry::Value;
   const std::vector<std::pair<V, std::string>> cases = {
-      {V{"Caption", registry::REG_SZ, {'a', 0xE3, 0x83, 0x9A, 0}}, "Caption\tREG_SZ\taペ"},
-      {V{"", registry::REG_SZ, {'d'}}, "(Default)\tREG_SZ\td"},
-      {V{"N", registry::REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}}, "N\tREG_DWORD\t4294967295"},
-      {V{"N", registry::REG_DWORD, {0x0A, 0, 0, 0}}, "N\tREG_DWORD\t10"},
-      {V{"Short", registry::REG_DWORD, {0x0A, 0}}, "Short\tREG_DWORD\t0a 00"},
-      {V{"Bad", registry::REG_SZ, {0xFF, 0}}, "Bad\tREG_SZ\tff 00"},
+      {V{"Caption", vesk::registry::REG_SZ, {'a', 0xE3, 0x83, 0x9A, 0}}, "Caption\tREG_SZ\taペ"},
+      {V{"", vesk::registry::REG_SZ, {'d'}}, "(Default)\tREG_SZ\td"},
+      {V{"N", vesk::registry::REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}}, "N\tREG_DWORD\t4294967295"},
+      {V{"N", vesk::registry::REG_DWORD, {0x0A, 0, 0, 0}}, "N\tREG_DWORD\t10"},
+      {V{"Short", vesk::registry::REG_DWORD, {0x0A, 0}}, "Short\tREG_DWORD\t0a 00"},
+      {V{"Bad", vesk::registry::REG_SZ, {0xFF, 0}}, "Bad\tREG_SZ\tff 00"},
       {V{"Bin", 3, {0x01, 0xAB}}, "Bin\tREG_BINARY\t01 ab"},
       // One line per value, whatever the text holds.
-      {V{"Multi\nLine", registry::REG_SZ, {'C', ':', '\\', 'a', '\n', '\t', 'b', '\r', 0x01, 0}},
+      {V{"Multi\nLine", vesk::registry::REG_SZ, {'C', ':', '\\', 'a', '\n', '\t', 'b', '\r', 0x01, 0}},
        "Multi\\nLine\tREG_SZ\tC:\\\\a\\n\\tb\\r\\x01"},
   };
   for (const auto& [value, expected] : cases) {
     SCOPED_TRACE(expected);
-    EXPECT_EQ(regfile::QueryLine(value), expected);
+    EXPECT_EQ(vesk::regfile::QueryLine(value), expected);
   }
 }
 
 // --- on a private key tree -------------------------------------------------
 
-registry::Handle Create(registry::Handle root, const char* path) {
-  registry::Handle key = registry::kNoHandle;
-  EXPECT_EQ(registry::CreateKey(root, path, registry::Access::AllAccess, &key), registry::kSuccess) << path;
+vesk::registry::Handle Create(vesk::registry::Handle root, const char* path) {
+  vesk::registry::Handle key = vesk::registry::kNoHandle;
+  EXPECT_EQ(vesk::registry::CreateKey(root, path, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess) << path;
   return key;
 }
 
-void SetText(registry::Handle root, const char* path, const char* name, const char* text) {
-  const registry::Handle key = Create(root, path);
-  EXPECT_EQ(registry::SetText(key, name, text), registry::kSuccess);
-  registry::CloseKey(key);
+void SetText(vesk::registry::Handle root, const char* path, const char* name, const char* text) {
+  const vesk::registry::Handle key = Create(root, path);
+  EXPECT_EQ(vesk::registry::SetText(key, name, text), vesk::registry::kSuccess);
+  vesk::registry::CloseKey(key);
 }
 
-void SetNumber(registry::Handle root, const char* path, const char* name, std::int32_t number) {
-  const registry::Handle key = Create(root, path);
-  EXPECT_EQ(registry::SetNumber(key, name, number), registry::kSuccess);
-  registry::CloseKey(key);
+void SetNumber(vesk::registry::Handle root, const char* path, const char* name, std::int32_t number) {
+  const vesk::registry::Handle key = Create(root, path);
+  EXPECT_EQ(vesk::registry::SetNumber(key, name, number), vesk::registry::kSuccess);
+  vesk::registry::CloseKey(key);
 }
 
 // The stored value as the tool shows it, or "missing".
-std::string Shown(registry::Handle root, const char* path, const char* name) {
-  regfile::KeyHandle key;
-  regfile::KeyPath keyPath{root == registry::HKEY_CURRENT_USER ? regfile::Root::CurrentUser
-                                                               : regfile::Root::LocalMachine,
+std::string Shown(vesk::registry::Handle root, const char* path, const char* name) {
+  vesk::regfile::KeyHandle key;
+  vesk::regfile::KeyPath keyPath{root == vesk::registry::HKEY_CURRENT_USER ? vesk::regfile::Root::CurrentUser
+                                                               : vesk::regfile::Root::LocalMachine,
                            path};
-  if (regfile::OpenPath(keyPath, registry::Access::Read, &key) != registry::kSuccess) return "missing key";
-  registry::Value value;
-  if (registry::GetValue(key.get(), name, &value) != registry::kSuccess) return "missing";
-  return regfile::QueryLine(value);
+  if (vesk::regfile::OpenPath(keyPath, vesk::registry::Access::Read, &key) != vesk::registry::kSuccess) return "missing key";
+  vesk::registry::Value value;
+  if (vesk::registry::GetValue(key.get(), name, &value) != vesk::registry::kSuccess) return "missing";
+  return vesk::regfile::QueryLine(value);
 }
 
-bool KeyExists(registry::Handle root, const char* path) {
-  registry::Handle key = registry::kNoHandle;
-  const bool found = registry::OpenKey(root, path, registry::Access::Read, &key) == registry::kSuccess;
-  if (found) registry::CloseKey(key);
+bool KeyExists(vesk::registry::Handle root, const char* path) {
+  vesk::registry::Handle key = vesk::registry::kNoHandle;
+  const bool found = vesk::registry::OpenKey(root, path, vesk::registry::Access::Read, &key) == vesk::registry::kSuccess;
+  if (found) vesk::registry::CloseKey(key);
   return found;
 }
 
 std::string ExportAll() {
-  regfile::File file;
-  regfile::TreeFailure failure;
-  EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file, &failure), registry::kSuccess);
-  EXPECT_EQ(regfile::ExportKey({regfile::Root::LocalMachine, ""}, &file, &failure), registry::kSuccess);
-  return regfile::Write(file);
+  vesk::regfile::File file;
+  vesk::regfile::TreeFailure failure;
+  EXPECT_EQ(vesk::regfile::ExportKey({vesk::regfile::Root::CurrentUser, ""}, &file, &failure), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::regfile::ExportKey({vesk::regfile::Root::LocalMachine, ""}, &file, &failure), vesk::registry::kSuccess);
+  return vesk::regfile::Write(file);
 }
 
 constexpr const char* kPage = "Software\\BRINNA'S OFFICE\\Vesk\\Define\\Page";
@@ -354,7 +354,7 @@ TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
   std::string exported;
   {
     testsupport::PrivateRegistry store;
-    const auto cu = registry::HKEY_CURRENT_USER;
+    const auto cu = vesk::registry::HKEY_CURRENT_USER;
     SetText(cu, kPage, "Caption", "ページ１ \"引用\" C:\\表示\\ソフト");
     SetNumber(cu, kPage, "ButtonNum", 10);
     SetNumber(cu, kPage, "Left", -120);
@@ -363,7 +363,7 @@ TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
     // Created Zeta before Alpha: the export follows the store, not the alphabet.
     SetText(cu, "Software\\BRINNA'S OFFICE\\Vesk\\Zeta", "z", "1");
     SetText(cu, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前", "値");
-    SetNumber(registry::HKEY_LOCAL_MACHINE, "Software\\Vesk", "Installed", 1);
+    SetNumber(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\Vesk", "Installed", 1);
     exported = ExportAll();
   }
   const std::size_t zeta = exported.find("[HKEY_CURRENT_USER\\Software\\BRINNA'S OFFICE\\Vesk\\Zeta]");
@@ -378,16 +378,16 @@ TEST(RegFileTree, ExportImportRoundTripKeepsJapaneseTextsAndOrder) {
   EXPECT_NE(exported.find("\"Left\"=dword:ffffff88\n"), std::string::npos);
 
   testsupport::PrivateRegistry fresh;
-  const regfile::ParseResult parsed = regfile::Parse(exported);
+  const vesk::regfile::ParseResult parsed = vesk::regfile::Parse(exported);
   ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
-  regfile::ImportFailure failure;
-  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+  vesk::regfile::ImportFailure failure;
+  ASSERT_EQ(vesk::regfile::ImportFile(parsed.file, &failure), vesk::registry::kSuccess) << failure.message;
 
-  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Caption"),
+  EXPECT_EQ(Shown(vesk::registry::HKEY_CURRENT_USER, kPage, "Caption"),
             "Caption\tREG_SZ\tページ１ \"引用\" C:\\\\表示\\\\ソフト");
-  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Memo"), "Memo\tREG_SZ\t一行目\\n二行目");
-  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, kPage, "Left"), "Left\tREG_DWORD\t4294967176");
-  EXPECT_EQ(Shown(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前"),
+  EXPECT_EQ(Shown(vesk::registry::HKEY_CURRENT_USER, kPage, "Memo"), "Memo\tREG_SZ\t一行目\\n二行目");
+  EXPECT_EQ(Shown(vesk::registry::HKEY_CURRENT_USER, kPage, "Left"), "Left\tREG_DWORD\t4294967176");
+  EXPECT_EQ(Shown(vesk::registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Alpha\\設定", "名前"),
             "名前\tREG_SZ\t値");
   EXPECT_EQ(ExportAll(), exported);
 }
@@ -398,21 +398,20 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
   {
     testsupport::PrivateRegistry store;
     bool firstStart = false;
-    ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
-    ASSERT_EQ(vesk::InitialiseEntries(), registry::kSuccess);
+    ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::InitialiseEntries(), vesk::registry::kSuccess);
     vesk::EntryStore entries;
     ASSERT_EQ(entries.Store(7, {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2}),
-              registry::kSuccess);
-    vesk::SetupSources sources;
-    sources.lblFontName[1] = "ＭＳ Ｐゴシック";
-    sources.txtFontSize = "10";
-    sources.txtResourceColor = {"", "40", "20"};
-    sources.txtAlarmInterval = "5";
-    sources.PendingPageTitle[3] = "ツール";
+              vesk::registry::kSuccess);
     vesk::SettingsRecord record = vesk::DefaultSettings();
-    ASSERT_EQ(vesk::SaveAllSettings(sources, record), registry::kSuccess);
-    ASSERT_EQ(vesk::SaveResumeState(vesk::DefaultResumeSettings()), registry::kSuccess);
-    ASSERT_EQ(vesk::StampVersion(), registry::kSuccess);
+    vesk::SettingsInput input = vesk::InputFrom(record);
+    input.Resource.ResourceYellow = "40";
+    input.Resource.ResourceRed = "20";
+    input.Alarm.Interval = "5";
+    input.Page.Title[3] = "ツール";
+    ASSERT_EQ(vesk::SaveAllSettings(input, record), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::SaveResumeState(vesk::DefaultResumeSettings()), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::StampVersion(), vesk::registry::kSuccess);
     vesk::CloseRegistryTree();
     exported = ExportAll();
   }
@@ -420,49 +419,49 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
   EXPECT_NE(exported.find("\"Title3\"=\"ツール\""), std::string::npos);
 
   testsupport::PrivateRegistry fresh;
-  const regfile::ParseResult parsed = regfile::Parse(exported);
+  const vesk::regfile::ParseResult parsed = vesk::regfile::Parse(exported);
   ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
-  regfile::ImportFailure failure;
-  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+  vesk::regfile::ImportFailure failure;
+  ASSERT_EQ(vesk::regfile::ImportFile(parsed.file, &failure), vesk::registry::kSuccess) << failure.message;
   EXPECT_EQ(ExportAll(), exported);
 
   // And the program reads the imported tree as it wrote it.
   bool firstStart = true;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart);
   vesk::EntryTable entries;
-  EXPECT_EQ(vesk::LoadLauncherEntries(entries), registry::kSuccess);
+  EXPECT_EQ(vesk::LoadLauncherEntries(entries), vesk::registry::kSuccess);
   EXPECT_EQ(entries[7].Title, "日本語エディタ");
   EXPECT_EQ(entries[7].Command, "/usr/bin/gedit \"メモ.txt\"");
   vesk::PageSettings page;
-  EXPECT_EQ(vesk::LoadPageSettings(page), registry::kSuccess);
+  EXPECT_EQ(vesk::LoadPageSettings(page), vesk::registry::kSuccess);
   EXPECT_EQ(page.Title[3], "ツール");
   vesk::CloseRegistryTree();
 }
 
 TEST(RegFileTree, ExportUsesTheStoredSpelling) {
   testsupport::PrivateRegistry store;
-  SetText(registry::HKEY_CURRENT_USER, kPage, "Caption", "x");
-  const regfile::KeyPath typed{regfile::Root::CurrentUser, "software\\brinna's office\\VESK\\define\\page"};
-  regfile::File file;
-  regfile::TreeFailure failure;
-  ASSERT_EQ(regfile::ExportKey(typed, &file, &failure), registry::kSuccess);
-  EXPECT_EQ(regfile::Write(file), kV5 + "[HKEY_CURRENT_USER\\" + kPage + "]\n\"Caption\"=\"x\"\n\n");
-  regfile::KeyHandle key;
-  ASSERT_EQ(regfile::OpenPath(typed, registry::Access::Read, &key), registry::kSuccess);
-  registry::Value value;
-  ASSERT_EQ(registry::GetValue(key.get(), "CAPTION", &value), registry::kSuccess);
+  SetText(vesk::registry::HKEY_CURRENT_USER, kPage, "Caption", "x");
+  const vesk::regfile::KeyPath typed{vesk::regfile::Root::CurrentUser, "software\\brinna's office\\VESK\\define\\page"};
+  vesk::regfile::File file;
+  vesk::regfile::TreeFailure failure;
+  ASSERT_EQ(vesk::regfile::ExportKey(typed, &file, &failure), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::regfile::Write(file), kV5 + "[HKEY_CURRENT_USER\\" + kPage + "]\n\"Caption\"=\"x\"\n\n");
+  vesk::regfile::KeyHandle key;
+  ASSERT_EQ(vesk::regfile::OpenPath(typed, vesk::registry::Access::Read, &key), vesk::registry::kSuccess);
+  vesk::registry::Value value;
+  ASSERT_EQ(vesk::registry::GetValue(key.get(), "CAPTION", &value), vesk::registry::kSuccess);
   EXPECT_EQ(value.name, "Caption");
 }
 
 TEST(RegFileTree, ImportAppliesDeletionLines) {
   testsupport::PrivateRegistry store;
-  const auto cu = registry::HKEY_CURRENT_USER;
+  const auto cu = vesk::registry::HKEY_CURRENT_USER;
   SetNumber(cu, "Software\\T\\Keep", "a", 1);
   SetText(cu, "Software\\T\\Keep", "b", "stays");
   SetText(cu, "Software\\T\\Gone\\Deep", "x", "y");
 
-  const auto parsed = regfile::Parse(kV5 +
+  const auto parsed = vesk::regfile::Parse(kV5 +
                                      "[-HKEY_CURRENT_USER\\Software\\T\\Gone]\n"
                                      "[-HKEY_CURRENT_USER\\Software\\T\\NeverWas]\n"
                                      "[HKEY_CURRENT_USER\\Software\\T\\Keep]\n"
@@ -470,8 +469,8 @@ TEST(RegFileTree, ImportAppliesDeletionLines) {
                                      "\"missing\"=-\n"
                                      "\"c\"=\"new\"\n");
   ASSERT_FALSE(parsed.error);
-  regfile::ImportFailure failure;
-  ASSERT_EQ(regfile::ImportFile(parsed.file, &failure), registry::kSuccess) << failure.message;
+  vesk::regfile::ImportFailure failure;
+  ASSERT_EQ(vesk::regfile::ImportFile(parsed.file, &failure), vesk::registry::kSuccess) << failure.message;
 
   EXPECT_FALSE(KeyExists(cu, "Software\\T\\Gone"));
   EXPECT_TRUE(KeyExists(cu, "Software\\T\\Keep"));
@@ -486,22 +485,22 @@ TEST(RegFileTree, ImportWritesNothingWhenARootCannotBeWritten) {
     std::ofstream broken(store.dir() / "machine.db", std::ios::binary);
     broken << "this is not a key tree, just some text that fills the header page of a file";
   }
-  const auto parsed = regfile::Parse(kV5 +
+  const auto parsed = vesk::regfile::Parse(kV5 +
                                      "[HKEY_CURRENT_USER\\Software\\First]\n\"a\"=\"1\"\n\n"
                                      "[HKEY_LOCAL_MACHINE\\Software\\Second]\n\"b\"=\"2\"\n");
   ASSERT_FALSE(parsed.error);
-  regfile::ImportFailure failure;
-  EXPECT_NE(regfile::ImportFile(parsed.file, &failure), registry::kSuccess);
+  vesk::regfile::ImportFailure failure;
+  EXPECT_NE(vesk::regfile::ImportFile(parsed.file, &failure), vesk::registry::kSuccess);
   EXPECT_NE(failure.message.find("machine.db"), std::string::npos) << failure.message;
-  EXPECT_FALSE(KeyExists(registry::HKEY_CURRENT_USER, "Software\\First"));
+  EXPECT_FALSE(KeyExists(vesk::registry::HKEY_CURRENT_USER, "Software\\First"));
 }
 
 // Imports `text` into the current private tree as vesk-reg does.
-registry::Code Import(const std::string& text, regfile::ImportFailure* failure) {
-  registry::SetMissingStore(registry::MissingStore::CreateEmpty);
-  const regfile::ParseResult parsed = regfile::Parse(text);
+vesk::registry::Code Import(const std::string& text, vesk::regfile::ImportFailure* failure) {
+  vesk::registry::SetMissingStore(vesk::registry::MissingStore::CreateEmpty);
+  const vesk::regfile::ParseResult parsed = vesk::regfile::Parse(text);
   EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
-  return regfile::ImportFile(parsed.file, failure);
+  return vesk::regfile::ImportFile(parsed.file, failure);
 }
 
 TEST(RegFileTree, ImportWritesExactlyWhatTheFileHolds) {
@@ -515,8 +514,8 @@ TEST(RegFileTree, ImportWritesExactlyWhatTheFileHolds) {
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     testsupport::PrivateRegistry fresh;
-    regfile::ImportFailure failure;
-    ASSERT_EQ(Import(file, &failure), registry::kSuccess) << failure.message;
+    vesk::regfile::ImportFailure failure;
+    ASSERT_EQ(Import(file, &failure), vesk::registry::kSuccess) << failure.message;
     EXPECT_EQ(ExportAll(), file);
   }
 }
@@ -524,17 +523,17 @@ TEST(RegFileTree, ImportWritesExactlyWhatTheFileHolds) {
 TEST(RegFileTree, TheProgramStartsOnARestoreThatHoldsOnlyTheRoots) {
   // Such a tree lacks the Software key that a tree the program made holds.
   testsupport::PrivateRegistry fresh;
-  regfile::ImportFailure failure;
-  ASSERT_EQ(Import(kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n", &failure), registry::kSuccess)
+  vesk::regfile::ImportFailure failure;
+  ASSERT_EQ(Import(kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n", &failure), vesk::registry::kSuccess)
       << failure.message;
-  registry::SetMissingStore(registry::MissingStore::CreateWithDefaults);
+  vesk::registry::SetMissingStore(vesk::registry::MissingStore::CreateWithDefaults);
   bool firstStart = false;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), registry::kSuccess);
+  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
   EXPECT_TRUE(firstStart);
-  EXPECT_EQ(vesk::StampVersion(), registry::kSuccess);
+  EXPECT_EQ(vesk::StampVersion(), vesk::registry::kSuccess);
   vesk::CloseRegistryTree();
-  EXPECT_TRUE(KeyExists(registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Define\\App"));
-  EXPECT_TRUE(KeyExists(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk"));
+  EXPECT_TRUE(KeyExists(vesk::registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Define\\App"));
+  EXPECT_TRUE(KeyExists(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk"));
 }
 
 TEST(RegFileTree, ImportSaysWhyTheStoreRefusesAValueAndWritesNothing) {
@@ -546,7 +545,7 @@ TEST(RegFileTree, ImportSaysWhyTheStoreRefusesAValueAndWritesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {kV5 + "[HKCU\\A]\n\"ok\"=\"1\"\n\"big\"=\"" + std::string(registry::kMaxValueSize, 'x') + "\"\n", 5,
+      {kV5 + "[HKCU\\A]\n\"ok\"=\"1\"\n\"big\"=\"" + std::string(vesk::registry::kMaxValueSize, 'x') + "\"\n", 5,
        "the data of value \"big\" is larger than 1 MiB"},
       {kV5 + "[HKCU\\A]\n\"" + std::string(256, 'n') + "\"=\"1\"\n", 4, "longer than 255 characters"},
       {kV5 + "[HKCU\\A]\n\"ok\"=\"1\"\n[" + deep + "]\n", 5, "the key path is deeper than 512 levels"},
@@ -555,11 +554,11 @@ TEST(RegFileTree, ImportSaysWhyTheStoreRefusesAValueAndWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     testsupport::PrivateRegistry fresh;
-    regfile::ImportFailure failure;
-    EXPECT_EQ(Import(c.file, &failure), registry::kInvalidParameter);
+    vesk::regfile::ImportFailure failure;
+    EXPECT_EQ(Import(c.file, &failure), vesk::registry::kInvalidParameter);
     EXPECT_EQ(failure.line, c.line);
     EXPECT_NE(failure.message.find(c.message), std::string::npos) << failure.message;
-    EXPECT_FALSE(KeyExists(registry::HKEY_CURRENT_USER, "A"));
+    EXPECT_FALSE(KeyExists(vesk::registry::HKEY_CURRENT_USER, "A"));
   }
 }
 
@@ -583,12 +582,12 @@ TEST(RegFileTree, ExportRefusesWhatAnImportWouldRefuseInsteadOfWritingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     testsupport::PrivateRegistry store;
-    SetText(registry::HKEY_CURRENT_USER, "Software\\Old", "Fine", "fine");
-    registry::ResetForTesting();
+    SetText(vesk::registry::HKEY_CURRENT_USER, "Software\\Old", "Fine", "fine");
+    vesk::registry::ResetForTesting();
     testsupport::RunSql(store.dir() / "user.db", c.sql);
-    regfile::File file;
-    regfile::TreeFailure failure;
-    EXPECT_EQ(regfile::ExportKey({regfile::Root::CurrentUser, ""}, &file, &failure), registry::kInvalidParameter);
+    vesk::regfile::File file;
+    vesk::regfile::TreeFailure failure;
+    EXPECT_EQ(vesk::regfile::ExportKey({vesk::regfile::Root::CurrentUser, ""}, &file, &failure), vesk::registry::kInvalidParameter);
     EXPECT_NE(failure.message.find(c.message), std::string::npos) << failure.message;
     EXPECT_TRUE(file.sections.empty());
   }

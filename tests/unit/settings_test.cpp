@@ -18,6 +18,7 @@
 #include "settings/load_all_settings.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
+#include "settings/settings_input.h"
 #include "settings/settings_store.h"
 #include "settings/value_io.h"
 #include "tests/support/counting_vfs.h"
@@ -27,8 +28,8 @@
 namespace {
 
 using namespace vesk;
-using registry::Access;
-using registry::Handle;
+using vesk::registry::Access;
+using vesk::registry::Handle;
 
 class SettingsTest : public testing::Test {
  protected:
@@ -38,81 +39,86 @@ class SettingsTest : public testing::Test {
 
   void SetUp() override {
     AppFolder = "/opt/vesk";
-    debug_log::Clear();
-    ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+    ClearDebugLog();
+    ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
   }
   void TearDown() override { CloseRegistryTree(); }
 
   // A key below Software\BRINNA'S OFFICE\Vesk, opened for writing.
   Handle Key(const std::string& path) {
-    Handle key = registry::kNoHandle;
-    EXPECT_EQ(registry::CreateKey(ProductKey, path, Access::AllAccess, &key), registry::kSuccess);
+    Handle key = vesk::registry::kNoHandle;
+    EXPECT_EQ(vesk::registry::CreateKey(ProductKey, path, Access::AllAccess, &key), vesk::registry::kSuccess);
     return key;
   }
   std::string Text(const std::string& path, const char* name) {
     Handle key = Key(path);
     std::string text = "<missing>";
     ReadText(key, name, &text);
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
     return text;
   }
   std::int32_t Number(const std::string& path, const char* name) {
     Handle key = Key(path);
     std::int32_t number = -999;
     ReadNumber(key, name, &number);
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
     return number;
   }
 };
 
-SetupSources DistinctSources() {
-  SetupSources s;
-  s.chkDatePnl = 0;
-  s.chkExitPnl = 0;
-  s.chkTips = {0, 1};
-  s.optLaunchButton = {false, true, true};
-  s.optIconTransparent = {true, false};
-  s.chkMemoryPnl = 0;
-  s.optMemoryType = {false, false, true};
-  s.sldButtonNum = 15;
-  s.chkPageChangeAccelerate = 1;
-  s.optPageButton = {false, false, false};
-  s.chkResourcePnl = 1;
-  s.txtResourceColor = {"", " 55 ", "15"};
-  s.chkTimePnl = 0;
-  s.chkTimeSignal = 1;
-  s.txtTimeSignalWav = "/snd/時報.wav";
-  s.chkAlarmPnl = 1;
-  s.txtAlarmInterval = "30";
-  s.txtAlarmWav = "/snd/alarm.wav";
-  s.lblFontName = {"", "IPAPGothic"};
-  s.txtFontSize = "12";
-  s.chk3D = 1;
-  s.lblFontStyle = "Bold Italic";
-  s.lblFontColor = {0, 0x0000FF};
-  s.lblBackColor = {0, 0x808080};
-  s.txtBackImage = "  /pic/back.png ";
-  s.chkDisplayTop = 1;
-  for (int n = 1; n <= kPageCount; ++n) s.PendingPageTitle[n] = "ページ" + std::to_string(n);
-  s.PendingResourceMode = 1;
-  s.PendingMemoryMode = 1;
-  s.PendingDateMode = 1;
-  s.PendingTimeMode = 1;
-  s.PendingAlarmMode = 0;
-  return s;
+// What a dialog hands the savers, a value apart from its default wherever
+// it can be; the thresholds and the interval are given as the boxes' texts.
+SettingsInput DistinctInput() {
+  SettingsInput in = InputFrom(DefaultSettings());
+  in.Date.Visible = 0;
+  in.Date.Mode = 1;
+  in.Exit.Visible = 0;
+  in.Launch.HelpTips = 0;
+  in.Launch.ButtonStyle = 1;
+  in.Launch.IconTransparent = 0;
+  in.Memory.Visible = 0;
+  in.Memory.Mode = 1;
+  in.Memory.Type = 2;
+  in.Page.ButtonNum = 15;
+  in.Page.PageChangeAccelerate = 1;
+  for (int n = 1; n <= kPageCount; ++n) in.Page.Title[n] = "ページ" + std::to_string(n);
+  in.Page.HelpTips = 1;
+  in.Page.ButtonStyle = 0;
+  in.Resource.Visible = 1;
+  in.Resource.Mode = 1;
+  in.Resource.ResourceYellow = " 55 ";
+  in.Resource.ResourceRed = "15";
+  in.Time.Visible = 0;
+  in.Time.Mode = 1;
+  in.Time.TimeSignal = 1;
+  in.Time.TimeSignalWavFileName = "/snd/時報.wav";
+  in.Alarm.Visible = 1;
+  in.Alarm.Mode = 0;
+  in.Alarm.Interval = "30";
+  in.Alarm.AlarmWavFileName = "/snd/alarm.wav";
+  in.General.FontName = "IPAPGothic";
+  in.General.FontSize = "12";
+  in.General.Font3D = 1;
+  in.General.FontBold = 1;
+  in.General.FontItalic = 1;
+  in.General.FontColor = 0x0000FF;
+  in.General.BackColor = 0x808080;
+  in.General.BackImage = "/pic/back.png";
+  in.General.DisplayTop = 1;
+  return in;
 }
 
 TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   ASSERT_TRUE(firstStart_);
-  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
+  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
 
-  const registry::Code loaded[] = {
+  const vesk::registry::Code loaded[] = {
       LoadDateSettings(Settings.Date),         LoadExitSettings(Settings.Exit),
       LoadLaunchSettings(Settings.Launch),     LoadMemorySettings(Settings.Memory),
       LoadPageSettings(Settings.Page),         LoadResourceSettings(Settings.Resource),
       LoadTimeSettings(Settings.Time),         LoadAlarmSettings(Settings.Alarm),
       LoadGeneralSettings(Settings.General)};
-  for (registry::Code code : loaded) EXPECT_EQ(code, registry::kFileNotFound);
+  for (vesk::registry::Code code : loaded) EXPECT_EQ(code, vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Date.Visible, 1);
   EXPECT_EQ(Settings.Time.Visible, 1);
@@ -130,13 +136,13 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   EXPECT_EQ(Settings.Alarm.AlarmWavFileName, "/opt/vesk/ALARM.WAV");
 
   EntryTable entries;
-  EXPECT_EQ(LoadLauncherEntries(entries), registry::kSuccess);
-  EXPECT_EQ(debug_log::Text(), "");
+  EXPECT_EQ(LoadLauncherEntries(entries), vesk::registry::kSuccess);
+  EXPECT_EQ(DebugLogText(), "");
   EXPECT_EQ(Text("Define\\App\\001", "Title"), "");
   EXPECT_EQ(Number("Define\\App\\150", "IconIndex"), 0);
 
   CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
 }
 
@@ -146,12 +152,12 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
 TEST_F(SettingsTest, AnEntryKeyWithoutEntriesIsAFirstStart) {
   ASSERT_TRUE(firstStart_);
   CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
   EXPECT_TRUE(firstStart_);
-  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
-  ASSERT_EQ(registry::DeleteKey(AppKey, "001"), registry::kSuccess);
+  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
+  ASSERT_EQ(vesk::registry::DeleteKey(AppKey, "001"), vesk::registry::kSuccess);
   CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
 }
 
@@ -160,52 +166,52 @@ TEST_F(SettingsTest, TheFirstStartsEntriesLandTogetherOrNotAtAll) {
   testsupport::RunSql(store_.dir() / "user.db",
                       "CREATE TRIGGER refuse BEFORE INSERT ON keys WHEN NEW.name = '150' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  EXPECT_NE(InitialiseEntries(), registry::kSuccess);
+  EXPECT_NE(InitialiseEntries(), vesk::registry::kSuccess);
   std::string name;
-  EXPECT_EQ(registry::EnumKey(AppKey, 0, &name), registry::kNoMoreItems);
+  EXPECT_EQ(vesk::registry::EnumKey(AppKey, 0, &name), vesk::registry::kNoMoreItems);
   testsupport::RunSql(store_.dir() / "user.db", "DROP TRIGGER refuse;");
-  EXPECT_EQ(InitialiseEntries(), registry::kSuccess);
-  EXPECT_EQ(registry::EnumKey(AppKey, 149, &name), registry::kSuccess);
+  EXPECT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::registry::EnumKey(AppKey, 149, &name), vesk::registry::kSuccess);
   EXPECT_EQ(name, "150");
 }
 
 // Opening a complete tree writes nothing, so another program holding the
 // write lock does not hold the start up; a store fails at once as a whole.
 TEST_F(SettingsTest, ABusyStoreLetsTheTreeOpenAndFailsEachStoreAsAWhole) {
-  ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
+  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
   CloseRegistryTree();
-  registry::SetBusyWait(200);
+  vesk::registry::SetBusyWait(200);
   testsupport::WriteLockHolder other(store_.dir() / "user.db");
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
-  EXPECT_EQ(LoadAllSections(Settings), registry::kFileNotFound);  // read as ever
+  EXPECT_EQ(LoadAllSections(Settings), vesk::registry::kFileNotFound);  // read as ever
 
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kBusy);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kBusy);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
-  EXPECT_EQ(SaveResumeState({.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), registry::kBusy);
+  EXPECT_EQ(SaveResumeState({.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), vesk::registry::kBusy);
   EntryTable next;
   next[3].Title = "Three";
-  EXPECT_EQ(SaveLauncherEntries(next, {3, 4, 5}), registry::kBusy);
+  EXPECT_EQ(SaveLauncherEntries(next, {3, 4, 5}), vesk::registry::kBusy);
   // Each failed after one wait, not one wait a value.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 200 + 500));
-  registry::SetBusyWait(registry::kDefaultBusyWaitMs);
+  vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
 }
 
 TEST_F(SettingsTest, VersionIsStampedMachineWide) {
-  ASSERT_EQ(StampVersion(), registry::kSuccess);
-  Handle key = registry::kNoHandle;
-  ASSERT_EQ(registry::OpenKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::Read, &key),
-            registry::kSuccess);
+  ASSERT_EQ(StampVersion(), vesk::registry::kSuccess);
+  Handle key = vesk::registry::kNoHandle;
+  ASSERT_EQ(vesk::registry::OpenKey(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::Read, &key),
+            vesk::registry::kSuccess);
   std::uint32_t type = 0, size = 0;
-  ASSERT_EQ(registry::QueryValue(key, "Version", &type, nullptr, &size), registry::kSuccess);
-  EXPECT_EQ(type, registry::REG_SZ);
+  ASSERT_EQ(vesk::registry::QueryValue(key, "Version", &type, nullptr, &size), vesk::registry::kSuccess);
+  EXPECT_EQ(type, vesk::registry::REG_SZ);
   EXPECT_EQ(size, 5u);
   std::string version;
   ReadText(key, "Version", &version);
   EXPECT_EQ(version, "2.10");
-  registry::CloseKey(key);
+  vesk::registry::CloseKey(key);
 }
 
 std::string FileBytes(const std::string& path) {
@@ -216,11 +222,11 @@ std::string FileBytes(const std::string& path) {
 // The installed tree already holds the stamp and ordinary users may not
 // write it, so a stamp already in place is not written again.
 TEST_F(SettingsTest, AVersionAlreadyStampedIsNotWrittenAgain) {
-  ASSERT_EQ(StampVersion(), registry::kSuccess);
-  const std::string machineFile = registry::StorePath(registry::HKEY_LOCAL_MACHINE);
+  ASSERT_EQ(StampVersion(), vesk::registry::kSuccess);
+  const std::string machineFile = vesk::registry::StorePath(vesk::registry::HKEY_LOCAL_MACHINE);
   const std::string before = FileBytes(machineFile);
   ASSERT_FALSE(before.empty());
-  EXPECT_EQ(StampVersion(), registry::kSuccess);
+  EXPECT_EQ(StampVersion(), vesk::registry::kSuccess);
   // Any write transaction would have moved the file's change counter.
   EXPECT_EQ(FileBytes(machineFile), before);
 }
@@ -231,34 +237,34 @@ TEST_F(SettingsTest, AVersionThatIsNotExactlyTheStampIsRewritten) {
     std::uint32_t type;
     std::string data;
   } cases[] = {
-      {"an older version", registry::REG_SZ, std::string("2.09", 5)},
-      {"no NUL", registry::REG_SZ, "2.10"},
-      {"bytes after the NUL", registry::REG_SZ, std::string("2.10\0x", 6)},
-      {"a number type", registry::REG_DWORD, std::string("2.10", 5)},
+      {"an older version", vesk::registry::REG_SZ, std::string("2.09", 5)},
+      {"no NUL", vesk::registry::REG_SZ, "2.10"},
+      {"bytes after the NUL", vesk::registry::REG_SZ, std::string("2.10\0x", 6)},
+      {"a number type", vesk::registry::REG_DWORD, std::string("2.10", 5)},
   };
   for (const auto& c : cases) {
-    Handle key = registry::kNoHandle;
-    ASSERT_EQ(registry::CreateKey(registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::AllAccess,
+    Handle key = vesk::registry::kNoHandle;
+    ASSERT_EQ(vesk::registry::CreateKey(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk", Access::AllAccess,
                                   &key),
-              registry::kSuccess);
-    registry::SetValue(key, "Version", c.type, reinterpret_cast<const std::uint8_t*>(c.data.data()),
+              vesk::registry::kSuccess);
+    vesk::registry::SetValue(key, "Version", c.type, reinterpret_cast<const std::uint8_t*>(c.data.data()),
                        static_cast<std::uint32_t>(c.data.size()));
-    EXPECT_EQ(StampVersion(), registry::kSuccess) << c.what;
+    EXPECT_EQ(StampVersion(), vesk::registry::kSuccess) << c.what;
     std::uint32_t type = 0, size = 0;
-    ASSERT_EQ(registry::QueryValue(key, "Version", &type, nullptr, &size), registry::kSuccess);
-    EXPECT_EQ(type, registry::REG_SZ) << c.what;
+    ASSERT_EQ(vesk::registry::QueryValue(key, "Version", &type, nullptr, &size), vesk::registry::kSuccess);
+    EXPECT_EQ(type, vesk::registry::REG_SZ) << c.what;
     EXPECT_EQ(size, 5u) << c.what;
     std::string version;
     ReadText(key, "Version", &version);
     EXPECT_EQ(version, "2.10") << c.what;
-    registry::CloseKey(key);
+    vesk::registry::CloseKey(key);
   }
 }
 
 // Users who may not write its folder can read it only without a WAL file.
 TEST_F(SettingsTest, TheMachineWideTreeKeepsARollbackJournal) {
-  ASSERT_EQ(StampVersion(), registry::kSuccess);
-  const std::string bytes = FileBytes(registry::StorePath(registry::HKEY_LOCAL_MACHINE));
+  ASSERT_EQ(StampVersion(), vesk::registry::kSuccess);
+  const std::string bytes = FileBytes(vesk::registry::StorePath(vesk::registry::HKEY_LOCAL_MACHINE));
   ASSERT_GE(bytes.size(), 20u);
   // The header's read and write format versions: 1 rollback journal, 2 WAL.
   EXPECT_EQ(bytes[18], 1);
@@ -267,12 +273,12 @@ TEST_F(SettingsTest, TheMachineWideTreeKeepsARollbackJournal) {
 
 TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
   Handle alarm = Key("Define\\Alarm");
-  registry::SetNumber(alarm, "Visible", 1);
-  registry::SetNumber(alarm, "Mode", 0);
-  registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
-  registry::CloseKey(alarm);
+  vesk::registry::SetNumber(alarm, "Visible", 1);
+  vesk::registry::SetNumber(alarm, "Mode", 0);
+  vesk::registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
+  vesk::registry::CloseKey(alarm);
   Settings.Alarm.Interval = 42;
-  EXPECT_EQ(LoadAlarmSettings(Settings.Alarm), registry::kFileNotFound);
+  EXPECT_EQ(LoadAlarmSettings(Settings.Alarm), vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Alarm.Interval, 1);
   EXPECT_EQ(Settings.Alarm.Visible, 1);
   EXPECT_EQ(Settings.Alarm.Mode, 0);
@@ -288,13 +294,13 @@ TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
   Handle page = Key("Define\\Page");
   const std::string japanese = "日本語のページ";
   const std::string longPath = "/home/u/" + std::string(600, 's') + ".wav";
-  registry::SetText(page, "Title1", japanese);
-  registry::SetText(page, "Title2", std::string(259, 'a'));
-  registry::SetText(page, "Title3", std::string(260, 'b'));
-  registry::CloseKey(page);
+  vesk::registry::SetText(page, "Title1", japanese);
+  vesk::registry::SetText(page, "Title2", std::string(259, 'a'));
+  vesk::registry::SetText(page, "Title3", std::string(260, 'b'));
+  vesk::registry::CloseKey(page);
   Handle time = Key("Define\\Time");
-  registry::SetText(time, "TimeSignalWavFileName", longPath);
-  registry::CloseKey(time);
+  vesk::registry::SetText(time, "TimeSignalWavFileName", longPath);
+  vesk::registry::CloseKey(time);
 
   LoadPageSettings(Settings.Page);
   LoadTimeSettings(Settings.Time);
@@ -307,24 +313,24 @@ TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
 
 TEST_F(SettingsTest, NumbersOutsideSixteenBitsKeepTheDefaultAndAreLogged) {
   Handle page = Key("Define\\Page");
-  registry::SetNumber(page, "ButtonNum", 70000);
-  registry::SetNumber(page, "ButtonStyle", -32768);
-  registry::CloseKey(page);
+  vesk::registry::SetNumber(page, "ButtonNum", 70000);
+  vesk::registry::SetNumber(page, "ButtonStyle", -32768);
+  vesk::registry::CloseKey(page);
   LoadPageSettings(Settings.Page);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Page.ButtonStyle, -32768);
-  EXPECT_EQ(debug_log::Text(), "Page.ButtonNum:70000\r\n");
+  EXPECT_EQ(DebugLogText(), "Page.ButtonNum:70000\r\n");
 
   // Resume.X keeps all 32 bits.
-  registry::SetNumber(ResumeKey, "X", 100000);
+  vesk::registry::SetNumber(ResumeKey, "X", 100000);
   ResumeSettings resume;
   LoadResumeState(resume);
   EXPECT_EQ(resume.X, 100000);
 }
 
 TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
-  SetupSources sources = DistinctSources();
-  ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess);
+  SettingsInput input = DistinctInput();
+  ASSERT_EQ(SaveAllSettings(input, Settings), vesk::registry::kSuccess);
   const SettingsRecord saved = Settings;
 
   // What the store holds, value by value, in the program's types.
@@ -340,13 +346,13 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   EXPECT_EQ(Text("Define\\Page", "Title15"), "ページ15");
   Handle time = Key("Define\\Time");
   std::uint32_t type = 0, size = 0;
-  registry::QueryValue(time, "TimeSignalWavFileName", &type, nullptr, &size);
-  EXPECT_EQ(type, registry::REG_SZ);
+  vesk::registry::QueryValue(time, "TimeSignalWavFileName", &type, nullptr, &size);
+  EXPECT_EQ(type, vesk::registry::REG_SZ);
   EXPECT_EQ(size, std::string("/snd/時報.wav").size() + 1);
-  registry::QueryValue(time, "Visible", &type, nullptr, &size);
-  EXPECT_EQ(type, registry::REG_DWORD);
+  vesk::registry::QueryValue(time, "Visible", &type, nullptr, &size);
+  EXPECT_EQ(type, vesk::registry::REG_DWORD);
   EXPECT_EQ(size, 4u);
-  registry::CloseKey(time);
+  vesk::registry::CloseKey(time);
 
   Settings = {};
   LoadAllSections(Settings);
@@ -367,35 +373,36 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   EXPECT_EQ(Settings.General.DisplayTop, 1);
 }
 
-TEST_F(SettingsTest, FontStyleCaptionsAndTheIntervalBox) {
+TEST_F(SettingsTest, BoldItalicAndTheIntervalBox) {
   struct StyleCase {
-    const char* caption;
     int bold, italic;
   };
-  for (const StyleCase& c : {StyleCase{"Bold Italic", 1, 1}, StyleCase{"Regular", 0, 0}, StyleCase{"Italic", 0, 1}}) {
-    SetupSources sources = DistinctSources();
-    sources.lblFontStyle = c.caption;
-    ASSERT_EQ(SaveGeneralSettings(sources, Settings.General), registry::kSuccess);
-    EXPECT_EQ(Settings.General.FontBold, c.bold) << c.caption;
-    EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.caption;
-    EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.caption;
+  for (const StyleCase& c : {StyleCase{1, 1}, StyleCase{0, 0}, StyleCase{0, 1}}) {
+    SettingsInput input = DistinctInput();
+    input.General.FontBold = c.bold;
+    input.General.FontItalic = c.italic;
+    ASSERT_EQ(SaveGeneralSettings(input, Settings.General), vesk::registry::kSuccess);
+    EXPECT_EQ(Settings.General.FontBold, c.bold) << c.bold << c.italic;
+    EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.bold << c.italic;
+    EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.bold << c.italic;
+    EXPECT_EQ(Number("Define\\General", "FontItalic"), c.italic) << c.bold << c.italic;
   }
 
   // An empty box or 0 is raised to 1 and shown so; other numbers stay.
   for (const auto& [typed, stored] : {std::pair{"   ", "1"}, {"0", "1"}, {"00", "1"}, {"7", "7"}}) {
-    SetupSources sources = DistinctSources();
-    sources.txtAlarmInterval = typed;
-    ASSERT_EQ(SaveAlarmSettings(sources, Settings.Alarm), registry::kSuccess) << typed;
-    EXPECT_EQ(sources.txtAlarmInterval, stored) << typed;
+    SettingsInput input = DistinctInput();
+    input.Alarm.Interval = typed;
+    ASSERT_EQ(SaveAlarmSettings(input, Settings.Alarm), vesk::registry::kSuccess) << typed;
+    EXPECT_EQ(std::get<std::string>(input.Alarm.Interval), stored) << typed;
     EXPECT_EQ(Number("Define\\Alarm", "Interval"), std::stoi(stored)) << typed;
   }
 }
 
 TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
-  SetupSources sources = DistinctSources();
-  sources.txtResourceColor[1] = "many";
+  SettingsInput input = DistinctInput();
+  input.Resource.ResourceYellow = "many";
   Settings.Resource.ResourceYellow = 40;
-  EXPECT_EQ(SaveResourceSettings(sources, Settings.Resource), registry::kInvalidData);
+  EXPECT_EQ(SaveResourceSettings(input, Settings.Resource), vesk::registry::kInvalidData);
   EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
   EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), -999);
   EXPECT_EQ(Number("Define\\Resource", "ResourceRed"), 15);
@@ -404,15 +411,15 @@ TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
 
 TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   // General and Launch exist; Page cannot be created through a read-only Define.
-  registry::CloseKey(Key("Define\\General"));
-  registry::CloseKey(Key("Define\\Launch"));
+  vesk::registry::CloseKey(Key("Define\\General"));
+  vesk::registry::CloseKey(Key("Define\\Launch"));
   const Handle define = DefineKey;
-  ASSERT_EQ(registry::OpenKey(ProductKey, "Define", Access::Read, &DefineKey), registry::kSuccess);
+  ASSERT_EQ(vesk::registry::OpenKey(ProductKey, "Define", Access::Read, &DefineKey), vesk::registry::kSuccess);
 
-  SetupSources sources = DistinctSources();
+  SettingsInput input = DistinctInput();
   const SettingsRecord before = Settings;
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kAccessDenied);
-  registry::CloseKey(DefineKey);
+  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kAccessDenied);
+  vesk::registry::CloseKey(DefineKey);
   DefineKey = define;
 
   EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
@@ -421,14 +428,14 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   EXPECT_EQ(Settings.Page.ButtonNum, before.Page.ButtonNum);
   EXPECT_EQ(Settings.Resource.Visible, before.Resource.Visible);
   EXPECT_EQ(Settings.Exit.Visible, before.Exit.Visible);
-  Handle page = registry::kNoHandle;
-  EXPECT_EQ(registry::OpenKey(DefineKey, "Page", Access::Read, &page), registry::kFileNotFound);
+  Handle page = vesk::registry::kNoHandle;
+  EXPECT_EQ(vesk::registry::OpenKey(DefineKey, "Page", Access::Read, &page), vesk::registry::kFileNotFound);
 }
 
 TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
   ResumeSettings resume;
-  ASSERT_EQ(LoadResumeState(resume), registry::kSuccess);
+  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kSuccess);
   EXPECT_EQ(resume.X, 3000);
   EXPECT_EQ(resume.Y, 1200);
   EXPECT_EQ(resume.AlarmEnabled, 1);
@@ -438,8 +445,8 @@ TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
   testsupport::RunSql(store_.dir() / "user.db",
                       "CREATE TRIGGER refuse BEFORE UPDATE ON vals WHEN NEW.name = 'AlarmTime' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  EXPECT_NE(SaveResumeState({.X = 15, .Y = 15, .AlarmEnabled = 0, .AlarmTime = "08:00"}), registry::kSuccess);
-  ASSERT_EQ(LoadResumeState(resume), registry::kSuccess);
+  EXPECT_NE(SaveResumeState({.X = 15, .Y = 15, .AlarmEnabled = 0, .AlarmTime = "08:00"}), vesk::registry::kSuccess);
+  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kSuccess);
   EXPECT_EQ(resume.X, 3000);
   EXPECT_EQ(resume.AlarmEnabled, 1);
 }
@@ -447,28 +454,28 @@ TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
 TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
   // A store that is not there and may not be made: every write is refused.
   CloseRegistryTree();
-  registry::ResetForTesting();
+  vesk::registry::ResetForTesting();
   std::filesystem::remove(store_.dir() / "user.db");
-  registry::SetMissingStore(registry::MissingStore::ShowEmpty);
-  EXPECT_NE(OpenRegistryTree(&firstStart_), registry::kSuccess);
-  registry::SetMissingStore(registry::MissingStore::CreateWithDefaults);
+  vesk::registry::SetMissingStore(vesk::registry::MissingStore::ShowEmpty);
+  EXPECT_NE(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  vesk::registry::SetMissingStore(vesk::registry::MissingStore::CreateWithDefaults);
   EXPECT_FALSE(firstStart_);
-  EXPECT_EQ(DefineKey, registry::kNoHandle);
-  EXPECT_EQ(LoadPageSettings(Settings.Page), registry::kInvalidHandle);
+  EXPECT_EQ(DefineKey, vesk::registry::kNoHandle);
+  EXPECT_EQ(LoadPageSettings(Settings.Page), vesk::registry::kInvalidHandle);
   ResumeSettings resume;
-  EXPECT_EQ(LoadResumeState(resume), registry::kInvalidHandle);
+  EXPECT_EQ(LoadResumeState(resume), vesk::registry::kInvalidHandle);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(SaveAllSettings(sources, Settings), registry::kInvalidHandle);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kInvalidHandle);
 }
 
 TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   CloseRegistryTree();
   testsupport::CountingVfs vfs;
-  registry::ResetForTesting();  // reopened through the counting layer
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({}), registry::kSuccess);  // the log's first write syncs its header too
-  SetupSources sources = DistinctSources();
+  vesk::registry::ResetForTesting();  // reopened through the counting layer
+  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState({}), vesk::registry::kSuccess);  // the log's first write syncs its header too
+  SettingsInput input = DistinctInput();
   SettingsStore settings;
   EntryStore entries;
   EntryTable moved;
@@ -479,14 +486,14 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
     int syncs;
   };
   const Action actions[] = {
-      {"first start", [] { ASSERT_EQ(InitialiseEntries(), registry::kSuccess); }, 1},
-      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(sources, Settings), registry::kSuccess); }, 1},
-      {"one entry", [&] { ASSERT_EQ(entries.Store(7, {"Seven", "seven", "/tmp", "", 1}), registry::kSuccess); }, 1},
-      {"a page moved", [&] { ASSERT_EQ(entries.StoreAll(moved, {11, 21, 12, 22}), registry::kSuccess); }, 1},
+      {"first start", [] { ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess); }, 1},
+      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(input, Settings), vesk::registry::kSuccess); }, 1},
+      {"one entry", [&] { ASSERT_EQ(entries.Store(7, {"Seven", "seven", "/tmp", "", 1}), vesk::registry::kSuccess); }, 1},
+      {"a page moved", [&] { ASSERT_EQ(entries.StoreAll(moved, {11, 21, 12, 22}), vesk::registry::kSuccess); }, 1},
       {"closing", [] {
-         ASSERT_EQ(SaveResumeState({.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"}), registry::kSuccess);
+         ASSERT_EQ(SaveResumeState({.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"}), vesk::registry::kSuccess);
        }, 1},
-      {"loading", [&] { ASSERT_EQ(LoadAllSettings(settings, entries), registry::kSuccess); }, 0},
+      {"loading", [&] { ASSERT_EQ(LoadAllSettings(settings, entries), vesk::registry::kSuccess); }, 0},
   };
   for (const Action& action : actions) {
     SCOPED_TRACE(action.name);
@@ -508,20 +515,20 @@ class EntryStoreTest : public SettingsTest {
 
   void SetUp() override {
     SettingsTest::SetUp();
-    ASSERT_EQ(InitialiseEntries(), registry::kSuccess);
+    ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
   }
 };
 
 TEST_F(EntryStoreTest, EntriesRoundTripIncludingLongJapaneseCommands) {
   std::string command;
   for (int i = 0; i < 480; ++i) command += "漢";
-  ASSERT_EQ(entries_.Store(12, {"エディタ", command, "/home/u", "/usr/share/icons/x.png", 3}), registry::kSuccess);
-  ASSERT_EQ(entries_.Store(150, {"Last", std::string(600, 'c'), "", "", -1}), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(12, {"エディタ", command, "/home/u", "/usr/share/icons/x.png", 3}), vesk::registry::kSuccess);
+  ASSERT_EQ(entries_.Store(150, {"Last", std::string(600, 'c'), "", "", -1}), vesk::registry::kSuccess);
   EXPECT_EQ(Text("Define\\App\\012", "Command").size(), 1440u);
 
   EntryStore loaded;
-  ASSERT_EQ(loaded.Load(), registry::kSuccess);
-  EXPECT_EQ(debug_log::Text(), "");
+  ASSERT_EQ(loaded.Load(), vesk::registry::kSuccess);
+  EXPECT_EQ(DebugLogText(), "");
   EXPECT_EQ(loaded.entry(12).Title, "エディタ");
   EXPECT_EQ(loaded.entry(12).Command, command);
   EXPECT_EQ(loaded.entry(12).Path, "/home/u");
@@ -531,18 +538,18 @@ TEST_F(EntryStoreTest, EntriesRoundTripIncludingLongJapaneseCommands) {
 }
 
 TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
-  ASSERT_EQ(entries_.Store(5, {"Five", "five --run", "/tmp", "/icons/five.ico", 2}), registry::kSuccess);
-  ASSERT_EQ(entries_.Store(37, {"Doomed", "x", "", "", 0}), registry::kSuccess);
+  ASSERT_EQ(entries_.Store(5, {"Five", "five --run", "/tmp", "/icons/five.ico", 2}), vesk::registry::kSuccess);
+  ASSERT_EQ(entries_.Store(37, {"Doomed", "x", "", "", 0}), vesk::registry::kSuccess);
   Handle five = Key("Define\\App\\005");
-  ASSERT_EQ(registry::DeleteValue(five, "IconIndex"), registry::kSuccess);
-  registry::CloseKey(five);
-  ASSERT_EQ(registry::DeleteKey(AppKey, "037"), registry::kSuccess);
+  ASSERT_EQ(vesk::registry::DeleteValue(five, "IconIndex"), vesk::registry::kSuccess);
+  vesk::registry::CloseKey(five);
+  ASSERT_EQ(vesk::registry::DeleteKey(AppKey, "037"), vesk::registry::kSuccess);
   Handle nine = Key("Define\\App\\009");
-  ASSERT_EQ(registry::SetNumber(nine, "IconIndex", 70000), registry::kSuccess);
-  registry::CloseKey(nine);
+  ASSERT_EQ(vesk::registry::SetNumber(nine, "IconIndex", 70000), vesk::registry::kSuccess);
+  vesk::registry::CloseKey(nine);
 
-  EXPECT_EQ(entries_.Load(), registry::kFileNotFound);
-  EXPECT_EQ(debug_log::Text(),
+  EXPECT_EQ(entries_.Load(), vesk::registry::kFileNotFound);
+  EXPECT_EQ(DebugLogText(),
             "IconIndex:5,2\r\nIconIndex:9,13\r\n"
             "Title:37,6\r\nCommand:37,6\r\nPath:37,6\r\nIconFileName:37,6\r\nIconIndex:37,6\r\n");
   EXPECT_EQ(entries_.entry(5).Title, "Five");
@@ -561,7 +568,7 @@ TEST_F(EntryStoreTest, AStoreOfSeveralEntriesLandsWholeOrNotAtAll) {
   EntryTable next = entries_.table();
   next[2] = {};
   next[12] = {"Two", "two", "", "", 0};
-  ASSERT_EQ(entries_.StoreAll(next, {2, 12}), registry::kSuccess);
+  ASSERT_EQ(entries_.StoreAll(next, {2, 12}), vesk::registry::kSuccess);
   EXPECT_EQ(announced, (std::vector<int>{2, 12}));
   EXPECT_EQ(Text("Define\\App\\012", "Title"), "Two");
 
@@ -572,33 +579,33 @@ TEST_F(EntryStoreTest, AStoreOfSeveralEntriesLandsWholeOrNotAtAll) {
   announced.clear();
   next[12] = {};
   next[2] = {"Back", "two", "", "", 0};
-  EXPECT_NE(entries_.StoreAll(next, {12, 2}), registry::kSuccess);
+  EXPECT_NE(entries_.StoreAll(next, {12, 2}), vesk::registry::kSuccess);
   EXPECT_TRUE(announced.empty());
   EXPECT_EQ(entries_.entry(12).Title, "Two");
   EXPECT_EQ(entries_.entry(2).Title, "");
   EXPECT_EQ(Text("Define\\App\\012", "Title"), "Two");
   EXPECT_EQ(Text("Define\\App\\002", "Title"), "");
-  EXPECT_NE(entries_.Store(2, next[2]), registry::kSuccess);
+  EXPECT_NE(entries_.Store(2, next[2]), vesk::registry::kSuccess);
   EXPECT_EQ(entries_.entry(2).Title, "");
 }
 
 // Both stores take what a load read only once the read has ended.
 TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt) {
   Handle page = Key("Define\\Page");
-  registry::SetNumber(page, "ButtonNum", 12);
-  registry::CloseKey(page);
-  ASSERT_EQ(entries_.Store(40, {"Forty", "", "", "", 0}), registry::kSuccess);
+  vesk::registry::SetNumber(page, "ButtonNum", 12);
+  vesk::registry::CloseKey(page);
+  ASSERT_EQ(entries_.Store(40, {"Forty", "", "", "", 0}), vesk::registry::kSuccess);
   SettingsStore settings;
   EntryStore entries;
   EXPECT_FALSE(settings.loaded());
   std::vector<std::string> announced;
   QObject::connect(&settings, &SettingsStore::reloaded, [&] {
     // A write from a slot lands at once, in a transaction of its own.
-    EXPECT_EQ(SaveResumeState({.X = 1, .Y = 1, .AlarmEnabled = 0, .AlarmTime = "00:00"}), registry::kSuccess);
+    EXPECT_EQ(SaveResumeState({.X = 1, .Y = 1, .AlarmEnabled = 0, .AlarmTime = "00:00"}), vesk::registry::kSuccess);
     announced.push_back("settings");
   });
   QObject::connect(&entries, &EntryStore::reloaded, [&] { announced.push_back("entries"); });
-  ASSERT_EQ(LoadAllSettings(settings, entries), registry::kSuccess);
+  ASSERT_EQ(LoadAllSettings(settings, entries), vesk::registry::kSuccess);
   EXPECT_EQ(announced, (std::vector<std::string>{"settings", "entries"}));
   EXPECT_TRUE(settings.loaded());
   EXPECT_EQ(settings.record().Page.ButtonNum, 12);
@@ -610,12 +617,12 @@ TEST_F(EntryStoreTest, SettingsThatWereNeverReadAreNeverStored) {
   SettingsStore settings;
   bool saved = false;
   QObject::connect(&settings, &SettingsStore::saved, [&] { saved = true; });
-  SetupSources sources = DistinctSources();
-  EXPECT_EQ(settings.Save(sources), registry::kAccessDenied);
+  SettingsInput input = DistinctInput();
+  EXPECT_EQ(settings.Save(input), vesk::registry::kAccessDenied);
   EXPECT_EQ(Number("Define\\Page", "ButtonNum"), -999);
   EXPECT_FALSE(saved);
-  ASSERT_EQ(settings.Load(), registry::kFileNotFound);
-  EXPECT_EQ(settings.Save(sources), registry::kSuccess);
+  ASSERT_EQ(settings.Load(), vesk::registry::kFileNotFound);
+  EXPECT_EQ(settings.Save(input), vesk::registry::kSuccess);
   EXPECT_TRUE(saved);
   EXPECT_EQ(settings.record().Page.ButtonNum, 15);
 }

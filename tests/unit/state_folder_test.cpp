@@ -18,7 +18,7 @@ TEST(StateFolderTest, FollowsTheProgramFolder) {
       {"/home/u/lib/other", "/home/u/lib/var/lib/vesk"},       // not an installation: beside it
   };
   for (const auto& c : cases)
-    EXPECT_EQ(registry::MachineStateFolder(c.programFolder), c.stateFolder) << c.programFolder;
+    EXPECT_EQ(vesk::registry::MachineStateFolder(c.programFolder), c.stateFolder) << c.programFolder;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 namespace {
 
-using platform::sound::ClassifyWave;
-using platform::sound::ConvertToPcm16;
-using platform::sound::WaveKind;
+using vesk::sound::ClassifyWave;
+using vesk::sound::ConvertToPcm16;
+using vesk::sound::WaveKind;
 
 // A 440 Hz tone at half scale, written by libsndfile in the given format.
 std::string Tone(const testsupport::TempDir& dir, const std::string& name, int format, int rate = 8000,

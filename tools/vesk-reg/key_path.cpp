@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace regfile {
+namespace vesk::regfile {
 namespace {
 
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
@@ -58,4 +58,4 @@ KeyPath Child(const KeyPath& key, std::string_view name) {
   return child;
 }
 
-}  // namespace regfile
+}  // namespace vesk::regfile

@@ -8,7 +8,7 @@
 
 #include "platform/registry/registry.h"
 
-namespace regfile {
+namespace vesk::regfile {
 
 enum class Root { CurrentUser, LocalMachine };
 
@@ -27,4 +27,4 @@ registry::Handle RootHandle(Root root);
 std::string FullPath(const KeyPath& key);
 KeyPath Child(const KeyPath& key, std::string_view name);
 
-}  // namespace regfile
+}  // namespace vesk::regfile

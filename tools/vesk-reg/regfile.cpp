@@ -7,7 +7,7 @@
 
 #include "tools/vesk-reg/text_encoding.h"
 
-namespace regfile {
+namespace vesk::regfile {
 namespace {
 
 constexpr std::uint32_t kBinaryType = 3;
@@ -355,4 +355,4 @@ std::string Write(const File& file) {
   return out;
 }
 
-}  // namespace regfile
+}  // namespace vesk::regfile

@@ -10,7 +10,7 @@
 
 #include "tools/vesk-reg/key_path.h"
 
-namespace regfile {
+namespace vesk::regfile {
 
 inline constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Version 5.00";
 inline constexpr std::string_view kHeaderRegedit4 = "REGEDIT4";
@@ -69,4 +69,4 @@ std::string Write(const File& file);
 // Quotes a name or text, escaping \ and ".
 std::string Quote(std::string_view text);
 
-}  // namespace regfile
+}  // namespace vesk::regfile

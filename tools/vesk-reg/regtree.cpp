@@ -14,7 +14,7 @@
 
 #include "tools/vesk-reg/text_encoding.h"
 
-namespace regfile {
+namespace vesk::regfile {
 namespace {
 
 bool IsRoot(registry::Handle handle) {
@@ -366,4 +366,4 @@ std::string DescribeRefusal(registry::Refusal refusal) {
   return "refused";
 }
 
-}  // namespace regfile
+}  // namespace vesk::regfile

@@ -11,7 +11,7 @@
 #include "tools/vesk-reg/key_path.h"
 #include "tools/vesk-reg/regfile.h"
 
-namespace regfile {
+namespace vesk::regfile {
 
 // Owns an opened key; a root is borrowed and never closed.
 class KeyHandle {
@@ -78,4 +78,4 @@ std::string DescribeAccessDenied(const std::string& storePath, bool writing);
 // Why the store refuses a name, path or value, as a phrase.
 std::string DescribeRefusal(registry::Refusal refusal);
 
-}  // namespace regfile
+}  // namespace vesk::regfile

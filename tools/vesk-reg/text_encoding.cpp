@@ -8,7 +8,7 @@
 
 #include "platform/glib/glib_ptr.h"
 
-namespace regfile {
+namespace vesk::regfile {
 namespace {
 
 using glib::CharPtr;
@@ -114,4 +114,4 @@ int LineAt(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-}  // namespace regfile
+}  // namespace vesk::regfile

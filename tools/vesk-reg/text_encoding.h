@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace regfile {
+namespace vesk::regfile {
 
 struct DecodeError {
   int line = 0;  // 1-based line of the offending bytes
@@ -37,4 +37,4 @@ Decoded CodepageToUtf8(std::string_view bytes, std::string_view codepage);
 // The 1-based line that the byte at `offset` lies on.
 int LineAt(std::string_view text, std::size_t offset);
 
-}  // namespace regfile
+}  // namespace vesk::regfile

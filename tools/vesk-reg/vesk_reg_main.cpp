@@ -83,27 +83,27 @@ int Fail(int exitCode, std::string_view message) {
   return exitCode;
 }
 
-int ExitFor(registry::Code code) {
-  if (code == registry::kSuccess) return kExitSuccess;
-  if (code == registry::kFileNotFound) return kExitNotFound;
+int ExitFor(vesk::registry::Code code) {
+  if (code == vesk::registry::kSuccess) return kExitSuccess;
+  if (code == vesk::registry::kFileNotFound) return kExitNotFound;
   return kExitStore;
 }
 
-int StoreFailure(registry::Code code, const regfile::KeyPath& key, std::string_view what, bool writing) {
-  std::string message = regfile::Printable(regfile::FullPath(key));
-  if (code == registry::kFileNotFound) {
+int StoreFailure(vesk::registry::Code code, const vesk::regfile::KeyPath& key, std::string_view what, bool writing) {
+  std::string message = vesk::regfile::Printable(vesk::regfile::FullPath(key));
+  if (code == vesk::registry::kFileNotFound) {
     message += ": " + std::string(what) + " not found";
   } else {
-    const std::string store = registry::StorePath(regfile::RootHandle(key.root));
-    message += ": " + (code == registry::kAccessDenied ? regfile::DescribeAccessDenied(store, writing)
-                                                         : regfile::DescribeCode(code, writing));
+    const std::string store = vesk::registry::StorePath(vesk::regfile::RootHandle(key.root));
+    message += ": " + (code == vesk::registry::kAccessDenied ? vesk::regfile::DescribeAccessDenied(store, writing)
+                                                         : vesk::regfile::DescribeCode(code, writing));
     if (ExitFor(code) == kExitStore) message += " (" + store + ")";
   }
   return Fail(ExitFor(code), message);
 }
 
-int Refused(const regfile::KeyPath& key, const std::string& problem) {
-  return Fail(kExitStore, regfile::Printable(regfile::FullPath(key)) + ": refused: " + problem);
+int Refused(const vesk::regfile::KeyPath& key, const std::string& problem) {
+  return Fail(kExitStore, vesk::regfile::Printable(vesk::regfile::FullPath(key)) + ": refused: " + problem);
 }
 
 // The options, in tables: GOptionContext would change the messages below
@@ -182,54 +182,54 @@ int BadKey(const std::string& text) {
 
 int Query(const Arguments& args) {
   if (args.positional.size() < 2 || args.positional.size() > 3) return Usage("query needs KEY [VALUE]");
-  const auto key = regfile::ParseKeyPath(args.positional[1]);
+  const auto key = vesk::regfile::ParseKeyPath(args.positional[1]);
   if (!key) return BadKey(args.positional[1]);
-  regfile::KeyHandle handle;
-  registry::Code code = regfile::OpenPath(*key, registry::Access::Read, &handle);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", false);
+  vesk::regfile::KeyHandle handle;
+  vesk::registry::Code code = vesk::regfile::OpenPath(*key, vesk::registry::Access::Read, &handle);
+  if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "key", false);
 
   if (args.positional.size() == 3) {
-    registry::Value value;
-    code = registry::GetValue(handle.get(), args.positional[2], &value);
-    if (code != registry::kSuccess) return StoreFailure(code, *key, "value " + args.positional[2], false);
-    std::cout << regfile::QueryLine(value) << '\n';
+    vesk::registry::Value value;
+    code = vesk::registry::GetValue(handle.get(), args.positional[2], &value);
+    if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "value " + args.positional[2], false);
+    std::cout << vesk::regfile::QueryLine(value) << '\n';
     return kExitSuccess;
   }
-  std::vector<registry::TreeKey> keys;
-  code = registry::ReadTree(handle.get(), 0, &keys);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", false);
-  for (const registry::Value& value : keys.front().values) std::cout << regfile::QueryLine(value) << '\n';
+  std::vector<vesk::registry::TreeKey> keys;
+  code = vesk::registry::ReadTree(handle.get(), 0, &keys);
+  if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "key", false);
+  for (const vesk::registry::Value& value : keys.front().values) std::cout << vesk::regfile::QueryLine(value) << '\n';
   return kExitSuccess;
 }
 
 int Set(const Arguments& args) {
   if (args.positional.size() != 3) return Usage("set needs KEY VALUE and --sz TEXT or --dword N");
   if (args.sz.has_value() == args.dword.has_value()) return Usage("set needs exactly one of --sz TEXT and --dword N");
-  const auto key = regfile::ParseKeyPath(args.positional[1]);
+  const auto key = vesk::regfile::ParseKeyPath(args.positional[1]);
   if (!key) return BadKey(args.positional[1]);
   std::optional<std::uint32_t> number;
   if (args.dword) {
     number = ParseDword(*args.dword);
     if (!number) return Usage("--dword needs a 32-bit number, decimal or 0x hex: " + *args.dword);
   }
-  regfile::KeyHandle handle;
-  registry::Code code = regfile::CreatePath(*key, &handle);
-  if (code == registry::kInvalidParameter)
-    return Refused(*key, "the key path is " + regfile::DescribeRefusal(registry::CheckKeyPath(key->subKey)));
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
+  vesk::regfile::KeyHandle handle;
+  vesk::registry::Code code = vesk::regfile::CreatePath(*key, &handle);
+  if (code == vesk::registry::kInvalidParameter)
+    return Refused(*key, "the key path is " + vesk::regfile::DescribeRefusal(vesk::registry::CheckKeyPath(key->subKey)));
+  if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "key", true);
   const std::string& name = args.positional[2];
-  code = number ? registry::SetNumber(handle.get(), name, static_cast<std::int32_t>(*number))
-                : registry::SetText(handle.get(), name, *args.sz);
-  if (code == registry::kInvalidParameter && args.sz) {
+  code = number ? vesk::registry::SetNumber(handle.get(), name, static_cast<std::int32_t>(*number))
+                : vesk::registry::SetText(handle.get(), name, *args.sz);
+  if (code == vesk::registry::kInvalidParameter && args.sz) {
     const std::string text = *args.sz + '\0';
-    if (auto problem = regfile::ValueProblem(name, registry::REG_SZ,
+    if (auto problem = vesk::regfile::ValueProblem(name, vesk::registry::REG_SZ,
                                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
       return Refused(*key, *problem);
   }
-  if (code == registry::kInvalidParameter) {
-    if (auto problem = regfile::ValueProblem(name, registry::REG_DWORD, nullptr, 0)) return Refused(*key, *problem);
+  if (code == vesk::registry::kInvalidParameter) {
+    if (auto problem = vesk::regfile::ValueProblem(name, vesk::registry::REG_DWORD, nullptr, 0)) return Refused(*key, *problem);
   }
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
+  if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "key", true);
   if (number && args.dword->starts_with('-'))
     std::cerr << "vesk-reg: note: " << *args.dword << " is stored as its 32-bit two's complement, "
               << *number << " (0x" << std::hex << *number << std::dec << ")\n";
@@ -238,20 +238,20 @@ int Set(const Arguments& args) {
 
 int Delete(const Arguments& args) {
   if (args.positional.size() < 2 || args.positional.size() > 3) return Usage("delete needs KEY [VALUE]");
-  const auto key = regfile::ParseKeyPath(args.positional[1]);
+  const auto key = vesk::regfile::ParseKeyPath(args.positional[1]);
   if (!key) return BadKey(args.positional[1]);
   const bool oneValue = args.positional.size() == 3;
   if (!oneValue && key->subKey.empty()) return Usage("a whole root cannot be deleted");
 
   if (!oneValue) {
-    const registry::Code code = registry::DeleteKey(regfile::RootHandle(key->root), key->subKey);
-    return code == registry::kSuccess ? kExitSuccess : StoreFailure(code, *key, "key", true);
+    const vesk::registry::Code code = vesk::registry::DeleteKey(vesk::regfile::RootHandle(key->root), key->subKey);
+    return code == vesk::registry::kSuccess ? kExitSuccess : StoreFailure(code, *key, "key", true);
   }
-  regfile::KeyHandle handle;
-  registry::Code code = regfile::OpenPath(*key, registry::Access::AllAccess, &handle);
-  if (code != registry::kSuccess) return StoreFailure(code, *key, "key", true);
-  code = registry::DeleteValue(handle.get(), args.positional[2]);
-  return code == registry::kSuccess ? kExitSuccess
+  vesk::regfile::KeyHandle handle;
+  vesk::registry::Code code = vesk::regfile::OpenPath(*key, vesk::registry::Access::AllAccess, &handle);
+  if (code != vesk::registry::kSuccess) return StoreFailure(code, *key, "key", true);
+  code = vesk::registry::DeleteValue(handle.get(), args.positional[2]);
+  return code == vesk::registry::kSuccess ? kExitSuccess
                                     : StoreFailure(code, *key, "value " + args.positional[2], true);
 }
 
@@ -261,33 +261,33 @@ bool WriteAll(std::FILE* file, std::string_view text) {
 
 int Export(const Arguments& args) {
   if (args.positional.size() > 3) return Usage("export takes [KEY] [FILE]");
-  std::optional<regfile::KeyPath> key;
+  std::optional<vesk::regfile::KeyPath> key;
   std::string fileName = "-";
   if (args.positional.size() == 3) {
-    key = regfile::ParseKeyPath(args.positional[1]);
+    key = vesk::regfile::ParseKeyPath(args.positional[1]);
     if (!key) return BadKey(args.positional[1]);
     fileName = args.positional[2];
   } else if (args.positional.size() == 2) {
     // One argument: a key when it reads as one, else the file.
-    key = regfile::ParseKeyPath(args.positional[1]);
+    key = vesk::regfile::ParseKeyPath(args.positional[1]);
     if (!key) fileName = args.positional[1];
   }
 
-  regfile::File file;
-  const std::vector<regfile::Root> roots =
+  vesk::regfile::File file;
+  const std::vector<vesk::regfile::Root> roots =
       key ? std::vector{key->root}
-          : std::vector{regfile::Root::CurrentUser, regfile::Root::LocalMachine};
-  for (const regfile::Root root : roots) {
-    const regfile::KeyPath start = key ? *key : regfile::KeyPath{root, {}};
-    regfile::TreeFailure failure;
-    const registry::Code code = regfile::ExportKey(start, &file, &failure);
-    if (code == registry::kInvalidParameter && !failure.message.empty())
+          : std::vector{vesk::regfile::Root::CurrentUser, vesk::regfile::Root::LocalMachine};
+  for (const vesk::regfile::Root root : roots) {
+    const vesk::regfile::KeyPath start = key ? *key : vesk::regfile::KeyPath{root, {}};
+    vesk::regfile::TreeFailure failure;
+    const vesk::registry::Code code = vesk::regfile::ExportKey(start, &file, &failure);
+    if (code == vesk::registry::kInvalidParameter && !failure.message.empty())
       return Fail(kExitStore, failure.message +
                                   "; an import could not take it back, so nothing was written "
                                   "(delete or change it with vesk-reg and export again)");
-    if (code != registry::kSuccess) return StoreFailure(code, start, "key", false);
+    if (code != vesk::registry::kSuccess) return StoreFailure(code, start, "key", false);
   }
-  const std::string text = regfile::Write(file);
+  const std::string text = vesk::regfile::Write(file);
 
   if (fileName == "-") {
     if (!WriteAll(stdout, text) || std::fflush(stdout) != 0)
@@ -332,7 +332,7 @@ ReadResult ReadAll(const std::string& fileName, std::string* bytes) {
 int Import(const Arguments& args) {
   if (args.positional.size() != 2) return Usage("import needs FILE");
   if (args.codepage) {
-    if (auto problem = regfile::CodepageProblem(*args.codepage)) return Usage(*problem);
+    if (auto problem = vesk::regfile::CodepageProblem(*args.codepage)) return Usage(*problem);
   }
   const std::string& fileName = args.positional[1];
   const std::string shownName = fileName == "-" ? "standard input" : fileName;
@@ -344,18 +344,18 @@ int Import(const Arguments& args) {
   if (read.tooLarge)
     return Fail(kExitUsage, shownName + " is larger than 64 MiB, far more than a key tree holds; nothing was imported");
 
-  regfile::ParseOptions options;
+  vesk::regfile::ParseOptions options;
   if (args.codepage) options.codepage = *args.codepage;
-  const regfile::ParseResult parsed = regfile::Parse(bytes, options);
+  const vesk::regfile::ParseResult parsed = vesk::regfile::Parse(bytes, options);
   if (parsed.error) {
     std::string where = shownName;
     if (parsed.error->line > 0) where += ": line " + std::to_string(parsed.error->line);
     return Fail(kExitUsage, where + ": " + parsed.error->message + "; nothing was imported");
   }
 
-  regfile::ImportFailure failure;
-  const registry::Code code = regfile::ImportFile(parsed.file, &failure);
-  if (code != registry::kSuccess) {
+  vesk::regfile::ImportFailure failure;
+  const vesk::registry::Code code = vesk::regfile::ImportFile(parsed.file, &failure);
+  if (code != vesk::registry::kSuccess) {
     std::string where = shownName;
     if (failure.line > 0) where += ": line " + std::to_string(failure.line);
     return Fail(kExitStore, where + ": " + failure.message + "; nothing was imported");
@@ -383,9 +383,9 @@ int main(int argc, char** argv) {
   if (args.codepage && command != "import") return Usage("--codepage belongs to import");
   // Only set and import make a missing store file; a restore holds just
   // what its file holds.
-  registry::SetMissingStore(command == "set"      ? registry::MissingStore::CreateWithDefaults
-                            : command == "import" ? registry::MissingStore::CreateEmpty
-                                                  : registry::MissingStore::ShowEmpty);
+  vesk::registry::SetMissingStore(command == "set"      ? vesk::registry::MissingStore::CreateWithDefaults
+                            : command == "import" ? vesk::registry::MissingStore::CreateEmpty
+                                                  : vesk::registry::MissingStore::ShowEmpty);
   if (command == "query") return Query(args);
   if (command == "set") return Set(args);
   if (command == "delete") return Delete(args);

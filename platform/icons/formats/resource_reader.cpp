@@ -1,10 +1,10 @@
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 
 #include <algorithm>
 
-#include "platform/icons/byte_reader.h"
+#include "platform/icons/formats/byte_reader.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::uint16_t kIconType = 3;
@@ -311,4 +311,4 @@ std::optional<std::vector<std::uint8_t>> ReadIconPicture(const ByteSource& file,
   return file.Read(extent->offset, extent->size);
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

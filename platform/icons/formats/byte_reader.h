@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace icons {
+namespace vesk::icons {
 
 class ByteReader {
  public:
@@ -56,4 +56,4 @@ class ByteReader {
   bool failed_ = false;
 };
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -1,4 +1,4 @@
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace icons {
+namespace vesk::icons {
 
 std::optional<ByteSource> ByteSource::OpenFile(const std::string& path) {
   // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
@@ -63,4 +63,4 @@ std::optional<std::vector<std::uint8_t>> ByteSource::ReadUpTo(std::uint64_t offs
   return Read(offset, std::min(length, size_ - offset));
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

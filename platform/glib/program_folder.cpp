@@ -1,8 +1,8 @@
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 
 #include <filesystem>
 
-namespace platform {
+namespace vesk::glib {
 
 std::string ProgramFolder() {
   std::error_code error;
@@ -11,4 +11,4 @@ std::string ProgramFolder() {
   return std::filesystem::current_path(error).string();
 }
 
-}  // namespace platform
+}  // namespace vesk::glib

@@ -1,4 +1,4 @@
 // Vesk, the bar.
-#include "bar/main/program.h"
+#include "bar/main/bar_program.h"
 
 int main(int argc, char** argv) { return vesk::RunBar(argc, argv); }

@@ -1,11 +1,11 @@
-#include "platform/icons/ico_format.h"
+#include "platform/icons/formats/ico_format.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/icons/byte_reader.h"
+#include "platform/icons/formats/byte_reader.h"
 
-namespace icons {
+namespace vesk::icons {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -205,4 +205,4 @@ std::vector<std::uint8_t> BuildIcoFile(const std::vector<GroupImage>& images) {
   return out;
 }
 
-}  // namespace icons
+}  // namespace vesk::icons

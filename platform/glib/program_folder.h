@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace platform {
+namespace vesk::glib {
 
 // The folder of /proc/self/exe with links resolved; the current folder when
 // the kernel does not tell.
 std::string ProgramFolder();
 
-}  // namespace platform
+}  // namespace vesk::glib

@@ -28,8 +28,8 @@ extern char** environ;
 
 namespace {
 
-using platform::AcquireSingleInstance;
-using Status = platform::SingleInstanceLock::Status;
+using vesk::system::AcquireSingleInstance;
+using Status = vesk::system::SingleInstanceLock::Status;
 
 // Points XDG_RUNTIME_DIR at a private folder (or unsets it) for one test.
 class RuntimeDir {
@@ -65,7 +65,7 @@ class LockHolder {
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
-      platform::SingleInstanceLock lock = AcquireSingleInstance(programName);
+      vesk::system::SingleInstanceLock lock = AcquireSingleInstance(programName);
       const char result = lock.acquired() ? 'y' : 'n';
       (void)!write(fds[1], &result, 1);
       for (;;) pause();
@@ -94,25 +94,25 @@ TEST(SingleInstanceLock, SecondCopyIsRefusedUntilTheFirstIsKilled) {
   LockHolder first("Vesk");
   ASSERT_TRUE(first.acquired());
 
-  platform::SingleInstanceLock second = AcquireSingleInstance("Vesk");
+  vesk::system::SingleInstanceLock second = AcquireSingleInstance("Vesk");
   EXPECT_EQ(second.status(), Status::HeldByAnother);
   EXPECT_FALSE(second.acquired());
 
   // A copy that dies without cleaning up leaves no stale lock.
   first.Kill();
-  platform::SingleInstanceLock third = AcquireSingleInstance("Vesk");
+  vesk::system::SingleInstanceLock third = AcquireSingleInstance("Vesk");
   EXPECT_EQ(third.status(), Status::Acquired);
   EXPECT_EQ(third.path(), (runtime.path() / "Vesk.lock").string());
 }
 
 TEST(SingleInstanceLock, HeldWithinOneProcessUntilReleased) {
   RuntimeDir runtime;
-  std::optional<platform::SingleInstanceLock> first = AcquireSingleInstance("Vesk");
+  std::optional<vesk::system::SingleInstanceLock> first = AcquireSingleInstance("Vesk");
   ASSERT_TRUE(first->acquired());
   EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::HeldByAnother);
 
   // Moving keeps one lock; the moved-from object gives nothing up.
-  platform::SingleInstanceLock moved = std::move(*first);
+  vesk::system::SingleInstanceLock moved = std::move(*first);
   first.reset();
   EXPECT_TRUE(moved.acquired());
   EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::HeldByAnother);
@@ -125,7 +125,7 @@ TEST(SingleInstanceLock, ProgramNamesLockSeparately) {
   RuntimeDir runtime;
   LockHolder bar("Vesk");
   ASSERT_TRUE(bar.acquired());
-  platform::SingleInstanceLock move = AcquireSingleInstance("VeskMove");
+  vesk::system::SingleInstanceLock move = AcquireSingleInstance("VeskMove");
   EXPECT_EQ(move.status(), Status::Acquired);
   EXPECT_EQ(AcquireSingleInstance("Vesk").status(), Status::HeldByAnother);
 }
@@ -161,7 +161,7 @@ TEST(SingleInstanceLock, APlantedEntryAtTheLockPathLetsNoSecondCopyRun) {
 
 TEST(SingleInstanceLock, NotInheritedByStartedPrograms) {
   RuntimeDir runtime;
-  std::optional<platform::SingleInstanceLock> lock = AcquireSingleInstance("Vesk");
+  std::optional<vesk::system::SingleInstanceLock> lock = AcquireSingleInstance("Vesk");
   ASSERT_TRUE(lock->acquired());
 
   // The bar starts programs that outlive it; they must not keep the lock.
@@ -179,7 +179,7 @@ TEST(SingleInstanceLock, NotInheritedByStartedPrograms) {
 TEST(SingleInstanceLock, LockFilePlaces) {
   {
     RuntimeDir runtime;
-    EXPECT_EQ(platform::SingleInstanceLockPath("VeskMove"), (runtime.path() / "VeskMove.lock").string());
+    EXPECT_EQ(vesk::system::SingleInstanceLockPath("VeskMove"), (runtime.path() / "VeskMove.lock").string());
   }
   // Never a folder that others share: without a private runtime folder of
   // this user's, the lock goes into the user's own cache.
@@ -197,7 +197,7 @@ TEST(SingleInstanceLock, LockFilePlaces) {
     } else {
       unsetenv("XDG_RUNTIME_DIR");
     }
-    EXPECT_EQ(platform::SingleInstanceLockPath("Vesk"), fallback);
+    EXPECT_EQ(vesk::system::SingleInstanceLockPath("Vesk"), fallback);
     struct stat info {};
     ASSERT_EQ(stat((cache.path() / "vesk/runtime").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -206,8 +206,8 @@ TEST(SingleInstanceLock, LockFilePlaces) {
   RuntimeDir runtime;
   for (const char* bad : {"", ".", "..", "../Vesk", "a/b"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(platform::SingleInstanceLockPath(bad), "");
-    platform::SingleInstanceLock lock = AcquireSingleInstance(bad);
+    EXPECT_EQ(vesk::system::SingleInstanceLockPath(bad), "");
+    vesk::system::SingleInstanceLock lock = AcquireSingleInstance(bad);
     EXPECT_EQ(lock.status(), Status::Unavailable);
     EXPECT_EQ(lock.error(), EINVAL);
   }
@@ -217,9 +217,9 @@ TEST(SingleInstanceLock, FallbackFileIsPrivate) {
   RuntimeDir unset(false);
   testsupport::TempDir cache;
   setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-  const std::string path = platform::SingleInstanceLockPath("Vesk");
+  const std::string path = vesk::system::SingleInstanceLockPath("Vesk");
   {
-    platform::SingleInstanceLock lock = AcquireSingleInstance("Vesk");
+    vesk::system::SingleInstanceLock lock = AcquireSingleInstance("Vesk");
     EXPECT_TRUE(lock.acquired());
     EXPECT_EQ(lock.path(), path);
     struct stat st {};
@@ -245,16 +245,16 @@ TEST(Twips, ToPixelsRoundsHalfToEven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.twips);
-    EXPECT_EQ(platform::TwipsToPixels(c.twips), c.px);
+    EXPECT_EQ(vesk::system::TwipsToPixels(c.twips), c.px);
   }
 }
 
 TEST(Twips, PixelsConvertBackExactly) {
-  EXPECT_DOUBLE_EQ(platform::PixelsToTwips(94), 1410.0);
-  EXPECT_DOUBLE_EQ(platform::PixelsToTwips(-3), -45.0);
-  for (int px = -2000; px <= 2000; ++px) ASSERT_EQ(platform::TwipsToPixels(platform::PixelsToTwips(px)), px);
-  EXPECT_EQ(platform::TwipsToPixelRect(840, 240, 1695, 255), QRect(56, 16, 113, 17));
-  EXPECT_EQ(platform::TwipsToPixelRect(112.5, 97.5, 4140, 1605), QRect(8, 6, 276, 107));
+  EXPECT_DOUBLE_EQ(vesk::system::PixelsToTwips(94), 1410.0);
+  EXPECT_DOUBLE_EQ(vesk::system::PixelsToTwips(-3), -45.0);
+  for (int px = -2000; px <= 2000; ++px) ASSERT_EQ(vesk::system::TwipsToPixels(vesk::system::PixelsToTwips(px)), px);
+  EXPECT_EQ(vesk::system::TwipsToPixelRect(840, 240, 1695, 255), QRect(56, 16, 113, 17));
+  EXPECT_EQ(vesk::system::TwipsToPixelRect(112.5, 97.5, 4140, 1605), QRect(8, 6, 276, 107));
 }
 
 TEST(CenteredFramePosition, HalfTwipsRoundAtTheEnd) {
@@ -273,7 +273,7 @@ TEST(CenteredFramePosition, HalfTwipsRoundAtTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height());
-    EXPECT_EQ(platform::CenteredFramePosition(c.screen, c.outer), c.expected);
+    EXPECT_EQ(vesk::system::CenteredFramePosition(c.screen, c.outer), c.expected);
   }
 }
 
@@ -295,9 +295,9 @@ TEST(FramePositionOnScreen, StaysWhenAnyPartIsOnAScreenElseTheWholeFrameComesBac
       {"above and left", {-500, -900}, {0, 0}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::FramePositionOnScreen(c.wanted, bar, screens, area), c.expected) << c.name;
+    EXPECT_EQ(vesk::system::FramePositionOnScreen(c.wanted, bar, screens, area), c.expected) << c.name;
   // A frame larger than the area keeps to its top-left corner.
-  EXPECT_EQ(platform::FramePositionOnScreen({5000, 5000}, {2000, 2000}, screens, area), QPoint(0, 0));
+  EXPECT_EQ(vesk::system::FramePositionOnScreen({5000, 5000}, {2000, 2000}, screens, area), QPoint(0, 0));
 }
 
 TEST(FramePositionBeside, RightOfTheWindowElseLeftOfItWithinTheArea) {
@@ -314,7 +314,7 @@ TEST(FramePositionBeside, RightOfTheWindowElseLeftOfItWithinTheArea) {
       {"low on the screen: raised to fit", {100, 900, 96, 400}, {196, 680}},
       {"no room either side: kept on the screen", {0, 0, 1280, 100}, {0, 0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::FramePositionBeside(c.beside, log, area), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(vesk::system::FramePositionBeside(c.beside, log, area), c.expected) << c.name;
 }
 
 constexpr const char* kMeminfo =
@@ -331,7 +331,7 @@ constexpr const char* kMeminfo =
     "Hugepagesize:       2048 kB\n";
 
 TEST(Meminfo, ReadsSixtyFourBitByteCounts) {
-  const platform::MemoryStatus status = platform::ParseMeminfo(kMeminfo);
+  const vesk::system::MemoryStatus status = vesk::system::ParseMeminfo(kMeminfo);
   EXPECT_EQ(status.totalPhys, 64ull << 30);
   EXPECT_EQ(status.availPhys, 24ull << 30);
   EXPECT_EQ(status.totalPageFile, 8ull << 30);
@@ -343,7 +343,7 @@ TEST(Meminfo, MissingAndUnreadableLines) {
   struct Case {
     const char* name;
     const char* text;
-    platform::MemoryStatus expected;
+    vesk::system::MemoryStatus expected;
   };
   const Case cases[] = {
       {"no swap lines", "MemTotal: 1000 kB\nMemAvailable: 250 kB\n", {1024000, 256000, 0, 0, 75}},
@@ -365,7 +365,7 @@ TEST(Meminfo, MissingAndUnreadableLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const platform::MemoryStatus status = platform::ParseMeminfo(c.text);
+    const vesk::system::MemoryStatus status = vesk::system::ParseMeminfo(c.text);
     EXPECT_EQ(status.totalPhys, c.expected.totalPhys);
     EXPECT_EQ(status.availPhys, c.expected.availPhys);
     EXPECT_EQ(status.totalPageFile, c.expected.totalPageFile);
@@ -383,13 +383,13 @@ TEST(Meminfo, ReadsFilesOnce) {
     out << kMeminfo;
     for (int i = 0; i < 2000; ++i) out << "Filler" << i << ":   1 kB\n";
   }
-  EXPECT_EQ(platform::ReadMemoryStatus(fixture.c_str()).availPageFile, 6ull << 30);
+  EXPECT_EQ(vesk::system::ReadMemoryStatus(fixture.c_str()).availPageFile, 6ull << 30);
 
-  const platform::MemoryStatus missing = platform::ReadMemoryStatus((dir / "none").c_str());
+  const vesk::system::MemoryStatus missing = vesk::system::ReadMemoryStatus((dir / "none").c_str());
   EXPECT_EQ(missing.totalPhys, 0u);
   EXPECT_EQ(missing.memoryLoad, 0u);
 
-  const platform::MemoryStatus real = platform::ReadMemoryStatus();
+  const vesk::system::MemoryStatus real = vesk::system::ReadMemoryStatus();
   EXPECT_GT(real.totalPhys, 0u);
   EXPECT_LE(real.availPhys, real.totalPhys);
   EXPECT_LE(real.availPageFile, real.totalPageFile);

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/icons/resource_reader.h"
+#include "platform/icons/formats/resource_reader.h"
 
-namespace icons {
+namespace vesk::icons {
 
 struct IcoEntry {
   int width = 0;   // as the directory says, 0 read as 256
@@ -56,4 +56,4 @@ struct GroupImage {
 // An .ico file holding the given group pictures, in their order.
 std::vector<std::uint8_t> BuildIcoFile(const std::vector<GroupImage>& images);
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/icons/byte_source.h"
+#include "platform/icons/formats/byte_source.h"
 
-namespace icons {
+namespace vesk::icons {
 
 enum class ExecutableFormat { PE, NE };
 
@@ -88,4 +88,4 @@ std::vector<GroupEntry> ReadGroupEntries(const ByteSource& file, const Executabl
 std::optional<std::vector<std::uint8_t>> ReadIconPicture(const ByteSource& file, const ExecutableIcons& icons,
                                                          std::uint16_t id, std::uint64_t most);
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace icons {
+namespace vesk::icons {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -47,4 +47,4 @@ class ByteSource {
   Bytes bytes_;
 };
 
-}  // namespace icons
+}  // namespace vesk::icons

@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform::MessageIcon;
+using vesk::system::MessageIcon;
 
 struct RecordedMessage {
   QString text;
@@ -30,11 +30,11 @@ struct RecordedMessage {
 class MessageRecorder {
  public:
   MessageRecorder() {
-    platform::SetMessageBoxHandler([this](const QString& text, const QString& title, MessageIcon icon) {
+    vesk::system::SetMessageBoxHandler([this](const QString& text, const QString& title, MessageIcon icon) {
       messages.push_back({text, title, icon});
     });
   }
-  ~MessageRecorder() { platform::SetMessageBoxHandler(nullptr); }
+  ~MessageRecorder() { vesk::system::SetMessageBoxHandler(nullptr); }
   std::vector<RecordedMessage> messages;
 };
 
@@ -106,11 +106,11 @@ TEST(ShowErrorMessage, GoesThroughTheSeamWithTheProgramsTitle) {
   MessageRecorder recorder;
   {
     ApplicationName name("Vesk");
-    platform::ShowErrorMessage(QStringLiteral("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
+    vesk::system::ShowErrorMessage(QStringLiteral("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
   }
   {
     ApplicationName name("VeskMove");
-    platform::ShowErrorMessage(QStringLiteral("second"));
+    vesk::system::ShowErrorMessage(QStringLiteral("second"));
   }
   ASSERT_EQ(recorder.messages.size(), 2u);
   EXPECT_EQ(recorder.messages[0].text, QStringLiteral("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
@@ -124,7 +124,7 @@ TEST(ShowErrorMessage, RealBoxHasStopIconAndOneOkButton) {
   ApplicationName name("Vesk");
   SeenBox seen;
   WhenMessageBoxOpens([&seen](QMessageBox* box) { RecordAndClickOk(seen, box); });
-  platform::ShowErrorMessage(QStringLiteral("failed"));
+  vesk::system::ShowErrorMessage(QStringLiteral("failed"));
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.text, QStringLiteral("failed"));
   EXPECT_EQ(seen.title, QStringLiteral("Vesk"));
@@ -140,7 +140,7 @@ TEST(ShowMessage, RealBoxWithoutIconIsModalAndCleansUp) {
     modal = box->isModal();
     RecordAndClickOk(seen, box);
   });
-  platform::ShowMessage(nullptr, QStringLiteral("Veskは既に起動されています。"), QStringLiteral("Vesk"),
+  vesk::system::ShowMessage(nullptr, QStringLiteral("Veskは既に起動されています。"), QStringLiteral("Vesk"),
                         MessageIcon::None);
   ASSERT_TRUE(seen.seen);
   EXPECT_TRUE(modal);
@@ -159,7 +159,7 @@ TEST(ShowMessage, SurvivesItsParentClosingMeanwhile) {
     seen = true;
     delete parent.data();
   });
-  platform::ShowMessage(parent, QStringLiteral("text"), QStringLiteral("Vesk"), MessageIcon::Warning);
+  vesk::system::ShowMessage(parent, QStringLiteral("text"), QStringLiteral("Vesk"), MessageIcon::Warning);
   EXPECT_TRUE(seen);
   EXPECT_TRUE(parent.isNull());
   QApplication::processEvents();
@@ -169,14 +169,14 @@ TEST(ShowMessage, SurvivesItsParentClosingMeanwhile) {
 TEST(ShowMessage, HandlerCanBeRemoved) {
   {
     MessageRecorder recorder;
-    platform::ShowMessage(nullptr, QStringLiteral("a"), QStringLiteral("t"), MessageIcon::Information);
+    vesk::system::ShowMessage(nullptr, QStringLiteral("a"), QStringLiteral("t"), MessageIcon::Information);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Information);
   }
   // With the handler gone the real box opens again.
   SeenBox seen;
   WhenMessageBoxOpens([&seen](QMessageBox* box) { RecordAndClickOk(seen, box); });
-  platform::ShowMessage(nullptr, QStringLiteral("b"), QStringLiteral("t"), MessageIcon::Question);
+  vesk::system::ShowMessage(nullptr, QStringLiteral("b"), QStringLiteral("t"), MessageIcon::Question);
   EXPECT_TRUE(seen.seen);
   EXPECT_EQ(seen.icon, QMessageBox::Question);
 }
@@ -223,7 +223,7 @@ TEST(CenterForm, CentresTheOuterFrameOnTheScreen) {
       ASSERT_NE(window.size(), outer) << "the platform gave the window no frame";
     }
     window.move(13, 17);
-    platform::CenterForm(&window);
+    vesk::system::CenterForm(&window);
     QApplication::processEvents();
     EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + c.expected);
   }
@@ -233,13 +233,13 @@ TEST(CenterForm, FormNotYetShownUsesTheSizeItWillShowWith) {
   const QRect area = QGuiApplication::primaryScreen()->geometry();
   QWidget fixed;
   fixed.setFixedSize(area.width() - 300, area.height() - 201);
-  platform::CenterForm(&fixed);
+  vesk::system::CenterForm(&fixed);
   EXPECT_EQ(fixed.pos(), area.topLeft() + QPoint(150, 100));
 
   // Without a size of its own a form takes its size hint when shown; centre that.
   QWidget unsized;
   unsized.setMinimumSize(area.width() - 100, area.height() - 60);
-  platform::CenterForm(&unsized);
+  vesk::system::CenterForm(&unsized);
   EXPECT_EQ(unsized.size(), QSize(area.width() - 100, area.height() - 60));
   EXPECT_EQ(unsized.pos(), area.topLeft() + QPoint(50, 30));
 }
@@ -249,7 +249,7 @@ TEST(WhenExposed, RunsOnceWhenTheShownWindowIsFirstExposedAndAtOnceAfterwards) {
   window.resize(120, 80);
   int runs = 0;
   QSize outerSeen;
-  platform::WhenExposed(&window, [&] {
+  vesk::system::WhenExposed(&window, [&] {
     ++runs;
     outerSeen = window.frameGeometry().size();
   });
@@ -264,7 +264,7 @@ TEST(WhenExposed, RunsOnceWhenTheShownWindowIsFirstExposedAndAtOnceAfterwards) {
   QApplication::processEvents();
   EXPECT_EQ(runs, 1);
 
-  platform::WhenExposed(&window, [&] { ++runs; });
+  vesk::system::WhenExposed(&window, [&] { ++runs; });
   EXPECT_EQ(runs, 2);
 }
 

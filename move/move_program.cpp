@@ -1,4 +1,4 @@
-#include "move/program.h"
+#include "move/move_program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,7 +13,7 @@
 #include "platform/registry/registry.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "settings/command_line.h"
 #include "settings/registry_tree.h"
@@ -23,8 +23,8 @@ namespace vesk {
 
 bool StartedByTheBar(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "DDE") return true;
-  platform::ShowMessage(nullptr, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
-                        "VeskMove", platform::MessageIcon::None);
+  system::ShowMessage(nullptr, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
+                        "VeskMove", system::MessageIcon::None);
   return false;
 }
 
@@ -39,12 +39,12 @@ int RunMove(int argc, char** argv) {
   if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
   // Takes the toolkit's own options out of argv.
-  const auto app = platform::OpenDisplayOrExit(argc, argv, "VeskMove");
+  const auto app = system::OpenDisplayOrExit(argc, argv, "VeskMove");
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
 
   // A second copy ends without a word; the bar's link reaches the first.
-  const auto lock = platform::AcquireSingleInstance("VeskMove");
-  if (lock.status() == platform::SingleInstanceLock::Status::HeldByAnother) return 0;
+  const auto lock = system::AcquireSingleInstance("VeskMove");
+  if (lock.status() == system::SingleInstanceLock::Status::HeldByAnother) return 0;
   if (!lock.acquired()) {
     ShowLockFailure(lock, "VeskMove");
     return 1;
@@ -55,8 +55,8 @@ int RunMove(int argc, char** argv) {
   // A store that another process holds fails one operation instead of
   // freezing the window.
   registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
-  AppFolder = platform::ProgramFolder();
-  entry_icon::SetFailureLogging(false);
+  AppFolder = glib::ProgramFolder();
+  SetEntryIconFailureLogging(false);
   frmMove form;
   form.Form_Load();
   form.show();

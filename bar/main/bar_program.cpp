@@ -1,4 +1,4 @@
-#include "bar/main/program.h"
+#include "bar/main/bar_program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,7 +13,7 @@
 #include "platform/shell/shell.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
-#include "platform/system/program_folder.h"
+#include "platform/glib/program_folder.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/window_utils.h"
 #include "settings/command_line.h"
@@ -32,14 +32,14 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
                  "XWayland); only one copy runs per user.\n"};
   if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
-  const auto app = platform::OpenDisplayOrExit(argc, argv, "Vesk");
+  const auto app = system::OpenDisplayOrExit(argc, argv, "Vesk");
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const auto lock = platform::AcquireSingleInstance("Vesk");
-  if (lock.status() == platform::SingleInstanceLock::Status::HeldByAnother) {
-    platform::ShowMessage(nullptr, QString::fromUtf8("Veskは既に起動されています。"), "Vesk",
-                          platform::MessageIcon::None);
+  const auto lock = system::AcquireSingleInstance("Vesk");
+  if (lock.status() == system::SingleInstanceLock::Status::HeldByAnother) {
+    system::ShowMessage(nullptr, QString::fromUtf8("Veskは既に起動されています。"), "Vesk",
+                          system::MessageIcon::None);
     return 0;
   }
   if (!lock.acquired()) {
@@ -51,17 +51,17 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // A store that another process holds fails one action instead of
   // freezing the window.
   registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
-  AppFolder = platform::ProgramFolder();
+  AppFolder = glib::ProgramFolder();
   // The move utility is started from the bar's own folder; what fails to
   // open or start is told in the debug log.
   shell::SetProgramFolder(AppFolder);
-  shell::SetFailureLog([](const std::string& line) { debug_log::AppendLine(line); });
+  shell::SetFailureLog([](const std::string& line) { AppendToDebugLog(line); });
   frmVesk bar;
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   if (bar.IsUnloaded()) return 0;  // the session ended during start-up
   bar.show();
-  if (shown) platform::WhenExposed(&bar, [&bar, shown] { shown(bar); });
+  if (shown) system::WhenExposed(&bar, [&bar, shown] { shown(bar); });
   return QApplication::exec();
 }
 
