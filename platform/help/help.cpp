@@ -16,36 +16,53 @@ QPointer<HelpWindow> window;
 
 bool SameFile(const QString& a, const QString& b) { return QFileInfo(a) == QFileInfo(b); }
 
-// The help widgets' own texts (search button, result count) in Japanese,
-// like the rest of the programs, whatever the locale.
-void LoadJapaneseHelpTexts() {
-  static QTranslator* translator = nullptr;
-  if (translator) return;
-  translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load("qt_help_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(translator);
+// The help widgets' own texts (tabs, search button, result count) in the
+// manual's language, whatever the locale: Qt's Japanese ones beside ours,
+// which are written in Japanese, or our English ones beside Qt's, which are
+// written in English.
+void UseHelpTexts(const QString& language) {
+  static QTranslator* qtJapanese = nullptr;
+  static QTranslator* english = nullptr;
+  static QString current;
+  if (!qtJapanese) {
+    qtJapanese = new QTranslator(QCoreApplication::instance());
+    if (!qtJapanese->load("qt_help_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      qWarning("help: no qt_help_ja translation");
+    english = new QTranslator(QCoreApplication::instance());
+    if (!english->load(":/vesk/help/help_en.qm")) qWarning("help: no English texts");
+  }
+  const QString wanted = language == QLatin1String(kEnglish) ? kEnglish : kJapanese;
+  if (wanted == current) return;
+  current = wanted;
+  const bool inEnglish = wanted == QLatin1String(kEnglish);
+  QCoreApplication::removeTranslator(inEnglish ? qtJapanese : english);
+  QCoreApplication::installTranslator(inEnglish ? english : qtJapanese);
 }
 
 }  // namespace
 
-bool ShowKeywordIndex(const QString& helpFile, const QString& keyword) {
-  if (window && !SameFile(window->helpFile(), helpFile)) delete window;
+bool ShowKeywordIndex(const QString& helpFile, const QString& keyword, const QString& language) {
+  const QString manual = ManualFileFor(helpFile, language);
+  UseHelpTexts(language);
+  if (window && !SameFile(window->helpFile(), manual)) delete window;
   if (!window) {
-    OpenedEngine opened = OpenHelpEngine(helpFile);
+    OpenedEngine opened = OpenHelpEngine(manual);
     if (!opened.engine) {
-      system::ShowMessage(nullptr, QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(helpFile, opened.error),
-                            QCoreApplication::applicationName(), system::MessageIcon::None);
+      system::ShowMessage(
+          nullptr, QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(manual, opened.error),
+          QCoreApplication::applicationName(), system::MessageIcon::None);
       return false;
     }
-    LoadJapaneseHelpTexts();
-    window = new HelpWindow(std::move(opened), helpFile);
+    window = new HelpWindow(std::move(opened), manual);
   }
   window->ShowIndex(keyword);
   return true;
 }
 
 void Quit(const QString& helpFile) {
-  if (window && SameFile(window->helpFile(), helpFile)) delete window;
+  if (!window) return;
+  if (SameFile(window->helpFile(), helpFile) || SameFile(window->helpFile(), ManualFileFor(helpFile, kEnglish)))
+    delete window;
 }
 
 HelpWindow* Window() { return window; }

@@ -5,17 +5,22 @@
 
 #include <QString>
 
+#include "platform/help/manual_language.h"
+
 namespace vesk::help {
 
 class HelpWindow;
 
 // Shows the help window of `helpFile` (a compiled help file, .qch) on its
 // keyword index with `keyword` in the index's filter line; an open window
-// comes to the front. Says so in a message box and returns false when the
-// file cannot be opened.
-bool ShowKeywordIndex(const QString& helpFile, const QString& keyword);
+// comes to the front. `language` ("ja" or "en", see manual_language.h)
+// picks the manual, and the window's own texts follow it; a window of the
+// other language is replaced. Says so in a message box and returns false
+// when the manual cannot be opened.
+bool ShowKeywordIndex(const QString& helpFile, const QString& keyword, const QString& language = kJapanese);
 
-// Closes the help window if it shows `helpFile`.
+// Closes the help window if it shows the manual of `helpFile`, in either
+// language.
 void Quit(const QString& helpFile);
 
 // The help window, shown or hidden; null when there is none.

@@ -1,5 +1,6 @@
 #include "platform/help/help_engine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngine>
@@ -11,9 +12,9 @@ namespace {
 
 // Empty when the file can be handed to the engine, else the reason.
 QString CheckHelpFile(const QFileInfo& file) {
-  if (!file.exists()) return QString::fromUtf8("ﾌｧｲﾙがありません。");
-  if (!file.isFile() || !file.isReadable()) return QString::fromUtf8("ﾌｧｲﾙを読み込めません。");
-  if (file.size() > kMaxHelpFileBytes) return QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙではありません。");
+  if (!file.exists()) return QCoreApplication::translate("VeskHelp", "ﾌｧｲﾙがありません。");
+  if (!file.isFile() || !file.isReadable()) return QCoreApplication::translate("VeskHelp", "ﾌｧｲﾙを読み込めません。");
+  if (file.size() > kMaxHelpFileBytes) return QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙではありません。");
   return {};
 }
 
@@ -48,7 +49,7 @@ OpenedEngine OpenHelpEngine(const QString& helpFile) {
   if (!opened.error.isEmpty()) return opened;
   opened.nameSpace = QHelpEngineCore::namespaceName(file.absoluteFilePath());
   if (opened.nameSpace.isEmpty()) {
-    opened.error = QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙではありません。");
+    opened.error = QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙではありません。");
     return opened;
   }
 
@@ -67,7 +68,7 @@ OpenedEngine OpenHelpEngine(const QString& helpFile) {
     engine.reset();
     RemoveCollection(collection);
   }
-  opened.error = QString::fromUtf8("ﾍﾙﾌﾟの索引を作成できません。");
+  opened.error = QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟの索引を作成できません。");
   return opened;
 }
 

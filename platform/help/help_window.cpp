@@ -14,10 +14,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,20 @@
 #include "platform/system/window_utils.h"
 
 namespace vesk::help {
+namespace {
+
+// The help file's index of character pairs, beside its pages. The data is
+// bounded by the size of the help file; the reader bounds it again.
+QUrl FindNgramIndex(QHelpEngineCore& engine, const QString& nameSpace) {
+  for (const QUrl& file : engine.files(nameSpace, QString(), "json"))
+    if (file.fileName() == QLatin1String(kNgramIndexFile)) return file;
+  return {};
+}
+
+}  // namespace
+
+// The window's texts are translated in the context "VeskHelp" (help_en.ts),
+// which does not change with the names of classes and namespaces.
 
 HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
     : QWidget(nullptr, Qt::Window),
@@ -38,19 +54,23 @@ HelpWindow::HelpWindow(OpenedEngine opened, const QString& helpFile)
   setWindowTitle(title.isValid() ? title.toString() : QFileInfo(helpFile_).completeBaseName());
   setAccessibleName(windowTitle());
 
+  ngramFile_ = FindNgramIndex(*engine_, nameSpace_);
+  if (ngramFile_.isValid()) ngrams_ = NgramIndex::Read(engine_->fileData(ngramFile_));
+  if (!ngrams_) qWarning("help: %s has no index of character pairs", qPrintable(helpFile_));
+
   tabs = new QTabWidget;
   contents = engine_->contentWidget();
-  tabs->addTab(contents, QString::fromUtf8("目次(&C)"));
-  tabs->addTab(MakeIndexTab(), QString::fromUtf8("ｷｰﾜｰﾄﾞ(&K)"));
-  tabs->addTab(MakeSearchTab(), QString::fromUtf8("検索(&S)"));
+  tabs->addTab(contents, QCoreApplication::translate("VeskHelp", "目次(&C)"));
+  tabs->addTab(MakeIndexTab(), QCoreApplication::translate("VeskHelp", "ｷｰﾜｰﾄﾞ(&K)"));
+  tabs->addTab(MakeSearchTab(), QCoreApplication::translate("VeskHelp", "検索(&S)"));
   connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::ShowPage);
   connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
           [this] { contents->expandToDepth(0); });
 
   page = new HelpPage(engine_, nullptr);
-  page->setAccessibleName(QString::fromUtf8("ﾍﾟｰｼﾞ"));
-  back = new QPushButton(QString::fromUtf8("戻る(&B)"));
-  forward = new QPushButton(QString::fromUtf8("進む(&F)"));
+  page->setAccessibleName(QCoreApplication::translate("VeskHelp", "ﾍﾟｰｼﾞ"));
+  back = new QPushButton(QCoreApplication::translate("VeskHelp", "戻る(&B)"));
+  forward = new QPushButton(QCoreApplication::translate("VeskHelp", "進む(&F)"));
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, page, &QTextBrowser::backward);
@@ -95,12 +115,13 @@ HelpWindow::~HelpWindow() {
 QWidget* HelpWindow::MakeIndexTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  auto* prompt = new QLabel(QString::fromUtf8("調べたい言葉の最初の数文字を入力してください(&1)"));
+  auto* prompt =
+      new QLabel(QCoreApplication::translate("VeskHelp", "調べたい言葉の最初の数文字を入力してください(&1)"));
   prompt->setWordWrap(true);
   keywordFilter = new QLineEdit;
   prompt->setBuddy(keywordFilter);
   keywordIndex = engine_->indexWidget();
-  showKeyword = new QPushButton(QString::fromUtf8("表示(&D)"));
+  showKeyword = new QPushButton(QCoreApplication::translate("VeskHelp", "表示(&D)"));
   layout->addWidget(prompt);
   layout->addWidget(keywordFilter);
   layout->addWidget(keywordIndex, 1);
@@ -127,12 +148,35 @@ QWidget* HelpWindow::MakeSearchTab() {
   auto* layout = new QVBoxLayout(tab);
   QHelpSearchQueryWidget* query = search->queryWidget();
   query->setCompactMode(true);
+  ngramResults = new QListWidget;
+  searchResults_ = new QStackedWidget;
+  searchResults_->addWidget(search->resultWidget());
+  searchResults_->addWidget(ngramResults);
   layout->addWidget(query);
-  layout->addWidget(search->resultWidget(), 1);
-  connect(query, &QHelpSearchQueryWidget::search, search,
-          [search, query] { search->search(PrefixSearchInput(query->searchInput())); });
+  layout->addWidget(searchResults_, 1);
+  connect(query, &QHelpSearchQueryWidget::search, this, &HelpWindow::Search);
   connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::ShowPage);
+  // A click, as on a link in Qt's list, or Return.
+  for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated})
+    connect(ngramResults, signal, this, [this](QListWidgetItem* item) { ShowPage(item->data(Qt::UserRole).toUrl()); });
   return tab;
+}
+
+void HelpWindow::Search() {
+  QHelpSearchEngine* search = engine_->searchEngine();
+  const QString input = search->queryWidget()->searchInput();
+  if (!ngrams_ || !HoldsJapanese(input)) {
+    searchResults_->setCurrentWidget(search->resultWidget());
+    search->search(PrefixSearchInput(input));
+    return;
+  }
+  ngramResults->clear();
+  for (int found : ngrams_->Find(SearchWords(input))) {
+    const IndexedPage& page = ngrams_->pages()[found];
+    auto* item = new QListWidgetItem(page.title, ngramResults);
+    item->setData(Qt::UserRole, ngramFile_.resolved(QUrl(page.path)));
+  }
+  searchResults_->setCurrentWidget(ngramResults);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {

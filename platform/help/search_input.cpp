@@ -32,6 +32,13 @@ bool IsBareWord(const QString& word) {
 
 QString PrefixTerm(const QString& word) { return IsBareWord(word) ? word + '*' : '"' + word + "\"*"; }
 
+bool IsOperator(const QString& word) { return word == "AND" || word == "OR" || word == "NOT"; }
+
+const QRegularExpression& Spaces() {
+  static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+  return space;
+}
+
 }  // namespace
 
 QString HalfWidthKatakana(const QString& text) {
@@ -49,18 +56,39 @@ QString HalfWidthKatakana(const QString& text) {
   return result.normalized(QString::NormalizationForm_C);
 }
 
+QString SearchForm(const QString& text) { return HalfWidthKatakana(text).toCaseFolded(); }
+
+bool HoldsJapanese(const QString& input) {
+  for (QChar c : input) {
+    const QChar::Script script = c.script();
+    if (script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana)
+      return true;
+  }
+  return false;
+}
+
+QStringList SearchWords(const QString& input) {
+  QStringList words;
+  for (QString word : input.split(Spaces(), Qt::SkipEmptyParts)) {
+    if (IsOperator(word)) continue;
+    word.remove('"');
+    while (word.endsWith('*')) word.chop(1);
+    if (!word.isEmpty()) words << word;
+  }
+  return words;
+}
+
 QString PrefixSearchInput(const QString& input) {
-  static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
   QStringList terms;
   bool inPhrase = false;
-  for (QString word : input.split(space, Qt::SkipEmptyParts)) {
+  for (QString word : input.split(Spaces(), Qt::SkipEmptyParts)) {
     if (inPhrase || word.startsWith('"')) {
       // A phrase ends at the word that holds its closing quote.
       if (word.count('"') % 2 == 1) inPhrase = !inPhrase;
       terms << word;
       continue;
     }
-    if (word == "AND" || word == "OR" || word == "NOT") {
+    if (IsOperator(word)) {
       terms << word;
       continue;
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
@@ -13,15 +15,21 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/help/help_engine.h"
 #include "platform/help/help_page.h"
@@ -50,8 +58,8 @@ class HelpTest : public testing::Test {
   }
 
   // Opens the manual and waits until its keyword index is built.
-  vesk::help::HelpWindow* OpenManual() {
-    if (!vesk::help::ShowKeywordIndex(kManual, QString())) return nullptr;
+  vesk::help::HelpWindow* OpenManual(const QString& language = vesk::help::kJapanese) {
+    if (!vesk::help::ShowKeywordIndex(kManual, QString(), language)) return nullptr;
     vesk::help::HelpWindow* window = vesk::help::Window();
     QHelpIndexModel* index = window->engine()->indexModel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
@@ -61,6 +69,8 @@ class HelpTest : public testing::Test {
   QString PageText(vesk::help::HelpWindow* window, const QUrl& url) {
     return QString::fromUtf8(window->engine()->fileData(url));
   }
+
+  void ExpectEveryKeywordAndLinkLeadsToAnAnchor(vesk::help::HelpWindow* window);
 };
 
 TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
@@ -90,12 +100,73 @@ TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
-TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileOnly) {
-  ASSERT_NE(OpenManual(), nullptr);
-  vesk::help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
-  EXPECT_NE(vesk::help::Window(), nullptr);
-  vesk::help::Quit(kManual);
+// Each language opens its own manual: its title, its keyword index, its
+// pages and the window's own texts; the other language's window makes way.
+TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* indexTab;
+    const char* keyword;       // typed into the index filter
+    const char* page;          // the page it leads to
+    const char* pageText;      // something that page says
+    const char* otherKeyword;  // a keyword of the other manual only
+  };
+  const Case cases[] = {
+      {vesk::help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "時報", "/alarm.html#timesignal", "時報を鳴らす", "time signal"},
+      {vesk::help::kEnglish, "Vesk Help", "&Index", "time signal", "/alarm.html#timesignal", "Sound the time signal", "時報"},
+      {vesk::help::kJapanese, "Vesk ﾍﾙﾌﾟ", "ｷｰﾜｰﾄﾞ(&K)", "ｸﾘｱの確認", "/messages.html#clearpage", "キャンセル", "Swap"},
+  };
+  vesk::help::HelpWindow* previous = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    vesk::help::HelpWindow* window = OpenManual(c.language);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, previous);  // the other language's window was replaced
+    previous = window;
+    EXPECT_EQ(window->helpFile(), vesk::help::ManualFileFor(kManual, c.language));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(window->tabs->tabText(vesk::help::HelpWindow::kIndexTab), QString::fromUtf8(c.indexTab));
+    QHelpEngine* engine = window->engine();
+    EXPECT_FALSE(engine->documentsForKeyword(QString::fromUtf8(c.keyword)).isEmpty());
+    EXPECT_TRUE(engine->documentsForKeyword(QString::fromUtf8(c.otherKeyword)).isEmpty());
+    EXPECT_EQ(engine->registeredDocumentations().size(), 1);
+
+    window->keywordFilter->setText(QString::fromUtf8(c.keyword));
+    QTest::keyClick(window->keywordFilter, Qt::Key_Return);
+    const QString shown = window->page->source().toString();
+    EXPECT_TRUE(shown.startsWith("qthelp://" + engine->registeredDocumentations().value(0) + "/"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(c.page)) << shown.toStdString();
+    EXPECT_TRUE(window->page->toPlainText().contains(QString::fromUtf8(c.pageText)));
+    EXPECT_EQ(vesk::help::Window(), window);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// Without its English manual, help says so in English, naming that file.
+TEST_F(HelpTest, AMissingEnglishManualIsReportedInEnglish) {
+  const QString japaneseOnly = QString::fromStdString((cache_ / "Vesk.qch").string());
+  ASSERT_TRUE(QFile::copy(kManual, japaneseOnly));
+  EXPECT_FALSE(vesk::help::ShowKeywordIndex(japaneseOnly, QString(), vesk::help::kEnglish));
   EXPECT_EQ(vesk::help::Window(), nullptr);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0], "Cannot open the help file " + vesk::help::ManualFileFor(japaneseOnly, vesk::help::kEnglish) +
+                              ".\nThe file does not exist.");
+  messages_.clear();
+  ASSERT_TRUE(vesk::help::ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
+  EXPECT_EQ(vesk::help::Window()->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
+  vesk::help::Quit(japaneseOnly);
+}
+
+TEST_F(HelpTest, QuitClosesTheWindowOfItsOwnFileInEitherLanguageOnly) {
+  for (const char* language : {vesk::help::kJapanese, vesk::help::kEnglish}) {
+    ASSERT_NE(OpenManual(language), nullptr);
+    vesk::help::Quit(QString::fromStdString((cache_ / "Other.qch").string()));
+    EXPECT_NE(vesk::help::Window(), nullptr) << language;
+    vesk::help::Quit(kManual);
+    EXPECT_EQ(vesk::help::Window(), nullptr) << language;
+  }
   vesk::help::Quit(kManual);  // nothing left to close
 }
 
@@ -128,9 +199,16 @@ TEST_F(HelpTest, AKeywordOfSeveralPagesLetsTheUserPickOne) {
 
 // Every keyword and every link of the manual leads to a page of the help
 // file, and to an anchor that the page has.
-TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
-  vesk::help::HelpWindow* window = OpenManual();
-  ASSERT_NE(window, nullptr);
+TEST_F(HelpTest, EveryKeywordAndLinkOfEachManualLeadsToAnAnchorOfAPage) {
+  for (const char* language : {vesk::help::kJapanese, vesk::help::kEnglish}) {
+    SCOPED_TRACE(language);
+    vesk::help::HelpWindow* window = OpenManual(language);
+    ASSERT_NE(window, nullptr);
+    ExpectEveryKeywordAndLinkLeadsToAnAnchor(window);
+  }
+}
+
+void HelpTest::ExpectEveryKeywordAndLinkLeadsToAnAnchor(vesk::help::HelpWindow* window) {
   QHelpEngine* engine = window->engine();
 
   auto anchorsOf = [&](const QUrl& page) {
@@ -165,35 +243,177 @@ TEST_F(HelpTest, EveryKeywordAndLinkOfTheManualLeadsToAnAnchorOfAPage) {
       expectTarget(page.resolved(QUrl(match.captured(1))), page.fileName());
 }
 
-TEST_F(HelpTest, SearchFindsWordsByTheirStart) {
+// The manual's pages as a reader sees them, taken from the sources by Qt's
+// own HTML reader: all their text, and the text of their headings.
+struct SourcePage {
+  QString text;
+  QString headings;
+};
+
+QMap<QString, SourcePage> SourcePages(const QString& folder) {
+  QMap<QString, SourcePage> pages;
+  for (const QString& name : QDir(folder).entryList({"*.html"}, QDir::Files)) {
+    QFile file(folder + '/' + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    SourcePage& page = pages[name];
+    page.text = document.toPlainText();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      if (block.blockFormat().headingLevel() > 0) page.headings += block.text() + '\n';
+  }
+  return pages;
+}
+
+// Searches as the user does: `typed` in the search tab's query, then its
+// search button. The file names of the pages listed, in their order.
+QStringList SearchAsTheUserDoes(vesk::help::HelpWindow* window, const QString& typed) {
+  QHelpSearchEngine* search = window->engine()->searchEngine();
+  QHelpSearchQueryWidget* query = search->queryWidget();
+  query->setSearchInput(typed);
+  bool finished = false;
+  auto connection = QObject::connect(search, &QHelpSearchEngine::searchingFinished, [&] { finished = true; });
+  emit query->search();
+  QStringList found;
+  if (!window->ngramResults->isHidden()) {  // the results of a search for Japanese
+    for (int row = 0; row < window->ngramResults->count(); ++row)
+      found << window->ngramResults->item(row)->data(Qt::UserRole).toUrl().fileName();
+  } else {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << typed.toStdString();
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+      found << result.url().fileName();
+  }
+  QObject::disconnect(connection);
+  return found;
+}
+
+std::string Listed(const QStringList& pages) { return pages.join(' ').toStdString(); }
+std::string Sorted(QStringList pages) {
+  pages.sort();
+  return Listed(pages);
+}
+
+// A search for Japanese finds every page whose text holds each word typed,
+// in either katakana width, pages with the word in a heading first.
+TEST_F(HelpTest, ASearchForJapaneseFindsEveryPageThatHoldsTheWords) {
   vesk::help::HelpWindow* window = OpenManual();
   ASSERT_NE(window, nullptr);
-  QHelpSearchEngine* search = window->engine()->searchEngine();
-  // A second reindex here would cancel the window's own, whose end would
-  // then be taken for the end of this one.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
+  const QMap<QString, SourcePage> pages = SourcePages(VESK_HELP_SOURCES);
+  ASSERT_GT(pages.size(), 10);
 
   struct Case {
     const char* typed;
-    const char* page;
+    // Each word typed, in the forms the pages may write it in.
+    std::vector<std::vector<const char*>> words;
   };
   const Case cases[] = {
-      {"時報", "/alarm.html"},         // a word that runs on in the text ("時報を鳴らす")
-      {"エクスポート", "/data.html"},  // typed full-width, written half-width
-      {"vesk-reg", "/data.html"},      // Latin letters with a hyphen
+      {"移動", {{"移動"}}},
+      {"時報", {{"時報"}}},
+      {"登録", {{"登録"}}},
+      {"背景", {{"背景"}}},
+      {"ｱﾗｰﾑ", {{"ｱﾗｰﾑ", "アラーム"}}},
+      {"アラーム", {{"ｱﾗｰﾑ", "アラーム"}}},         // typed full width, written half width
+      {"プログラム", {{"ﾌﾟﾛｸﾞﾗﾑ", "プログラム"}}},  // written both ways in the manual
+      {"エクスポート", {{"ｴｸｽﾎﾟｰﾄ", "エクスポート"}}},
+      {"ﾊﾞｲﾄ数", {{"ﾊﾞｲﾄ数", "バイト数"}}},  // typed half width, written full width
+      {"ｺﾞｼｯｸ", {{"ｺﾞｼｯｸ", "ゴシック"}}},
+      {"鳴らす", {{"鳴らす"}}},
+      {"設定", {{"設定"}}},
+      {"保存", {{"保存"}}},
+      {"ｱﾌﾟﾘｹｰｼｮﾝ登録移動", {{"ｱﾌﾟﾘｹｰｼｮﾝ登録移動"}}},  // long: seven pairs in a row
+      {"ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ", {{"ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ"}}},          // &amp; in the pages
+      {"ｷｰの", {{"ｷｰの"}}},
+      {"ｱﾗｰﾑ 保存", {{"ｱﾗｰﾑ", "アラーム"}, {"保存"}}},  // every word
+      {"\"時報\" 鳴らす*", {{"時報"}, {"鳴らす"}}},     // quotes and * as in Qt's queries
+      {"色", {{"色"}}},                                 // one character
+      {"索引を作る", {{"索引を作る"}}},                 // in no page
   };
-  QHelpSearchQueryWidget* query = search->queryWidget();
   for (const Case& c : cases) {
-    query->setSearchInput(QString::fromUtf8(c.typed));
-    bool finished = false;
-    auto connection = QObject::connect(search, &QHelpSearchEngine::searchingFinished, [&] { finished = true; });
-    emit query->search();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << c.typed;
-    QObject::disconnect(connection);
-    bool found = false;
-    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
-      found = found || result.url().path().endsWith(c.page);
-    EXPECT_TRUE(found) << c.typed << ": " << search->searchResultCount() << " results, none on " << c.page;
+    SCOPED_TRACE(c.typed);
+    auto holds = [&](const QString& text, const std::vector<const char*>& forms) {
+      return std::any_of(forms.begin(), forms.end(),
+                         [&](const char* form) { return text.contains(QString::fromUtf8(form)); });
+    };
+    QSet<QString> expected;
+    QSet<QString> inHeadings;
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+      const bool all =
+          std::all_of(c.words.begin(), c.words.end(), [&](const auto& forms) { return holds(page->text, forms); });
+      if (!all) continue;
+      expected << page.key();
+      if (std::any_of(c.words.begin(), c.words.end(), [&](const auto& forms) { return holds(page->headings, forms); }))
+        inHeadings << page.key();
+    }
+    if (std::string(c.typed) != "索引を作る") EXPECT_FALSE(expected.isEmpty());  // else the case proves nothing
+
+    const QStringList found = SearchAsTheUserDoes(window, QString::fromUtf8(c.typed));
+    EXPECT_EQ(found.size(), QSet<QString>(found.begin(), found.end()).size()) << Listed(found);
+    EXPECT_EQ(Sorted(found), Sorted(expected.values()));
+    // Pages with a word in a heading come first.
+    for (qsizetype i = 0; i < found.size(); ++i)
+      EXPECT_EQ(inHeadings.contains(found[i]), i < inHeadings.size()) << Listed(found);
+  }
+  // 移動 as the manual's keyword index has it on one page, in the text on many.
+  EXPECT_GE(SearchAsTheUserDoes(window, QString::fromUtf8("移動")).size(), 9);
+
+  // A page found opens on a click.
+  window->tabs->setCurrentIndex(vesk::help::HelpWindow::kSearchTab);
+  ASSERT_FALSE(SearchAsTheUserDoes(window, QString::fromUtf8("時報")).isEmpty());
+  QListWidgetItem* first = window->ngramResults->item(0);
+  EXPECT_EQ(first->text(), QString::fromUtf8("ｱﾗｰﾑと時報"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTest::mouseClick(window->ngramResults->viewport(), Qt::LeftButton, {},
+                    window->ngramResults->visualItemRect(first).center());
+  EXPECT_TRUE(window->page->source().toString().endsWith("/alarm.html"))
+      << window->page->source().toString().toStdString();
+  // Return opens it too, and on the page shown adds no second step to the
+  // history.
+  const int steps = window->page->backwardHistoryCount();
+  window->ngramResults->setCurrentItem(first);
+  QTest::keyClick(window->ngramResults, Qt::Key_Return);
+  EXPECT_EQ(window->page->backwardHistoryCount(), steps);
+  window->page->backward();
+  EXPECT_FALSE(window->page->source().toString().endsWith("/alarm.html"));
+  QTest::keyClick(window->ngramResults, Qt::Key_Return);
+  EXPECT_TRUE(window->page->source().toString().endsWith("/alarm.html"));
+}
+
+// Queries without Japanese go to Qt Help's full-text index, which finds
+// words by their start, in either manual.
+TEST_F(HelpTest, ASearchWithoutJapaneseFindsWordsByTheirStart) {
+  struct Case {
+    const char* language;
+    const char* typed;
+    const char* word;  // what each page found holds a word starting with
+  };
+  const Case cases[] = {
+      {vesk::help::kEnglish, "alarm", "alarm"},  // also "alarms"
+      {vesk::help::kEnglish, "backup", "backup"},
+      {vesk::help::kEnglish, "folder", "folder"},
+      {vesk::help::kEnglish, "vesk-reg", "vesk-reg"},  // a hyphen is no operator
+      {vesk::help::kEnglish, "Wayland", "wayland"},
+      {vesk::help::kJapanese, "vesk-reg", "vesk-reg"},
+      {vesk::help::kJapanese, "GetFileIconError", "getfileiconerror"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    vesk::help::HelpWindow* window = OpenManual(c.language);
+    ASSERT_NE(window, nullptr);
+    // A second reindex here would cancel the window's own, whose end would
+    // then be taken for the end of this one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->searchIndexReady(); }, 20000));
+    const QString folder = QString(VESK_HELP_SOURCES) + (c.language == vesk::help::kEnglish ? "/en" : "");
+    const QRegularExpression wordStart("(?<![\\p{L}\\p{N}])" + QRegularExpression::escape(c.word),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> expected;
+    const QMap<QString, SourcePage> pages = SourcePages(folder);
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page)
+      if (page->text.contains(wordStart)) expected << page.key();
+    EXPECT_FALSE(expected.isEmpty());
+
+    const QStringList found = SearchAsTheUserDoes(window, c.typed);
+    EXPECT_TRUE(window->ngramResults->isHidden());
+    EXPECT_EQ(Sorted(found), Sorted(expected.values()));
   }
 }
 

@@ -42,4 +42,26 @@ TEST(HelpSearchTest, EveryWordIsSearchedByItsStartInBothWidths) {
     EXPECT_EQ(vesk::help::PrefixSearchInput(QString::fromUtf8(c.typed)).toStdString(), c.expected) << c.typed;
 }
 
+// Input with kanji or kana is searched for inside the text, word by word.
+TEST(HelpSearchTest, JapaneseInputIsSearchedForWordByWordInsideTheText) {
+  struct Routed {
+    const char* typed;
+    bool japanese;
+  };
+  const Routed routes[] = {
+      {"時報", true},      {"ｱﾗｰﾑ", true},        {"アラーム", true},  {"がぱ", true}, {"vesk-reg ﾊﾞｯｸｱｯﾌﾟ", true},
+      {"vesk-reg", false}, {"ＡＢＣ１２", false}, {"「」、。", false}, {"", false},
+  };
+  for (const Routed& r : routes) EXPECT_EQ(vesk::help::HoldsJapanese(QString::fromUtf8(r.typed)), r.japanese) << r.typed;
+
+  const Case words[] = {
+      {"  時報　設定 ", "時報|設定"},
+      {"\"ｱﾗｰﾑ 時報\" AND 鳴らす* OR NOT", "ｱﾗｰﾑ|時報|鳴らす"},
+      {"* \"\"", ""},
+  };
+  for (const Case& c : words)
+    EXPECT_EQ(vesk::help::SearchWords(QString::fromUtf8(c.typed)).join('|').toStdString(), c.expected) << c.typed;
+  EXPECT_EQ(vesk::help::SearchForm(QString::fromUtf8("Vesk-Reg アラーム")).toStdString(), "vesk-reg ｱﾗｰﾑ");
+}
+
 }  // namespace
