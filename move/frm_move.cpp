@@ -39,6 +39,8 @@ void Place(QWidget* control, double left, double top, double width, double heigh
 
 frmMove::frmMove(QDBusConnection bus, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(tree_),
+      entries_(tree_),
       link_("VeskMove", "frmMove", std::move(bus)) {
   setWindowTitle(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
@@ -123,8 +125,8 @@ frmMove::~frmMove() = default;
 void frmMove::Form_Load() {
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
-  const registry::Code opened = OpenRegistryTree(&firstStart);
-  if (firstStart) RunInitialiseEntries(nullptr);
+  const registry::Code opened = OpenRegistryTree(tree_, &firstStart);
+  if (firstStart) RunInitialiseEntries(nullptr, tree_);
   if (opened != registry::kSuccess) ShowRegistryFailure();
   RunLoadAllSettings(nullptr, settings_, entries_);
 

@@ -12,6 +12,7 @@
 #include "move/move_logic.h"
 #include "platform/link/source.h"
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
 class QGroupBox;
@@ -109,6 +110,8 @@ class frmMove : public QWidget {
   void Operate(EntryWrites (*operation)(const Operands&, EntryTable&));
   void SetLinkValue(int value);
 
+  // Opened by Form_Load; declared before the stores, which go through it.
+  KeyTree tree_;
   SettingsStore settings_;
   EntryStore entries_;
   link::Source link_;

@@ -4,11 +4,12 @@
 
 namespace vesk {
 
-SettingsStore::SettingsStore(QObject* parent) : QObject(parent), record_(DefaultSettings()) {}
+SettingsStore::SettingsStore(const KeyTree& tree, QObject* parent)
+    : QObject(parent), tree_(tree), record_(DefaultSettings()) {}
 
 registry::Code SettingsStore::Load() {
   SettingsRecord record;
-  const registry::Code code = LoadAllSections(record);
+  const registry::Code code = LoadAllSections(tree_, record);
   Replace(std::move(record));
   return code;
 }
@@ -16,7 +17,7 @@ registry::Code SettingsStore::Load() {
 registry::Code SettingsStore::Save(SettingsInput& input) {
   if (!loaded_) return registry::kAccessDenied;
   const SettingsRecord before = record_;
-  const registry::Code code = SaveAllSettings(input, record_);
+  const registry::Code code = SaveAllSettings(tree_, input, record_);
   if (code == registry::kSuccess) emit saved(before);
   return code;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "platform/registry/registry.h"
+#include "settings/key_tree.h"
 #include "settings/settings.h"
 #include "settings/settings_input.h"
 
@@ -16,8 +17,11 @@ class SettingsStore : public QObject {
   Q_OBJECT
 
  public:
-  // Every section at its default until the first load.
-  explicit SettingsStore(QObject* parent = nullptr);
+  // Every section at its default until the first load. Reads and stores
+  // through `tree`, which its owner keeps for as long as the store lives.
+  explicit SettingsStore(const KeyTree& tree, QObject* parent = nullptr);
+
+  const KeyTree& tree() const { return tree_; }
 
   const SettingsRecord& record() const { return record_; }
   // True once the tree has been read; until then nothing may be stored over
@@ -44,6 +48,7 @@ class SettingsStore : public QObject {
   void saved(const SettingsRecord& before);
 
  private:
+  const KeyTree& tree_;
   SettingsRecord record_;
   bool loaded_ = false;
 };

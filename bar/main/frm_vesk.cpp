@@ -41,6 +41,8 @@ namespace vesk {
 
 frmVesk::frmVesk(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(tree_),
+      entries_(tree_),
       panelFont_(FormFont()) {
   setWindowTitle("Vesk");
   setAccessibleName("Vesk");
@@ -98,16 +100,16 @@ void frmVesk::Form_Load() {
 
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
-  const registry::Code opened = OpenRegistryTree(&firstStart);
+  const registry::Code opened = OpenRegistryTree(tree_, &firstStart);
   if (firstStart) {
-    RunInitialiseEntries(nullptr);
+    RunInitialiseEntries(nullptr, tree_);
     if (unloaded_) return;
   }
   if (opened != registry::kSuccess) ShowRegistryFailure();
 
   ShowLoadingScreen();
   if (unloaded_) return;
-  LoadResumeState(resumeAtStart_);
+  LoadResumeState(tree_, resumeAtStart_);
   launcher_->ApplyIconTransparency();
   launcher_->ShowPage(1);
   alarm_->Start(resumeAtStart_.AlarmEnabled, resumeAtStart_.AlarmTime);
@@ -191,7 +193,7 @@ void frmVesk::StoreResumePosition() {
                               .AlarmEnabled = alarm_->AlarmEnabled,
                               .AlarmTime = alarm_->AlarmTime};
   // The bar is closing: no box, but the reason stays where it can be read.
-  if (const registry::Code code = SaveResumeState(resume)) {
+  if (const registry::Code code = SaveResumeState(tree_, resume)) {
     const std::string line = "SaveResumeState:" + std::to_string(code);
     AppendToDebugLog(line);
     qWarning("Vesk: the place and the alarm were not stored (%s)", line.c_str());

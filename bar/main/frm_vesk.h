@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
 namespace vesk::controls {
@@ -97,6 +98,8 @@ class frmVesk : public QWidget {
   void ShowAboutBox();
   void ShowDebugLog();
 
+  // Opened by Form_Load; declared before the stores, which go through it.
+  KeyTree tree_;
   SettingsStore settings_;
   EntryStore entries_;
   // Declared after the stores, so that they go before them.

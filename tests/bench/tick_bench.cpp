@@ -10,7 +10,6 @@
 
 #include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
-#include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,7 +44,6 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
     QApplication::processEvents();  // any repaint the tick asked for
   }
   bar.reset();
-  CloseRegistryTree();
 }
 
 void DefaultPanels(benchmark::State& state) { RunTicks(state, false); }

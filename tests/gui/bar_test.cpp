@@ -79,7 +79,6 @@ class BarTest : public testing::Test {
   void TearDown() override {
     frmLoading::StepDelayMs = programDelayMs_;
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // Writes entries before the bar starts, as an earlier run would have.
@@ -250,20 +249,19 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
 
   for (const int transparent : {0, 1}) {
     SCOPED_TRACE(transparent);
-    CloseRegistryTree();
     vesk::registry::ResetForTesting();
     std::filesystem::remove(store_.dir() / "user.db");
     StoreEntries({{1, {"Square", "", "", file, 0}}}, false);
-    bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-    vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::CreateKey(DefineKey, "Launch", vesk::registry::Access::AllAccess, &key);
-    vesk::registry::SetNumber(key, "IconTransparent", transparent);
-    vesk::registry::CloseKey(key);
-    vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &key);
-    vesk::registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
-    vesk::registry::CloseKey(key);
-    CloseRegistryTree();
+    {
+      const KeyTree tree = testsupport::OpenTree();
+      vesk::registry::Handle key = vesk::registry::kNoHandle;
+      vesk::registry::CreateKey(tree.DefineKey(), "Launch", vesk::registry::Access::AllAccess, &key);
+      vesk::registry::SetNumber(key, "IconTransparent", transparent);
+      vesk::registry::CloseKey(key);
+      vesk::registry::CreateKey(tree.DefineKey(), "General", vesk::registry::Access::AllAccess, &key);
+      vesk::registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
+      vesk::registry::CloseKey(key);
+    }
 
     auto bar = StartBar();
     const QImage shown = bar->launcher().rbnIcon[0]->grab().toImage();
@@ -276,7 +274,6 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
     }
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 0, 255));
     bar.reset();
-    CloseRegistryTree();
   }
 }
 
@@ -284,10 +281,8 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
 // before its work is done: the bar starts with what the tree holds.
 TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
   StoreEntries({{1, {"One", "", "", "", 0}}}, false);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(SaveResumeState(testsupport::OpenTree(), {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}),
+            vesk::registry::kSuccess);
   frmLoading::StepDelayMs = 200;
   int refused = 0;
   LoadingScreens watcher([&] {
@@ -310,10 +305,8 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
 
 TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   StoreEntries({}, false);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(SaveResumeState(testsupport::OpenTree(), {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}),
+            vesk::registry::kSuccess);
 
   // The session ends while the loading screen is up.
   frmVesk bar;
@@ -321,11 +314,12 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   LoadingScreens watcher([&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   EXPECT_TRUE(bar.IsUnloaded());
+  const KeyTree tree = testsupport::OpenTree();
   std::string time;
-  ASSERT_EQ(ReadText(ResumeKey, "AlarmTime", &time), vesk::registry::kSuccess);
+  ASSERT_EQ(ReadText(tree.ResumeKey(), "AlarmTime", &time), vesk::registry::kSuccess);
   EXPECT_EQ(time, "07:30");
   std::int32_t x = 0;
-  ReadNumber(ResumeKey, "X", &x);
+  ReadNumber(tree.ResumeKey(), "X", &x);
   EXPECT_EQ(x, 3000);
 }
 
@@ -342,7 +336,7 @@ TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
   EXPECT_NE(DebugLogText().find("SaveResumeState:170"), std::string::npos) << DebugLogText();
   EXPECT_TRUE(errors_.empty());
   ResumeSettings resume;
-  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kFileNotFound);  // nothing half-written
+  ASSERT_EQ(LoadResumeState(testsupport::OpenTree(), resume), vesk::registry::kFileNotFound);  // nothing half-written
 }
 
 // Types a key at `target` and tells whether the debug log opened. The log is

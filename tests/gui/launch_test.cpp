@@ -54,7 +54,6 @@ class LaunchTest : public testing::Test {
     bar_.reset();
     unsetenv("REC_OUT");
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   void ClickButton(int index) { QTest::mouseClick(bar_->launcher().rbnIcon[index], Qt::LeftButton); }

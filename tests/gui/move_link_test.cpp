@@ -46,14 +46,14 @@ class MoveLinkTest : public testing::Test {
   }
   void TearDown() override {
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // Writes entry n straight into the key tree, as the utility's process
   // does: the bar's own table does not change.
   static void WriteAsTheUtility(int n, const LauncherEntry& entry) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(AppKey, EntryKeyName(n), vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::registry::CreateKey(tree.AppKey(), EntryKeyName(n), vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     vesk::registry::SetText(key, "Title", entry.Title);
     vesk::registry::SetText(key, "Command", entry.Command);
     vesk::registry::SetText(key, "Path", entry.Path);
@@ -63,8 +63,9 @@ class MoveLinkTest : public testing::Test {
   }
 
   static void SetPageValue(const char* name, std::int32_t value) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::CreateKey(DefineKey, "Page", vesk::registry::Access::AllAccess, &key);
+    vesk::registry::CreateKey(tree.DefineKey(), "Page", vesk::registry::Access::AllAccess, &key);
     vesk::registry::SetNumber(key, name, value);
     vesk::registry::CloseKey(key);
   }
@@ -108,8 +109,9 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   // the bar's colour was changed by hand meanwhile.
   WriteAsTheUtility(12, {});
   WriteAsTheUtility(45, {"Moved", "", "", red, 0});
+  const KeyTree tree = testsupport::OpenTree();
   vesk::registry::Handle general = vesk::registry::kNoHandle;
-  vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &general);
+  vesk::registry::CreateKey(tree.DefineKey(), "General", vesk::registry::Access::AllAccess, &general);
   vesk::registry::SetNumber(general, "BackColor", 0x00FF00);
   vesk::registry::CloseKey(general);
 
@@ -197,11 +199,8 @@ TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
 
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  InitialiseEntries();
+  InitialiseEntries(testsupport::OpenTree());
   SetPageValue("PageChangeAccelerate", 1);
-  CloseRegistryTree();
   auto bar = StartBar();
   ASSERT_EQ(bar->launcher().imlIconList.size(), 150u);
   bar->link().ReloadGapMs = 10;

@@ -68,7 +68,6 @@ class MoveTest : public testing::Test {
   void TearDown() override {
     vesk::system::SetMessageBoxHandler(nullptr);
     vesk::system::SetQuestionHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // The window as the program makes it, off the session bus.
@@ -85,8 +84,9 @@ class MoveTest : public testing::Test {
   }
 
   static std::string StoredTitle(int n) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::OpenKey(AppKey, EntryKeyName(n), vesk::registry::Access::Read, &key);
+    vesk::registry::OpenKey(tree.AppKey(), EntryKeyName(n), vesk::registry::Access::Read, &key);
     std::string title;
     ReadText(key, "Title", &title);
     vesk::registry::CloseKey(key);
@@ -183,7 +183,6 @@ TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
       }
     }
     form.reset();
-    CloseRegistryTree();
   }
 }
 
@@ -358,7 +357,6 @@ TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
     EXPECT_EQ(form->lblLink->text(), "0");
     EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
   }
-  CloseRegistryTree();
   for (const bool byCloseBox : {false, true}) {
     SCOPED_TRACE(byCloseBox);
     auto form = StartMove();
@@ -372,7 +370,6 @@ TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
     EXPECT_EQ(form->lblLink->text(), "1");
     EXPECT_EQ(form->linkSource().Item("lblLink"), "1");
     form.reset();
-    CloseRegistryTree();
   }
 }
 

@@ -48,7 +48,6 @@ class ObservedBarTest : public testing::Test {
     vesk::sound::SetSoundHandler(nullptr);
     vesk::system::SetClockHandler(nullptr);
     vesk::ForgetResourceProbeForTesting();
-    vesk::CloseRegistryTree();
   }
 
   void StartBar() {

@@ -48,7 +48,6 @@ class PopUpMenuTest : public testing::Test {
     bar_.reset();
     vesk::help::Quit(QString::fromUtf8(VESK_HELP_FILE));
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
     unsetenv("XDG_CACHE_HOME");
   }
 
