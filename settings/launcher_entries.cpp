@@ -62,7 +62,8 @@ Code LoadLauncherEntries(const KeyTree& tree, EntryTable& table) {
 
 Code SaveLauncherEntry(const KeyTree& tree, int entry, const LauncherEntry& e) {
   registry::Handle key = registry::kNoHandle;
-  if (Code code = registry::CreateKey(tree.AppKey(), EntryKeyName(entry), registry::Access::AllAccess, &key)) return code;
+  if (Code code = registry::CreateKey(tree.AppKey(), EntryKeyName(entry), registry::Access::AllAccess, &key))
+    return code;
   Code code = registry::SetText(key, "Title", e.Title);
   if (!code) code = registry::SetText(key, "Command", e.Command);
   if (!code) code = registry::SetText(key, "Path", e.Path);

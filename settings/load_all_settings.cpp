@@ -10,7 +10,7 @@ registry::Code LoadAllSettings(SettingsStore& settings, EntryStore& entries) {
   {
     registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
     if (const registry::Code code = batch.status()) return code;
-    LoadAllSections(settings.tree(), record);
+    LoadAllSections(settings.tree(), settings.programFolder(), record);
     LoadLauncherEntries(entries.tree(), table);
   }
   settings.Replace(std::move(record));

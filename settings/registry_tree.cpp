@@ -233,13 +233,13 @@ Code LoadResourceSettings(const KeyTree& tree, ResourceSettings& resource) {
   return LoadSection(tree, resource);
 }
 
-Code LoadTimeSettings(const KeyTree& tree, TimeSettings& time) {
-  time = DefaultTimeSettings();
+Code LoadTimeSettings(const KeyTree& tree, std::string_view programFolder, TimeSettings& time) {
+  time = DefaultTimeSettings(programFolder);
   return LoadSection(tree, time);
 }
 
-Code LoadAlarmSettings(const KeyTree& tree, AlarmSettings& alarm) {
-  alarm = DefaultAlarmSettings();
+Code LoadAlarmSettings(const KeyTree& tree, std::string_view programFolder, AlarmSettings& alarm) {
+  alarm = DefaultAlarmSettings(programFolder);
   return LoadSection(tree, alarm);
 }
 
@@ -258,13 +258,14 @@ Code LoadResumeState(const KeyTree& tree, ResumeSettings& resume) {
   return last;
 }
 
-Code LoadAllSections(const KeyTree& tree, SettingsRecord& record) {
+Code LoadAllSections(const KeyTree& tree, std::string_view programFolder, SettingsRecord& record) {
   registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
   Code last = kSuccess;
   for (Code code : {LoadPageSettings(tree, record.Page), LoadGeneralSettings(tree, record.General),
                     LoadLaunchSettings(tree, record.Launch), LoadResourceSettings(tree, record.Resource),
                     LoadMemorySettings(tree, record.Memory), LoadDateSettings(tree, record.Date),
-                    LoadTimeSettings(tree, record.Time), LoadAlarmSettings(tree, record.Alarm),
+                    LoadTimeSettings(tree, programFolder, record.Time),
+                    LoadAlarmSettings(tree, programFolder, record.Alarm),
                     LoadExitSettings(tree, record.Exit)})
     if (code) last = code;
   return last;

@@ -3,6 +3,8 @@
 // through its section's values in the settings table's order.
 #pragma once
 
+#include <string_view>
+
 #include "platform/registry/registry.h"
 #include "settings/key_tree.h"
 #include "settings/settings.h"
@@ -26,20 +28,21 @@ registry::Code StampVersion();
 // Each loader sets its section's defaults, then reads what is stored. A
 // value that cannot be read keeps its default, and so does a 16-bit field
 // whose stored number does not fit (the debug log tells "Page.ButtonNum:
-// 70000"); the loader returns the code of the last such value, or 0.
+// 70000"); the loader returns the code of the last such value, or 0. The
+// default sounds are files of `programFolder`.
 registry::Code LoadDateSettings(const KeyTree& tree, DateSettings& date);
 registry::Code LoadExitSettings(const KeyTree& tree, ExitSettings& exit);
 registry::Code LoadLaunchSettings(const KeyTree& tree, LaunchSettings& launch);
 registry::Code LoadMemorySettings(const KeyTree& tree, MemorySettings& memory);
 registry::Code LoadPageSettings(const KeyTree& tree, PageSettings& page);
 registry::Code LoadResourceSettings(const KeyTree& tree, ResourceSettings& resource);
-registry::Code LoadTimeSettings(const KeyTree& tree, TimeSettings& time);
-registry::Code LoadAlarmSettings(const KeyTree& tree, AlarmSettings& alarm);
+registry::Code LoadTimeSettings(const KeyTree& tree, std::string_view programFolder, TimeSettings& time);
+registry::Code LoadAlarmSettings(const KeyTree& tree, std::string_view programFolder, AlarmSettings& alarm);
 registry::Code LoadGeneralSettings(const KeyTree& tree, GeneralSettings& general);
 registry::Code LoadResumeState(const KeyTree& tree, ResumeSettings& resume);
 // Every section, in the order the loading step reads them (Page, General and
 // Launch first), in one read of the tree. Returns the last failure, or 0.
-registry::Code LoadAllSections(const KeyTree& tree, SettingsRecord& record);
+registry::Code LoadAllSections(const KeyTree& tree, std::string_view programFolder, SettingsRecord& record);
 
 // Each saver writes its section's values from the dialog's input and puts
 // every value written into the section. A number given as a box's text is

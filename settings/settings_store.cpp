@@ -1,15 +1,20 @@
 #include "settings/settings_store.h"
 
+#include <utility>
+
 #include "settings/registry_tree.h"
 
 namespace vesk {
 
-SettingsStore::SettingsStore(const KeyTree& tree, QObject* parent)
-    : QObject(parent), tree_(tree), record_(DefaultSettings()) {}
+SettingsStore::SettingsStore(const KeyTree& tree, std::string programFolder, QObject* parent)
+    : QObject(parent),
+      tree_(tree),
+      programFolder_(std::move(programFolder)),
+      record_(DefaultSettings(programFolder_)) {}
 
 registry::Code SettingsStore::Load() {
   SettingsRecord record;
-  const registry::Code code = LoadAllSections(tree_, record);
+  const registry::Code code = LoadAllSections(tree_, programFolder_, record);
   Replace(std::move(record));
   return code;
 }

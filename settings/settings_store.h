@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <string>
 
 #include "platform/registry/registry.h"
 #include "settings/key_tree.h"
@@ -18,10 +19,12 @@ class SettingsStore : public QObject {
 
  public:
   // Every section at its default until the first load. Reads and stores
-  // through `tree`, which its owner keeps for as long as the store lives.
-  explicit SettingsStore(const KeyTree& tree, QObject* parent = nullptr);
+  // through `tree`, which its owner keeps for as long as the store lives;
+  // the default sounds are files of `programFolder`.
+  SettingsStore(const KeyTree& tree, std::string programFolder, QObject* parent = nullptr);
 
   const KeyTree& tree() const { return tree_; }
+  const std::string& programFolder() const { return programFolder_; }
 
   const SettingsRecord& record() const { return record_; }
   // True once the tree has been read; until then nothing may be stored over
@@ -49,6 +52,7 @@ class SettingsStore : public QObject {
 
  private:
   const KeyTree& tree_;
+  const std::string programFolder_;
   SettingsRecord record_;
   bool loaded_ = false;
 };

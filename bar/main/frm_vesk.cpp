@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "bar/alarm/alarm_controller.h"
 #include "bar/dialogs/frm_about.h"
@@ -39,9 +40,10 @@
 
 namespace vesk {
 
-frmVesk::frmVesk(QWidget* parent)
+frmVesk::frmVesk(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      settings_(tree_),
+      programFolder_(std::move(programFolder)),
+      settings_(tree_, programFolder_),
       entries_(tree_),
       panelFont_(FormFont()) {
   setWindowTitle("Vesk");
@@ -56,7 +58,7 @@ frmVesk::frmVesk(QWidget* parent)
   pnlBack->setAccessibleName("Vesk");
 
   launcher_ = std::make_unique<LauncherGrid>(pnlBack, settings_, entries_);
-  panels_ = std::make_unique<PanelStack>(pnlBack, settings_);
+  panels_ = std::make_unique<PanelStack>(pnlBack, settings_, programFolder_);
   alarm_ = std::make_unique<AlarmController>(pnlBack, settings_);
   cm3Exit = MakeStackButton(pnlBack, "&Exit", 0, 1335);
   menu_ = std::make_unique<OptionsMenu>(pnlBack, this);
@@ -95,7 +97,7 @@ void frmVesk::Form_Load() {
   // The bar is as wide as the options button; the frame comes on top.
   setFixedWidth(menu_->cm3Option->width());
 
-  QDir::setCurrent(QString::fromStdString(AppFolder));
+  QDir::setCurrent(QString::fromStdString(programFolder_));
   launcher_->Form_Load();
 
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
@@ -121,7 +123,7 @@ void frmVesk::Form_Load() {
   system::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   panels_->tmrMain.start(1000);
   tips_->tmrToolTips.start(1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
+  HelpFileName = QString::fromStdString(JoinPath(programFolder_, kHelpFileName));
   loaded_ = true;
   link_->SetActive(true);
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "settings/entry_store.h"
 #include "settings/key_tree.h"
@@ -34,7 +35,9 @@ class frmVesk : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmVesk(QWidget* parent = nullptr);
+  // `programFolder` is the folder of the program file: the working folder,
+  // the help, the default sounds and the resource probe are there.
+  explicit frmVesk(std::string programFolder, QWidget* parent = nullptr);
   ~frmVesk() override;
 
   // What the bar stores: every change goes through these, and the bar
@@ -98,6 +101,7 @@ class frmVesk : public QWidget {
   void ShowAboutBox();
   void ShowDebugLog();
 
+  const std::string programFolder_;
   // Opened by Form_Load; declared before the stores, which go through it.
   KeyTree tree_;
   SettingsStore settings_;

@@ -22,6 +22,8 @@ namespace {
 
 using namespace vesk;
 
+constexpr const char* kProgramFolder = "/opt/vesk";
+
 void BM_FirstStartWritesEntries(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -40,7 +42,7 @@ void BM_FirstStartWritesEntries(benchmark::State& state) {
 BENCHMARK(BM_FirstStartWritesEntries)->Unit(benchmark::kMillisecond);
 
 SettingsInput DialogInput() {
-  SettingsInput input = InputFrom(DefaultSettings());
+  SettingsInput input = InputFrom(DefaultSettings(kProgramFolder));
   input.General.FontName = "IPAPGothic";
   input.Resource.ResourceYellow = "40";
   input.Resource.ResourceRed = "20";
@@ -71,7 +73,7 @@ void BM_LoadAllSettings(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   KeyTree tree;
   EntryStore entries(tree);
-  SettingsStore settings(tree);
+  SettingsStore settings(tree, kProgramFolder);
   FillTree(tree, entries, settings);
   for (auto _ : state) {
     LoadAllSettings(settings, entries);
@@ -86,7 +88,7 @@ void BM_SaveAllSettings(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   KeyTree tree;
   EntryStore entries(tree);
-  SettingsStore settings(tree);
+  SettingsStore settings(tree, kProgramFolder);
   FillTree(tree, entries, settings);
   SettingsInput input = DialogInput();
   int round = 0;
@@ -102,7 +104,7 @@ void BM_SaveLauncherEntry(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   KeyTree tree;
   EntryStore entries(tree);
-  SettingsStore settings(tree);
+  SettingsStore settings(tree, kProgramFolder);
   FillTree(tree, entries, settings);
   int round = 0;
   for (auto _ : state) {
@@ -123,7 +125,7 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   testsupport::PrivateRegistry store;
   KeyTree tree;
   EntryStore entries(tree);
-  SettingsStore settings(tree);
+  SettingsStore settings(tree, kProgramFolder);
   FillTree(tree, entries, settings);
   tree = KeyTree();
   vesk::registry::ResetForTesting();

@@ -19,11 +19,10 @@ using namespace vesk;
 
 void RunTicks(benchmark::State& state, bool everyPanel) {
   testsupport::PrivateRegistry store;
-  AppFolder = store.dir().string();
   for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
     std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store.dir() / library);
   vesk::system::SetMessageBoxHandler([](const QString&, const QString&, vesk::system::MessageIcon) {});
-  auto bar = std::make_unique<frmVesk>();
+  auto bar = std::make_unique<frmVesk>(store.dir().string());
   bar->EndProcess = [] {};
   bar->Form_Load();
   bar->show();

@@ -89,7 +89,7 @@ class BarTest : public testing::Test {
 
 TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   LoadingScreens watcher;
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(watcher.messages(), (QStringList{QString::fromUtf8("初期設定をしています..."),
                                              QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
   EXPECT_TRUE(errors_.empty());
@@ -113,7 +113,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
 TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
   { std::ofstream(store_.dir() / "machine.db") << "not a key tree\n"; }
   LoadingScreens watcher;
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
   EXPECT_EQ(watcher.messages().size(), 2);
@@ -121,7 +121,7 @@ TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
 }
 
 TEST_F(BarTest, LayoutFollowsTheSettings) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   struct LayoutCase {
     const char* name;
     std::int16_t pages;
@@ -199,7 +199,7 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
                 {2, {"Blanks", "", "", "  " + green + " ", 0}},
                 {28, {"Twenty-eight", "", "", green, 0}}},
                false);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::green).rgb());
   EXPECT_EQ(bar->launcher().rbnIcon[0]->accessibleName(), "One");
@@ -230,7 +230,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   entries.push_back({141, {"Page 15", "", "", blue, 0}});
   entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(bar->launcher().imlIconList.size(), 150u);
   std::filesystem::remove(blue);
 
@@ -263,7 +263,7 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
       vesk::registry::CloseKey(key);
     }
 
-    auto bar = StartBar();
+    auto bar = StartBar(store_.dir());
     const QImage shown = bar->launcher().rbnIcon[0]->grab().toImage();
     const QPoint corner(shown.width() / 2 - 14, shown.height() / 2 - 14);
     const QColor around = shown.pixelColor(corner);
@@ -294,7 +294,7 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
       if (screen->isVisible()) ++refused;
     });
   });
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(refused, 1);
   EXPECT_EQ(bar->entries().entry(1).Title, "One");
   EXPECT_EQ(bar->alarm().AlarmTime, "07:30");
@@ -309,7 +309,7 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
             vesk::registry::kSuccess);
 
   // The session ends while the loading screen is up.
-  frmVesk bar;
+  frmVesk bar(store_.dir().string());
   bar.EndProcess = [] {};
   LoadingScreens watcher([&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
@@ -326,7 +326,7 @@ TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
 // The bar is closing, so a store of its place that fails shows no box; it
 // says why in the debug log and on its error output.
 TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   vesk::registry::SetBusyWait(100);
   {
     testsupport::WriteLockHolder other(store_.dir() / "user.db");
@@ -361,7 +361,7 @@ bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
 }
 
 TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
   // The window itself, where the focus is in the running bar, and a control.
   for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->menu().cm3Option)}) {

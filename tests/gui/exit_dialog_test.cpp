@@ -53,7 +53,7 @@ class ExitDialogTest : public testing::Test {
       request_ = Request{kind, AnyTimerRunning(), vesk::help::Window() && vesk::help::Window()->isVisible(), Stored("X"),
                          Stored("Y")};
     });
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
     // Placed once more when first exposed; move it only after that.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
     bar_->move(200, 80);  // 3000, 1200 twips

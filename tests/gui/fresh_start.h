@@ -35,16 +35,16 @@ namespace testsupport {
 // (usually the test's private key tree folder), with the shell told what the
 // bar tells it at start.
 inline void FreshStart(const std::filesystem::path& appFolder) {
-  vesk::AppFolder = appFolder.string();
-  vesk::shell::SetProgramFolder(vesk::AppFolder);
+  vesk::shell::SetProgramFolder(appFolder.string());
   vesk::shell::SetFailureLog([](const std::string& line) { vesk::AppendToDebugLog(line); });
   vesk::ClearDebugLog();
 }
 
-// The bar as main() starts it on the current key tree, shown; ending the
-// process calls endProcess instead.
-inline std::unique_ptr<vesk::frmVesk> StartBar(std::function<void()> endProcess = [] {}) {
-  auto bar = std::make_unique<vesk::frmVesk>();
+// The bar as main() starts it from programFolder on the current key tree,
+// shown; ending the process calls endProcess instead.
+inline std::unique_ptr<vesk::frmVesk> StartBar(const std::filesystem::path& programFolder,
+                                               std::function<void()> endProcess = [] {}) {
+  auto bar = std::make_unique<vesk::frmVesk>(programFolder.string());
   bar->EndProcess = std::move(endProcess);
   bar->Form_Load();
   bar->show();

@@ -55,7 +55,7 @@ class LauncherTest : public testing::Test {
 
   // Starts the bar on an empty key tree, shown.
   std::unique_ptr<vesk::frmVesk> StartBar() {
-    auto bar = testsupport::StartBar();
+    auto bar = testsupport::StartBar(store_.dir());
     // The bar places itself once more when first exposed; tests move it after that.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     return bar;

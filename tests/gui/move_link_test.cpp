@@ -86,7 +86,7 @@ class MoveLinkTest : public testing::Test {
 };
 
 TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(bar->link().lblLink->linkTopic(), "VeskMove|frmMove");
   EXPECT_EQ(bar->link().lblLink->linkItem(), "lblLink");
   EXPECT_EQ(bar->link().lblLink->linkMode(), vesk::link::kLinkNone);
@@ -96,7 +96,7 @@ TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
 
 TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->launcher().rbnPage[5]->click();
   const QImage currentMarker = bar->launcher().rbnPage[5]->picture().toImage();
   const QColor back = bar->pnlBack->backColor();
@@ -133,7 +133,7 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
 }
 
 TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().ReloadGapMs = 100;
   int screens = 0;
   int nested = 0;
@@ -164,7 +164,7 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
 // A flood of notices, as from a process that took the utility's name: one
 // reload at a time with a pause after each, so the bar answers in between.
 TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().ReloadGapMs = 500;
   int screens = 0;
   int samples = 0;
@@ -201,7 +201,7 @@ TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
   InitialiseEntries(testsupport::OpenTree());
   SetPageValue("PageChangeAccelerate", 1);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   ASSERT_EQ(bar->launcher().imlIconList.size(), 150u);
   bar->link().ReloadGapMs = 10;
   auto reload = [&] {
@@ -222,7 +222,7 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
   testsupport::WriteRecorder(utility);
   const fs::path out = store_.dir() / "recording";
   setenv("REC_OUT", out.c_str(), 1);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().lblLink->setBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-session-bus"));
 
   bar->link().StartMoveUtility();
@@ -242,7 +242,7 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
 }
 
 TEST_F(MoveLinkTest, AUtilityThatCannotStartIsReported) {
-  auto bar = StartBar();  // no VeskMove in the bar's folder, nor on PATH
+  auto bar = StartBar(store_.dir());  // no VeskMove in the bar's folder, nor on PATH
   bar->link().StartMoveUtility();
   EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("プログラムが起動できません。")});
 }

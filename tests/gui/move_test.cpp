@@ -71,8 +71,9 @@ class MoveTest : public testing::Test {
   }
 
   // The window as the program makes it, off the session bus.
-  static std::unique_ptr<frmMove> StartMove() {
-    auto form = std::make_unique<frmMove>(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
+  std::unique_ptr<frmMove> StartMove() const {
+    auto form = std::make_unique<frmMove>(store_.dir().string(),
+                                          QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
     form->Form_Load();
     form->show();
     return form;

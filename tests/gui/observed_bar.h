@@ -51,7 +51,7 @@ class ObservedBarTest : public testing::Test {
   }
 
   void StartBar() {
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
     bar_->panels().tmrMain.stop();
   }
   // What the bar's settings hold, changed as a load of other values would.

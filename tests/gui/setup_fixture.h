@@ -71,7 +71,7 @@ class SetupTest : public testing::Test {
   // Starts the bar on what the key tree holds (a first start on an empty one).
   void StartBar() {
     bar_.reset();
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
   }
 
   // The dialog as the menu opens it, but without a modal loop of its own.

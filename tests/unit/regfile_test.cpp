@@ -404,7 +404,7 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
     vesk::EntryStore entries(tree);
     ASSERT_EQ(entries.Store(7, {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2}),
               vesk::registry::kSuccess);
-    vesk::SettingsRecord record = vesk::DefaultSettings();
+    vesk::SettingsRecord record = vesk::DefaultSettings("/opt/vesk");
     vesk::SettingsInput input = vesk::InputFrom(record);
     input.Resource.ResourceYellow = "40";
     input.Resource.ResourceRed = "20";

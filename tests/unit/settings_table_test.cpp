@@ -97,7 +97,6 @@ class SettingsTableStore : public testing::Test {
   KeyTree tree_;
 
   void SetUp() override {
-    AppFolder = "/opt/vesk";
     ClearDebugLog();
     bool firstStart = false;
     ASSERT_EQ(OpenRegistryTree(tree_, &firstStart), vesk::registry::kSuccess);
@@ -161,9 +160,9 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
   for (const ValueDescription* value : kSettingsTable)
     for (int index = value->count ? 1 : 0; index <= value->count; ++index)
       defaults[std::string(value->section) + "." + ValueName(*value, index)] =
-          value->type == ValueType::Text ? DefaultText(*value) : std::to_string(value->details.number);
-  EXPECT_EQ(Fields(DefaultSettings()), defaults);
-  EXPECT_EQ(Fields(DefaultSettings())["Time.TimeSignalWavFileName"], "/opt/vesk/TIME.WAV");
+          value->type == ValueType::Text ? DefaultText(*value, "/opt/vesk") : std::to_string(value->details.number);
+  EXPECT_EQ(Fields(DefaultSettings("/opt/vesk")), defaults);
+  EXPECT_EQ(Fields(DefaultSettings("/opt/vesk"))["Time.TimeSignalWavFileName"], "/opt/vesk/TIME.WAV");
 
   // Each value stored by hand is loaded into its field.
   std::map<std::string, std::string> written;
@@ -183,7 +182,7 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
     vesk::registry::CloseKey(key);
   }
   SettingsRecord record;
-  ASSERT_EQ(LoadAllSections(tree_, record), vesk::registry::kSuccess);
+  ASSERT_EQ(LoadAllSections(tree_, "/opt/vesk", record), vesk::registry::kSuccess);
   EXPECT_EQ(Fields(record), written);
   EXPECT_EQ(DebugLogText(), "");
 

@@ -34,12 +34,12 @@ using vesk::registry::Handle;
 class SettingsTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
+  const std::string programFolder_ = "/opt/vesk";
   KeyTree tree_;
   bool firstStart_ = false;
   SettingsRecord Settings;
 
   void SetUp() override {
-    AppFolder = "/opt/vesk";
     ClearDebugLog();
     ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   }
@@ -70,7 +70,7 @@ class SettingsTest : public testing::Test {
 // What a dialog hands the savers, a value apart from its default wherever
 // it can be; the thresholds and the interval are given as the boxes' texts.
 SettingsInput DistinctInput() {
-  SettingsInput in = InputFrom(DefaultSettings());
+  SettingsInput in = InputFrom(DefaultSettings("/opt/vesk"));
   in.Date.Visible = 0;
   in.Date.Mode = 1;
   in.Exit.Visible = 0;
@@ -117,7 +117,7 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
       LoadDateSettings(tree_, Settings.Date),         LoadExitSettings(tree_, Settings.Exit),
       LoadLaunchSettings(tree_, Settings.Launch),     LoadMemorySettings(tree_, Settings.Memory),
       LoadPageSettings(tree_, Settings.Page),         LoadResourceSettings(tree_, Settings.Resource),
-      LoadTimeSettings(tree_, Settings.Time),         LoadAlarmSettings(tree_, Settings.Alarm),
+      LoadTimeSettings(tree_, programFolder_, Settings.Time),         LoadAlarmSettings(tree_, programFolder_, Settings.Alarm),
       LoadGeneralSettings(tree_, Settings.General)};
   for (vesk::registry::Code code : loaded) EXPECT_EQ(code, vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
@@ -201,7 +201,7 @@ TEST_F(SettingsTest, ABusyStoreLetsTheTreeOpenAndFailsEachStoreAsAWhole) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
-  EXPECT_EQ(LoadAllSections(tree_, Settings), vesk::registry::kFileNotFound);  // read as ever
+  EXPECT_EQ(LoadAllSections(tree_, programFolder_, Settings), vesk::registry::kFileNotFound);  // read as ever
 
   SettingsInput input = DistinctInput();
   EXPECT_EQ(SaveAllSettings(tree_, input, Settings), vesk::registry::kBusy);
@@ -294,7 +294,7 @@ TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
   vesk::registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
   vesk::registry::CloseKey(alarm);
   Settings.Alarm.Interval = 42;
-  EXPECT_EQ(LoadAlarmSettings(tree_, Settings.Alarm), vesk::registry::kFileNotFound);
+  EXPECT_EQ(LoadAlarmSettings(tree_, programFolder_, Settings.Alarm), vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Alarm.Interval, 1);
   EXPECT_EQ(Settings.Alarm.Visible, 1);
   EXPECT_EQ(Settings.Alarm.Mode, 0);
@@ -319,7 +319,7 @@ TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
   vesk::registry::CloseKey(time);
 
   LoadPageSettings(tree_, Settings.Page);
-  LoadTimeSettings(tree_, Settings.Time);
+  LoadTimeSettings(tree_, programFolder_, Settings.Time);
   EXPECT_EQ(Settings.Page.Title[1], japanese);
   EXPECT_EQ(Settings.Page.Title[1].size(), japanese.size());
   EXPECT_EQ(Settings.Page.Title[2], std::string(259, 'a'));
@@ -371,7 +371,7 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   vesk::registry::CloseKey(time);
 
   Settings = {};
-  LoadAllSections(tree_, Settings);
+  LoadAllSections(tree_, programFolder_, Settings);
   EXPECT_EQ(Settings.Page.ButtonNum, 15);
   EXPECT_EQ(Settings.Page.Title, saved.Page.Title);
   EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
@@ -491,7 +491,7 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
   ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   ASSERT_EQ(SaveResumeState(tree_, {}), vesk::registry::kSuccess);  // the log's first write syncs its header too
   SettingsInput input = DistinctInput();
-  SettingsStore settings(tree_);
+  SettingsStore settings(tree_, programFolder_);
   EntryStore entries(tree_);
   EntryTable moved;
   moved[21] = {"Moved", "moved", "", "", 0};
@@ -610,7 +610,7 @@ TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt
   vesk::registry::SetNumber(page, "ButtonNum", 12);
   vesk::registry::CloseKey(page);
   ASSERT_EQ(entries_.Store(40, {"Forty", "", "", "", 0}), vesk::registry::kSuccess);
-  SettingsStore settings(tree_);
+  SettingsStore settings(tree_, programFolder_);
   EntryStore entries(tree_);
   EXPECT_FALSE(settings.loaded());
   std::vector<std::string> announced;
@@ -629,7 +629,7 @@ TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt
 
 // Until the tree has been read, the settings dialog stores nothing over it.
 TEST_F(EntryStoreTest, SettingsThatWereNeverReadAreNeverStored) {
-  SettingsStore settings(tree_);
+  SettingsStore settings(tree_, programFolder_);
   bool saved = false;
   QObject::connect(&settings, &SettingsStore::saved, [&] { saved = true; });
   SettingsInput input = DistinctInput();
