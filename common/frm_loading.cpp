@@ -84,11 +84,11 @@ int LoadingProgress(int entry, int scale) {
   return static_cast<int>(std::nearbyint(static_cast<double>(entry) / kEntryCount * scale));
 }
 
-void RunInitialiseEntries(QWidget* parent) {
+void RunInitialiseEntries(QWidget* parent, const KeyTree& tree) {
   registry::Code code = registry::kSuccess;
   frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
-                  [&code](frmLoading& screen) {
-                    code = InitialiseEntries();
+                  [&code, &tree](frmLoading& screen) {
+                    code = InitialiseEntries(tree);
                     screen.SetProgress(100);
                   });
   // Shown once the screen has gone, so that it stands alone.

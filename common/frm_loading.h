@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
 class QLabel;
@@ -67,7 +68,7 @@ int LoadingProgress(int entry, int scale);
 // The first-start initialisation: the 150 empty entries are written in one
 // transaction while the screen says "初期設定をしています...", and the
 // error box follows when they were not.
-void RunInitialiseEntries(QWidget* parent);
+void RunInitialiseEntries(QWidget* parent, const KeyTree& tree);
 // The loading step behind "ﾛｰﾃﾞｨﾝｸﾞしています...": the tree is read into
 // both stores, and then, with the read ended, `afterRead` does the caller's
 // drawing, moving the progress bar up to 90.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 #include "common/appearance.h"
 #include "common/frm_loading.h"
@@ -37,8 +38,11 @@ void Place(QWidget* control, double left, double top, double width, double heigh
 
 }  // namespace
 
-frmMove::frmMove(QDBusConnection bus, QWidget* parent)
+frmMove::frmMove(std::string programFolder, QDBusConnection bus, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      programFolder_(std::move(programFolder)),
+      settings_(tree_, programFolder_),
+      entries_(tree_),
       link_("VeskMove", "frmMove", std::move(bus)) {
   setWindowTitle(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
@@ -123,8 +127,8 @@ frmMove::~frmMove() = default;
 void frmMove::Form_Load() {
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
-  const registry::Code opened = OpenRegistryTree(&firstStart);
-  if (firstStart) RunInitialiseEntries(nullptr);
+  const registry::Code opened = OpenRegistryTree(tree_, &firstStart);
+  if (firstStart) RunInitialiseEntries(nullptr, tree_);
   if (opened != registry::kSuccess) ShowRegistryFailure();
   RunLoadAllSettings(nullptr, settings_, entries_);
 
@@ -136,7 +140,7 @@ void frmMove::Form_Load() {
       button->setBackColor(QColor(0x80, 0x80, 0x80));
     }
   }
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
+  HelpFileName = QString::fromStdString(JoinPath(programFolder_, kHelpFileName));
   optMode[0]->setChecked(true);
   optMode_Click(0);
   // Said once the window stands, above it.

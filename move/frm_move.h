@@ -8,10 +8,12 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "move/move_logic.h"
 #include "platform/link/source.h"
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
 class QGroupBox;
@@ -31,7 +33,9 @@ class frmMove : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmMove(QDBusConnection bus = QDBusConnection::sessionBus(), QWidget* parent = nullptr);
+  // `programFolder` is the folder of the program file, where the help is.
+  explicit frmMove(std::string programFolder, QDBusConnection bus = QDBusConnection::sessionBus(),
+                   QWidget* parent = nullptr);
   ~frmMove() override;
 
   // Start-up once the program may run (one copy, the right argument): the
@@ -109,6 +113,9 @@ class frmMove : public QWidget {
   void Operate(EntryWrites (*operation)(const Operands&, EntryTable&));
   void SetLinkValue(int value);
 
+  const std::string programFolder_;
+  // Opened by Form_Load; declared before the stores, which go through it.
+  KeyTree tree_;
   SettingsStore settings_;
   EntryStore entries_;
   link::Source link_;

@@ -17,7 +17,6 @@
 #include "platform/system/single_instance.h"
 #include "settings/command_line.h"
 #include "settings/registry_tree.h"
-#include "settings/settings.h"
 
 namespace vesk {
 
@@ -55,9 +54,8 @@ int RunMove(int argc, char** argv) {
   // A store that another process holds fails one operation instead of
   // freezing the window.
   registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
-  AppFolder = glib::ProgramFolder();
   SetEntryIconFailureLogging(false);
-  frmMove form;
+  frmMove form(glib::ProgramFolder());
   form.Form_Load();
   form.show();
   form.raise();

@@ -2,11 +2,11 @@
 
 namespace vesk {
 
-EntryStore::EntryStore(QObject* parent) : QObject(parent) {}
+EntryStore::EntryStore(const KeyTree& tree, QObject* parent) : QObject(parent), tree_(tree) {}
 
 registry::Code EntryStore::Load() {
   EntryTable table;
-  const registry::Code code = LoadLauncherEntries(table);
+  const registry::Code code = LoadLauncherEntries(tree_, table);
   Replace(std::move(table));
   return code;
 }
@@ -18,7 +18,7 @@ registry::Code EntryStore::Store(int n, const LauncherEntry& value) {
 }
 
 registry::Code EntryStore::StoreAll(const EntryTable& next, const std::vector<int>& order) {
-  if (const registry::Code code = SaveLauncherEntries(next, order)) return code;
+  if (const registry::Code code = SaveLauncherEntries(tree_, next, order)) return code;
   for (int n : order) table_[static_cast<std::size_t>(n)] = next[static_cast<std::size_t>(n)];
   for (int n : order) emit changed(n);
   return registry::kSuccess;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "settings/key_tree.h"
 #include "settings/launcher_entries.h"
 
 namespace vesk {
@@ -16,7 +17,11 @@ class EntryStore : public QObject {
   Q_OBJECT
 
  public:
-  explicit EntryStore(QObject* parent = nullptr);
+  // Reads and stores through `tree`, which its owner keeps for as long as
+  // the store lives.
+  explicit EntryStore(const KeyTree& tree, QObject* parent = nullptr);
+
+  const KeyTree& tree() const { return tree_; }
 
   const EntryTable& table() const { return table_; }
   // Entry n, 1..150.
@@ -39,6 +44,7 @@ class EntryStore : public QObject {
   void changed(int n);
 
  private:
+  const KeyTree& tree_;
   EntryTable table_;
 };
 

@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "settings/debug_log.h"
-#include "settings/registry_tree.h"
 #include "settings/value_io.h"
 
 namespace vesk {
@@ -31,12 +30,12 @@ std::string EntryKeyName(int entry) {
   return name;
 }
 
-Code LoadLauncherEntries(EntryTable& table) {
-  registry::ReadBatch batch(AppKey);
+Code LoadLauncherEntries(const KeyTree& tree, EntryTable& table) {
+  registry::ReadBatch batch(tree.AppKey());
   Code result = kSuccess;
   for (int n = 1; n <= kEntryCount; ++n) {
     registry::Handle key = registry::kNoHandle;
-    if (Code code = registry::OpenKey(AppKey, EntryKeyName(n), registry::Access::Read, &key)) result = code;
+    if (Code code = registry::OpenKey(tree.AppKey(), EntryKeyName(n), registry::Access::Read, &key)) result = code;
     LauncherEntry& entry = table[n];
 
     entry.Title.clear();
@@ -61,9 +60,10 @@ Code LoadLauncherEntries(EntryTable& table) {
   return result;
 }
 
-Code SaveLauncherEntry(int entry, const LauncherEntry& e) {
+Code SaveLauncherEntry(const KeyTree& tree, int entry, const LauncherEntry& e) {
   registry::Handle key = registry::kNoHandle;
-  if (Code code = registry::CreateKey(AppKey, EntryKeyName(entry), registry::Access::AllAccess, &key)) return code;
+  if (Code code = registry::CreateKey(tree.AppKey(), EntryKeyName(entry), registry::Access::AllAccess, &key))
+    return code;
   Code code = registry::SetText(key, "Title", e.Title);
   if (!code) code = registry::SetText(key, "Command", e.Command);
   if (!code) code = registry::SetText(key, "Path", e.Path);
@@ -73,19 +73,19 @@ Code SaveLauncherEntry(int entry, const LauncherEntry& e) {
   return code;
 }
 
-Code SaveLauncherEntries(const EntryTable& table, const std::vector<int>& order) {
+Code SaveLauncherEntries(const KeyTree& tree, const EntryTable& table, const std::vector<int>& order) {
   if (order.empty()) return kSuccess;
-  return registry::Transact(AppKey, [&] {
+  return registry::Transact(tree.AppKey(), [&] {
     for (int n : order)
-      if (Code code = SaveLauncherEntry(n, table[static_cast<std::size_t>(n)])) return code;
+      if (Code code = SaveLauncherEntry(tree, n, table[static_cast<std::size_t>(n)])) return code;
     return kSuccess;
   });
 }
 
-Code InitialiseEntries() {
+Code InitialiseEntries(const KeyTree& tree) {
   std::vector<int> all(kEntryCount);
   std::iota(all.begin(), all.end(), 1);
-  return SaveLauncherEntries(EntryTable{}, all);
+  return SaveLauncherEntries(tree, EntryTable{}, all);
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "settings/key_tree.h"
 
 namespace vesk {
 
@@ -36,16 +37,16 @@ std::string EntryKeyName(int entry);
 // Reads all 150 entries into `table` in one read of the tree; returns the
 // code of the last entry key that could not be opened, or 0. Single values
 // that cannot be read are logged and leave their field empty (or 0).
-registry::Code LoadLauncherEntries(EntryTable& table);
+registry::Code LoadLauncherEntries(const KeyTree& tree, EntryTable& table);
 // Writes entry n: the first failing write ends it. Inside a caller's
 // transaction it lands with that; on its own, each value lands by itself.
-registry::Code SaveLauncherEntry(int entry, const LauncherEntry& value);
+registry::Code SaveLauncherEntry(const KeyTree& tree, int entry, const LauncherEntry& value);
 // Writes the entries `order` names, as `table` holds them and in that
 // order, in one transaction: all of them land, or none.
-registry::Code SaveLauncherEntries(const EntryTable& table, const std::vector<int>& order);
+registry::Code SaveLauncherEntries(const KeyTree& tree, const EntryTable& table, const std::vector<int>& order);
 
 // The first-start initialisation: all 150 entries written empty, in one
 // transaction.
-registry::Code InitialiseEntries();
+registry::Code InitialiseEntries(const KeyTree& tree);
 
 }  // namespace vesk

@@ -10,8 +10,8 @@ registry::Code LoadAllSettings(SettingsStore& settings, EntryStore& entries) {
   {
     registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
     if (const registry::Code code = batch.status()) return code;
-    LoadAllSections(record);
-    LoadLauncherEntries(table);
+    LoadAllSections(settings.tree(), settings.programFolder(), record);
+    LoadLauncherEntries(entries.tree(), table);
   }
   settings.Replace(std::move(record));
   entries.Replace(std::move(table));

@@ -48,10 +48,10 @@ Code LoadValue(Handle key, std::string_view section, const std::string& name, Fi
 // Reads the section's values in the table's order from its key; returns the
 // code of the last one that could not be read, or 0.
 template <typename Section>
-Code LoadSection(Section& section) {
+Code LoadSection(const KeyTree& tree, Section& section) {
   using Traits = SectionTraits<Section>;
   Handle key = registry::kNoHandle;
-  if (Code code = registry::OpenKey(DefineKey, Traits::name, Access::Read, &key)) return code;
+  if (Code code = registry::OpenKey(tree.DefineKey(), Traits::name, Access::Read, &key)) return code;
   Code last = kSuccess;
   for (const auto& value : Traits::values())
     if (Code code = LoadValue(key, Traits::name, value.name(), value.FieldIn(section))) last = code;
@@ -103,10 +103,10 @@ Code WriteValue(Handle key, const ValueDescription& value, const std::string& na
 
 // Writes the section's values in the table's order, each as far as it can.
 template <typename Section>
-Code SaveSection(typename SectionTraits<Section>::Input& input, Section& section) {
+Code SaveSection(const KeyTree& tree, typename SectionTraits<Section>::Input& input, Section& section) {
   using Traits = SectionTraits<Section>;
   Handle key = registry::kNoHandle;
-  if (Code code = registry::CreateKey(DefineKey, Traits::name, Access::AllAccess, &key)) return code;
+  if (Code code = registry::CreateKey(tree.DefineKey(), Traits::name, Access::AllAccess, &key)) return code;
   Code last = kSuccess;
   for (const auto& value : Traits::values())
     if (Code code = WriteValue(key, *value.description, value.name(), value.InputIn(input), value.FieldIn(section)))
@@ -120,22 +120,27 @@ Code SaveSection(typename SectionTraits<Section>::Input& input, Section& section
 namespace {
 
 // Opens the four keys and what leads to them, making what is missing when
-// `create` is set; the handles reached stay open.
-Code OpenTreeKeys(bool create) {
+// `create` is set; `tree` takes the keys reached, and 0 for the others.
+Code OpenTreeKeys(bool create, KeyTree& tree) {
   auto step = [create](Handle parent, const char* name, Handle* key) {
     return create ? registry::CreateKey(parent, name, Access::AllAccess, key)
                   : registry::OpenKey(parent, name, Access::AllAccess, key);
   };
   Handle software = registry::kNoHandle;
   Handle vendor = registry::kNoHandle;
+  Handle product = registry::kNoHandle;
+  Handle define = registry::kNoHandle;
+  Handle resume = registry::kNoHandle;
+  Handle app = registry::kNoHandle;
   // Created, not only opened: a tree restored from a file that names only
   // its root has no Software key.
   Code code = step(registry::HKEY_CURRENT_USER, "Software", &software);
   if (!code) code = step(software, kVendorKey, &vendor);
-  if (!code) code = step(vendor, "Vesk", &ProductKey);
-  if (!code) code = step(ProductKey, "Define", &DefineKey);
-  if (!code) code = step(ProductKey, "Resume", &ResumeKey);
-  if (!code) code = step(DefineKey, "App", &AppKey);
+  if (!code) code = step(vendor, "Vesk", &product);
+  if (!code) code = step(product, "Define", &define);
+  if (!code) code = step(product, "Resume", &resume);
+  if (!code) code = step(define, "App", &app);
+  tree = KeyTree(product, define, app, resume);
   registry::CloseKey(vendor);
   registry::CloseKey(software);
   return code;
@@ -143,30 +148,23 @@ Code OpenTreeKeys(bool create) {
 
 }  // namespace
 
-Code OpenRegistryTree(bool* firstStart) {
+Code OpenRegistryTree(KeyTree& tree, bool* firstStart) {
   *firstStart = false;
   // Opening what exists writes nothing, so a busy store does not hold a
   // normal start up; only a missing key needs the write lock.
-  Code code = OpenTreeKeys(false);
+  Code code = OpenTreeKeys(false, tree);
   if (code == registry::kFileNotFound) {
-    CloseRegistryTree();
-    code = registry::Transact(registry::HKEY_CURRENT_USER, [] { return OpenTreeKeys(true); });
+    tree = KeyTree();
+    code = registry::Transact(registry::HKEY_CURRENT_USER, [&tree] { return OpenTreeKeys(true, tree); });
     // Nothing was made: the handles would name keys that are not there.
-    if (code) CloseRegistryTree();
+    if (code) tree = KeyTree();
   }
   if (code) return code;
   // The entries are written in one transaction after the key: an entry key
   // without entries is a first start that did not finish.
   std::string entry;
-  *firstStart = registry::EnumKey(AppKey, 0, &entry) == registry::kNoMoreItems;
+  *firstStart = registry::EnumKey(tree.AppKey(), 0, &entry) == registry::kNoMoreItems;
   return kSuccess;
-}
-
-void CloseRegistryTree() {
-  for (Handle* key : {&AppKey, &ResumeKey, &DefineKey, &ProductKey}) {
-    registry::CloseKey(*key);
-    *key = registry::kNoHandle;
-  }
 }
 
 namespace {
@@ -205,118 +203,135 @@ Code StampVersion() {
   });
 }
 
-Code LoadDateSettings(DateSettings& date) {
+Code LoadDateSettings(const KeyTree& tree, DateSettings& date) {
   date = DefaultDateSettings();
-  return LoadSection(date);
+  return LoadSection(tree, date);
 }
 
-Code LoadExitSettings(ExitSettings& exit) {
+Code LoadExitSettings(const KeyTree& tree, ExitSettings& exit) {
   exit = DefaultExitSettings();
-  return LoadSection(exit);
+  return LoadSection(tree, exit);
 }
 
-Code LoadLaunchSettings(LaunchSettings& launch) {
+Code LoadLaunchSettings(const KeyTree& tree, LaunchSettings& launch) {
   launch = DefaultLaunchSettings();
-  return LoadSection(launch);
+  return LoadSection(tree, launch);
 }
 
-Code LoadMemorySettings(MemorySettings& memory) {
+Code LoadMemorySettings(const KeyTree& tree, MemorySettings& memory) {
   memory = DefaultMemorySettings();
-  return LoadSection(memory);
+  return LoadSection(tree, memory);
 }
 
-Code LoadPageSettings(PageSettings& page) {
+Code LoadPageSettings(const KeyTree& tree, PageSettings& page) {
   page = DefaultPageSettings();
-  return LoadSection(page);
+  return LoadSection(tree, page);
 }
 
-Code LoadResourceSettings(ResourceSettings& resource) {
+Code LoadResourceSettings(const KeyTree& tree, ResourceSettings& resource) {
   resource = DefaultResourceSettings();
-  return LoadSection(resource);
+  return LoadSection(tree, resource);
 }
 
-Code LoadTimeSettings(TimeSettings& time) {
-  time = DefaultTimeSettings();
-  return LoadSection(time);
+Code LoadTimeSettings(const KeyTree& tree, std::string_view programFolder, TimeSettings& time) {
+  time = DefaultTimeSettings(programFolder);
+  return LoadSection(tree, time);
 }
 
-Code LoadAlarmSettings(AlarmSettings& alarm) {
-  alarm = DefaultAlarmSettings();
-  return LoadSection(alarm);
+Code LoadAlarmSettings(const KeyTree& tree, std::string_view programFolder, AlarmSettings& alarm) {
+  alarm = DefaultAlarmSettings(programFolder);
+  return LoadSection(tree, alarm);
 }
 
-Code LoadGeneralSettings(GeneralSettings& general) {
+Code LoadGeneralSettings(const KeyTree& tree, GeneralSettings& general) {
   general = DefaultGeneralSettings();
-  return LoadSection(general);
+  return LoadSection(tree, general);
 }
 
-Code LoadResumeState(ResumeSettings& resume) {
+Code LoadResumeState(const KeyTree& tree, ResumeSettings& resume) {
   resume = DefaultResumeSettings();
   const std::pair<const char*, Field> values[] = {
       {"X", &resume.X}, {"Y", &resume.Y}, {"AlarmEnabled", &resume.AlarmEnabled}, {"AlarmTime", &resume.AlarmTime}};
   Code last = kSuccess;
   for (const auto& [name, field] : values)
-    if (Code code = LoadValue(ResumeKey, "Resume", name, field)) last = code;
+    if (Code code = LoadValue(tree.ResumeKey(), "Resume", name, field)) last = code;
   return last;
 }
 
-Code LoadAllSections(SettingsRecord& record) {
+Code LoadAllSections(const KeyTree& tree, std::string_view programFolder, SettingsRecord& record) {
   registry::ReadBatch batch(registry::HKEY_CURRENT_USER);
   Code last = kSuccess;
-  for (Code code : {LoadPageSettings(record.Page), LoadGeneralSettings(record.General),
-                    LoadLaunchSettings(record.Launch), LoadResourceSettings(record.Resource),
-                    LoadMemorySettings(record.Memory), LoadDateSettings(record.Date), LoadTimeSettings(record.Time),
-                    LoadAlarmSettings(record.Alarm), LoadExitSettings(record.Exit)})
+  for (Code code : {LoadPageSettings(tree, record.Page), LoadGeneralSettings(tree, record.General),
+                    LoadLaunchSettings(tree, record.Launch), LoadResourceSettings(tree, record.Resource),
+                    LoadMemorySettings(tree, record.Memory), LoadDateSettings(tree, record.Date),
+                    LoadTimeSettings(tree, programFolder, record.Time),
+                    LoadAlarmSettings(tree, programFolder, record.Alarm),
+                    LoadExitSettings(tree, record.Exit)})
     if (code) last = code;
   return last;
 }
 
-Code SaveDateSettings(SettingsInput& input, DateSettings& date) { return SaveSection(input.Date, date); }
-
-Code SaveExitSettings(SettingsInput& input, ExitSettings& exit) { return SaveSection(input.Exit, exit); }
-
-Code SaveLaunchSettings(SettingsInput& input, LaunchSettings& launch) { return SaveSection(input.Launch, launch); }
-
-Code SaveMemorySettings(SettingsInput& input, MemorySettings& memory) { return SaveSection(input.Memory, memory); }
-
-Code SavePageSettings(SettingsInput& input, PageSettings& page) { return SaveSection(input.Page, page); }
-
-Code SaveResourceSettings(SettingsInput& input, ResourceSettings& resource) {
-  return SaveSection(input.Resource, resource);
+Code SaveDateSettings(const KeyTree& tree, SettingsInput& input, DateSettings& date) {
+  return SaveSection(tree, input.Date, date);
 }
 
-Code SaveTimeSettings(SettingsInput& input, TimeSettings& time) { return SaveSection(input.Time, time); }
-
-Code SaveAlarmSettings(SettingsInput& input, AlarmSettings& alarm) { return SaveSection(input.Alarm, alarm); }
-
-Code SaveGeneralSettings(SettingsInput& input, GeneralSettings& general) {
-  return SaveSection(input.General, general);
+Code SaveExitSettings(const KeyTree& tree, SettingsInput& input, ExitSettings& exit) {
+  return SaveSection(tree, input.Exit, exit);
 }
 
-Code SaveResumeState(const ResumeSettings& resume) {
-  return registry::Transact(ResumeKey, [&] {
-    Code code = registry::SetNumber(ResumeKey, "X", resume.X);
-    if (!code) code = registry::SetNumber(ResumeKey, "Y", resume.Y);
-    if (!code) code = registry::SetNumber(ResumeKey, "AlarmEnabled", resume.AlarmEnabled);
-    if (!code) code = registry::SetText(ResumeKey, "AlarmTime", resume.AlarmTime);
+Code SaveLaunchSettings(const KeyTree& tree, SettingsInput& input, LaunchSettings& launch) {
+  return SaveSection(tree, input.Launch, launch);
+}
+
+Code SaveMemorySettings(const KeyTree& tree, SettingsInput& input, MemorySettings& memory) {
+  return SaveSection(tree, input.Memory, memory);
+}
+
+Code SavePageSettings(const KeyTree& tree, SettingsInput& input, PageSettings& page) {
+  return SaveSection(tree, input.Page, page);
+}
+
+Code SaveResourceSettings(const KeyTree& tree, SettingsInput& input, ResourceSettings& resource) {
+  return SaveSection(tree, input.Resource, resource);
+}
+
+Code SaveTimeSettings(const KeyTree& tree, SettingsInput& input, TimeSettings& time) {
+  return SaveSection(tree, input.Time, time);
+}
+
+Code SaveAlarmSettings(const KeyTree& tree, SettingsInput& input, AlarmSettings& alarm) {
+  return SaveSection(tree, input.Alarm, alarm);
+}
+
+Code SaveGeneralSettings(const KeyTree& tree, SettingsInput& input, GeneralSettings& general) {
+  return SaveSection(tree, input.General, general);
+}
+
+Code SaveResumeState(const KeyTree& tree, const ResumeSettings& resume) {
+  const Handle key = tree.ResumeKey();
+  return registry::Transact(key, [&] {
+    Code code = registry::SetNumber(key, "X", resume.X);
+    if (!code) code = registry::SetNumber(key, "Y", resume.Y);
+    if (!code) code = registry::SetNumber(key, "AlarmEnabled", resume.AlarmEnabled);
+    if (!code) code = registry::SetText(key, "AlarmTime", resume.AlarmTime);
     return code;
   });
 }
 
-Code SaveAllSettings(SettingsInput& input, SettingsRecord& record) {
+Code SaveAllSettings(const KeyTree& tree, SettingsInput& input, SettingsRecord& record) {
   // The savers write into a copy, which becomes the record once committed.
   SettingsRecord saved = record;
-  registry::WriteBatch batch(DefineKey);
+  registry::WriteBatch batch(tree.DefineKey());
   if (const Code begun = batch.status()) return begun;
-  Code code = SaveGeneralSettings(input, saved.General);
-  if (!code) code = SaveLaunchSettings(input, saved.Launch);
-  if (!code) code = SavePageSettings(input, saved.Page);
-  if (!code) code = SaveResourceSettings(input, saved.Resource);
-  if (!code) code = SaveMemorySettings(input, saved.Memory);
-  if (!code) code = SaveDateSettings(input, saved.Date);
-  if (!code) code = SaveTimeSettings(input, saved.Time);
-  if (!code) code = SaveAlarmSettings(input, saved.Alarm);
-  if (!code) code = SaveExitSettings(input, saved.Exit);
+  Code code = SaveGeneralSettings(tree, input, saved.General);
+  if (!code) code = SaveLaunchSettings(tree, input, saved.Launch);
+  if (!code) code = SavePageSettings(tree, input, saved.Page);
+  if (!code) code = SaveResourceSettings(tree, input, saved.Resource);
+  if (!code) code = SaveMemorySettings(tree, input, saved.Memory);
+  if (!code) code = SaveDateSettings(tree, input, saved.Date);
+  if (!code) code = SaveTimeSettings(tree, input, saved.Time);
+  if (!code) code = SaveAlarmSettings(tree, input, saved.Alarm);
+  if (!code) code = SaveExitSettings(tree, input, saved.Exit);
   if (const Code committed = batch.Commit()) return code ? code : committed;
   record = std::move(saved);
   return code;

@@ -56,8 +56,8 @@ void Add(std::vector<SectionValue<Section, Input>>& values, const ValueDescripti
 
 std::int32_t DefaultNumber(const ValueDescription& value) { return value.details.number; }
 
-std::string DefaultText(const ValueDescription& value) {
-  if (value.details.inProgramFolder) return JoinPath(AppFolder, value.details.text);
+std::string DefaultText(const ValueDescription& value, std::string_view programFolder) {
+  if (value.details.inProgramFolder) return JoinPath(programFolder, value.details.text);
   return value.details.text;
 }
 

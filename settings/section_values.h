@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -69,19 +70,20 @@ void ForEachSection(Record& record, Input& input, F&& f) {
 #undef VESK_END_SECTION
 }
 
-// The default of a value, with AppFolder for a file of the program's folder.
+// The default of a value; a file of the program's folder is named in
+// `programFolder`.
 std::int32_t DefaultNumber(const ValueDescription& value);
-std::string DefaultText(const ValueDescription& value);
+std::string DefaultText(const ValueDescription& value, std::string_view programFolder);
 
 // The section with every value at its default.
 template <typename Section>
-Section SectionDefaults() {
+Section SectionDefaults(std::string_view programFolder) {
   Section section{};
   for (const auto& value : SectionTraits<Section>::values())
     std::visit(
         [&](auto* field) {
           if constexpr (std::is_same_v<decltype(field), std::string*>) {
-            *field = DefaultText(*value.description);
+            *field = DefaultText(*value.description, programFolder);
           } else {
             *field = static_cast<std::remove_pointer_t<decltype(field)>>(DefaultNumber(*value.description));
           }

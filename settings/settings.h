@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "settings/settings_table.h"
 
@@ -58,25 +59,23 @@ struct ResumeSettings {
   std::string AlarmTime;  // "HH:MM"
 };
 
-// The folder of the program file, set at start-up; the default sound files
-// live there.
-inline std::string AppFolder;
-// The compiled help in AppFolder, the help file of both programs.
+// The compiled help in the program's folder, the help file of both programs.
 inline constexpr char kHelpFileName[] = "Vesk.qch";
 
 // The values each loader puts into its section before reading the store:
-// the table's defaults.
+// the table's defaults. The default sounds are files of `programFolder`,
+// the folder of the program file.
 DateSettings DefaultDateSettings();
 ExitSettings DefaultExitSettings();
 LaunchSettings DefaultLaunchSettings();
 MemorySettings DefaultMemorySettings();
 PageSettings DefaultPageSettings();
 ResourceSettings DefaultResourceSettings();
-TimeSettings DefaultTimeSettings();
-AlarmSettings DefaultAlarmSettings();
+TimeSettings DefaultTimeSettings(std::string_view programFolder);
+AlarmSettings DefaultAlarmSettings(std::string_view programFolder);
 GeneralSettings DefaultGeneralSettings();
 ResumeSettings DefaultResumeSettings();
 // Every section at its default, as before anything is read.
-SettingsRecord DefaultSettings();
+SettingsRecord DefaultSettings(std::string_view programFolder);
 
 }  // namespace vesk

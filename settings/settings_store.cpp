@@ -1,14 +1,20 @@
 #include "settings/settings_store.h"
 
+#include <utility>
+
 #include "settings/registry_tree.h"
 
 namespace vesk {
 
-SettingsStore::SettingsStore(QObject* parent) : QObject(parent), record_(DefaultSettings()) {}
+SettingsStore::SettingsStore(const KeyTree& tree, std::string programFolder, QObject* parent)
+    : QObject(parent),
+      tree_(tree),
+      programFolder_(std::move(programFolder)),
+      record_(DefaultSettings(programFolder_)) {}
 
 registry::Code SettingsStore::Load() {
   SettingsRecord record;
-  const registry::Code code = LoadAllSections(record);
+  const registry::Code code = LoadAllSections(tree_, programFolder_, record);
   Replace(std::move(record));
   return code;
 }
@@ -16,7 +22,7 @@ registry::Code SettingsStore::Load() {
 registry::Code SettingsStore::Save(SettingsInput& input) {
   if (!loaded_) return registry::kAccessDenied;
   const SettingsRecord before = record_;
-  const registry::Code code = SaveAllSettings(input, record_);
+  const registry::Code code = SaveAllSettings(tree_, input, record_);
   if (code == registry::kSuccess) emit saved(before);
   return code;
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <string>
 
 #include "platform/registry/registry.h"
+#include "settings/key_tree.h"
 #include "settings/settings.h"
 #include "settings/settings_input.h"
 
@@ -16,8 +18,13 @@ class SettingsStore : public QObject {
   Q_OBJECT
 
  public:
-  // Every section at its default until the first load.
-  explicit SettingsStore(QObject* parent = nullptr);
+  // Every section at its default until the first load. Reads and stores
+  // through `tree`, which its owner keeps for as long as the store lives;
+  // the default sounds are files of `programFolder`.
+  SettingsStore(const KeyTree& tree, std::string programFolder, QObject* parent = nullptr);
+
+  const KeyTree& tree() const { return tree_; }
+  const std::string& programFolder() const { return programFolder_; }
 
   const SettingsRecord& record() const { return record_; }
   // True once the tree has been read; until then nothing may be stored over
@@ -44,6 +51,8 @@ class SettingsStore : public QObject {
   void saved(const SettingsRecord& before);
 
  private:
+  const KeyTree& tree_;
+  const std::string programFolder_;
   SettingsRecord record_;
   bool loaded_ = false;
 };

@@ -18,7 +18,6 @@
 #include "platform/system/window_utils.h"
 #include "settings/command_line.h"
 #include "settings/debug_log.h"
-#include "settings/settings.h"
 
 namespace vesk {
 
@@ -51,12 +50,12 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   // A store that another process holds fails one action instead of
   // freezing the window.
   registry::SetBusyWait(registry::kInteractiveBusyWaitMs);
-  AppFolder = glib::ProgramFolder();
+  const std::string programFolder = glib::ProgramFolder();
   // The move utility is started from the bar's own folder; what fails to
   // open or start is told in the debug log.
-  shell::SetProgramFolder(AppFolder);
+  shell::SetProgramFolder(programFolder);
   shell::SetFailureLog([](const std::string& line) { AppendToDebugLog(line); });
-  frmVesk bar;
+  frmVesk bar(programFolder);
   CallOnSessionEnd(&bar, [&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   if (bar.IsUnloaded()) return 0;  // the session ended during start-up

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "bar/alarm/alarm_controller.h"
 #include "bar/dialogs/frm_about.h"
@@ -39,8 +40,11 @@
 
 namespace vesk {
 
-frmVesk::frmVesk(QWidget* parent)
+frmVesk::frmVesk(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      programFolder_(std::move(programFolder)),
+      settings_(tree_, programFolder_),
+      entries_(tree_),
       panelFont_(FormFont()) {
   setWindowTitle("Vesk");
   setAccessibleName("Vesk");
@@ -54,7 +58,7 @@ frmVesk::frmVesk(QWidget* parent)
   pnlBack->setAccessibleName("Vesk");
 
   launcher_ = std::make_unique<LauncherGrid>(pnlBack, settings_, entries_);
-  panels_ = std::make_unique<PanelStack>(pnlBack, settings_);
+  panels_ = std::make_unique<PanelStack>(pnlBack, settings_, programFolder_);
   alarm_ = std::make_unique<AlarmController>(pnlBack, settings_);
   cm3Exit = MakeStackButton(pnlBack, "&Exit", 0, 1335);
   menu_ = std::make_unique<OptionsMenu>(pnlBack, this);
@@ -93,21 +97,21 @@ void frmVesk::Form_Load() {
   // The bar is as wide as the options button; the frame comes on top.
   setFixedWidth(menu_->cm3Option->width());
 
-  QDir::setCurrent(QString::fromStdString(AppFolder));
+  QDir::setCurrent(QString::fromStdString(programFolder_));
   launcher_->Form_Load();
 
   if (StampVersion() != registry::kSuccess) ShowRegistryFailure();
   bool firstStart = false;
-  const registry::Code opened = OpenRegistryTree(&firstStart);
+  const registry::Code opened = OpenRegistryTree(tree_, &firstStart);
   if (firstStart) {
-    RunInitialiseEntries(nullptr);
+    RunInitialiseEntries(nullptr, tree_);
     if (unloaded_) return;
   }
   if (opened != registry::kSuccess) ShowRegistryFailure();
 
   ShowLoadingScreen();
   if (unloaded_) return;
-  LoadResumeState(resumeAtStart_);
+  LoadResumeState(tree_, resumeAtStart_);
   launcher_->ApplyIconTransparency();
   launcher_->ShowPage(1);
   alarm_->Start(resumeAtStart_.AlarmEnabled, resumeAtStart_.AlarmTime);
@@ -119,7 +123,7 @@ void frmVesk::Form_Load() {
   system::WhenExposed(this, [this] { PlaceAtStoredPosition(); });
   panels_->tmrMain.start(1000);
   tips_->tmrToolTips.start(1000);
-  HelpFileName = QString::fromStdString(JoinPath(AppFolder, kHelpFileName));
+  HelpFileName = QString::fromStdString(JoinPath(programFolder_, kHelpFileName));
   loaded_ = true;
   link_->SetActive(true);
 }
@@ -191,7 +195,7 @@ void frmVesk::StoreResumePosition() {
                               .AlarmEnabled = alarm_->AlarmEnabled,
                               .AlarmTime = alarm_->AlarmTime};
   // The bar is closing: no box, but the reason stays where it can be read.
-  if (const registry::Code code = SaveResumeState(resume)) {
+  if (const registry::Code code = SaveResumeState(tree_, resume)) {
     const std::string line = "SaveResumeState:" + std::to_string(code);
     AppendToDebugLog(line);
     qWarning("Vesk: the place and the alarm were not stored (%s)", line.c_str());

@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
 namespace vesk::controls {
@@ -33,7 +35,9 @@ class frmVesk : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmVesk(QWidget* parent = nullptr);
+  // `programFolder` is the folder of the program file: the working folder,
+  // the help, the default sounds and the resource probe are there.
+  explicit frmVesk(std::string programFolder, QWidget* parent = nullptr);
   ~frmVesk() override;
 
   // What the bar stores: every change goes through these, and the bar
@@ -97,6 +101,9 @@ class frmVesk : public QWidget {
   void ShowAboutBox();
   void ShowDebugLog();
 
+  const std::string programFolder_;
+  // Opened by Form_Load; declared before the stores, which go through it.
+  KeyTree tree_;
   SettingsStore settings_;
   EntryStore entries_;
   // Declared after the stores, so that they go before them.

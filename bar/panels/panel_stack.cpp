@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "bar/panels/panel_captions.h"
 #include "bar/panels/resource_probe.h"
@@ -31,7 +32,8 @@ QString FailureText(const std::exception& failure) {
 
 }  // namespace
 
-PanelStack::PanelStack(QWidget* back, SettingsStore& settings) : back_(back), settings_(settings) {
+PanelStack::PanelStack(QWidget* back, SettingsStore& settings, std::string programFolder)
+    : back_(back), settings_(settings), programFolder_(std::move(programFolder)) {
   auto makePanel = [back] {
     auto* panel = new controls::Panel3D(back);
     PlaceInTwips(panel, 0, 0, 1320, 375);
@@ -66,7 +68,8 @@ void PanelStack::ApplyAppearance(const QFont& font, const GeneralSettings& gener
 }
 
 void PanelStack::UpdateResourcePanels(const ResourceSettings& resource) {
-  const ResourceReading reading = ReadResourcePanels(resource.Mode, GetFreeSystemResources32);
+  const ResourceReading reading = ReadResourcePanels(
+      resource.Mode, [this](std::int32_t kind) { return GetFreeSystemResources32(programFolder_, kind); });
   for (int i = 0; i <= reading.lastPanel; ++i) {
     WriteCaption(pnlResource[i], reading.captions[i]);
     const std::int16_t colorClass =

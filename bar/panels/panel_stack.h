@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "bar/layout/panel_layout.h"
 #include "settings/settings_store.h"
@@ -24,8 +25,9 @@ class PanelStack : public QObject {
   Q_OBJECT
 
  public:
-  // The panels are made on `back`, blank until their first reading.
-  PanelStack(QWidget* back, SettingsStore& settings);
+  // The panels are made on `back`, blank until their first reading; the
+  // resource probe is bound from `programFolder`.
+  PanelStack(QWidget* back, SettingsStore& settings, std::string programFolder);
 
   // The panels at the layout's places, or hidden.
   void Place(const PanelLayout& layout);
@@ -55,6 +57,7 @@ class PanelStack : public QObject {
 
   QWidget* back_;
   SettingsStore& settings_;
+  const std::string programFolder_;
   bool tickFailureShown_ = false;  // one failure box of the tick at a time
 };
 

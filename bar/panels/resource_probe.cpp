@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "settings/paths.h"
-#include "settings/settings.h"
 
 namespace vesk {
 namespace {
@@ -13,8 +12,8 @@ using ProbeFunction = std::int16_t (*)(std::int32_t);
 
 ProbeFunction BoundProbe = nullptr;
 
-ProbeFunction Bind() {
-  const std::string file = JoinPath(AppFolder, kProbeLibrary);
+ProbeFunction Bind(std::string_view programFolder) {
+  const std::string file = JoinPath(programFolder, kProbeLibrary);
   // A full path: Qt looks in that folder alone (first in its haswell/ on
   // processors that have those instructions), never on a search path.
   QLibrary library(QString::fromStdString(file));
@@ -31,8 +30,8 @@ ProbeFunction Bind() {
 
 }  // namespace
 
-std::int16_t GetFreeSystemResources32(std::int32_t kind) {
-  if (!BoundProbe) BoundProbe = Bind();
+std::int16_t GetFreeSystemResources32(std::string_view programFolder, std::int32_t kind) {
+  if (!BoundProbe) BoundProbe = Bind(programFolder);
   return BoundProbe(kind);
 }
 

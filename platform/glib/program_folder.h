@@ -1,6 +1,7 @@
-// The folder of the running program file, for the bar's AppFolder and the
-// registry's installation state folder. Qt-free, so the registry layer and
-// vesk-reg can use it.
+// The folder of the running program file, which the programs pass down from
+// their start-up to what lies there (help, default sounds, the probe), and
+// the registry's installation state folder. Qt-free, so the registry layer
+// and vesk-reg can use it.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/launcher_entries.h"
 #include "settings/load_all_settings.h"
 #include "settings/registry_tree.h"
@@ -21,15 +22,18 @@ namespace {
 
 using namespace vesk;
 
+constexpr const char* kProgramFolder = "/opt/vesk";
+
 void BM_FirstStartWritesEntries(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto store = std::make_unique<testsupport::PrivateRegistry>();
     state.ResumeTiming();
+    KeyTree tree;
     bool firstStart = false;
-    OpenRegistryTree(&firstStart);
-    InitialiseEntries();
-    CloseRegistryTree();
+    OpenRegistryTree(tree, &firstStart);
+    InitialiseEntries(tree);
+    tree = KeyTree();
     state.PauseTiming();
     store.reset();
     state.ResumeTiming();
@@ -38,7 +42,7 @@ void BM_FirstStartWritesEntries(benchmark::State& state) {
 BENCHMARK(BM_FirstStartWritesEntries)->Unit(benchmark::kMillisecond);
 
 SettingsInput DialogInput() {
-  SettingsInput input = InputFrom(DefaultSettings());
+  SettingsInput input = InputFrom(DefaultSettings(kProgramFolder));
   input.General.FontName = "IPAPGothic";
   input.Resource.ResourceYellow = "40";
   input.Resource.ResourceRed = "20";
@@ -47,9 +51,9 @@ SettingsInput DialogInput() {
 }
 
 // A tree as after some use: 150 filled entries and every section saved.
-void FillTree(EntryStore& entries, SettingsStore& settings) {
+void FillTree(KeyTree& tree, EntryStore& entries, SettingsStore& settings) {
   bool firstStart = false;
-  OpenRegistryTree(&firstStart);
+  OpenRegistryTree(tree, &firstStart);
   EntryTable table;
   std::vector<int> all;
   for (int n = 1; n <= kEntryCount; ++n) {
@@ -62,43 +66,46 @@ void FillTree(EntryStore& entries, SettingsStore& settings) {
   settings.Load();
   SettingsInput input = DialogInput();
   settings.Save(input);
-  SaveResumeState(DefaultResumeSettings());
+  SaveResumeState(tree, DefaultResumeSettings());
 }
 
 void BM_LoadAllSettings(benchmark::State& state) {
   testsupport::PrivateRegistry store;
-  EntryStore entries;
-  SettingsStore settings;
-  FillTree(entries, settings);
+  KeyTree tree;
+  EntryStore entries(tree);
+  SettingsStore settings(tree, kProgramFolder);
+  FillTree(tree, entries, settings);
   for (auto _ : state) {
     LoadAllSettings(settings, entries);
     benchmark::DoNotOptimize(entries.entry(150).Command.data());
   }
-  CloseRegistryTree();
+  tree = KeyTree();
 }
 BENCHMARK(BM_LoadAllSettings)->Unit(benchmark::kMillisecond);
 
 // Each round changes a value, as a user does, so that every save writes.
 void BM_SaveAllSettings(benchmark::State& state) {
   testsupport::PrivateRegistry store;
-  EntryStore entries;
-  SettingsStore settings;
-  FillTree(entries, settings);
+  KeyTree tree;
+  EntryStore entries(tree);
+  SettingsStore settings(tree, kProgramFolder);
+  FillTree(tree, entries, settings);
   SettingsInput input = DialogInput();
   int round = 0;
   for (auto _ : state) {
     input.Page.ButtonNum = 3 + round++ % 13;
     benchmark::DoNotOptimize(settings.Save(input));
   }
-  CloseRegistryTree();
+  tree = KeyTree();
 }
 BENCHMARK(BM_SaveAllSettings)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLauncherEntry(benchmark::State& state) {
   testsupport::PrivateRegistry store;
-  EntryStore entries;
-  SettingsStore settings;
-  FillTree(entries, settings);
+  KeyTree tree;
+  EntryStore entries(tree);
+  SettingsStore settings(tree, kProgramFolder);
+  FillTree(tree, entries, settings);
   int round = 0;
   for (auto _ : state) {
     const int n = round % kEntryCount + 1;
@@ -106,7 +113,7 @@ void BM_SaveLauncherEntry(benchmark::State& state) {
     entry.Title = "Entry " + std::to_string(n) + " saved " + std::to_string(round++);
     benchmark::DoNotOptimize(entries.Store(n, entry));
   }
-  CloseRegistryTree();
+  tree = KeyTree();
 }
 BENCHMARK(BM_SaveLauncherEntry)->Unit(benchmark::kMillisecond);
 
@@ -116,19 +123,21 @@ BENCHMARK(BM_SaveLauncherEntry)->Unit(benchmark::kMillisecond);
 // the interactive wait is too short. Each round is one store.
 void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   testsupport::PrivateRegistry store;
-  EntryStore entries;
-  SettingsStore settings;
-  FillTree(entries, settings);
-  CloseRegistryTree();
+  KeyTree tree;
+  EntryStore entries(tree);
+  SettingsStore settings(tree, kProgramFolder);
+  FillTree(tree, entries, settings);
+  tree = KeyTree();
   vesk::registry::ResetForTesting();
   int started[2];
   if (pipe(started) != 0) return;
   const pid_t writer = fork();
   if (writer == 0) {
     vesk::registry::ResetForTesting();
+    KeyTree theirTree;
     bool firstStart = false;
-    OpenRegistryTree(&firstStart);
-    EntryStore theirs;
+    OpenRegistryTree(theirTree, &firstStart);
+    EntryStore theirs(theirTree);
     theirs.Load();
     std::vector<int> page(20);
     for (int round = 0;; ++round) {
@@ -148,7 +157,7 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   close(started[1]);
   vesk::registry::SetBusyWait(vesk::registry::kInteractiveBusyWaitMs);
   bool firstStart = false;
-  OpenRegistryTree(&firstStart);
+  OpenRegistryTree(tree, &firstStart);
   settings.Load();
   SettingsInput input = DialogInput();
   double longest = 0;
@@ -165,7 +174,7 @@ void BM_SaveWhileAnotherProcessWrites(benchmark::State& state) {
   state.counters["longest_ms"] = longest;
   state.counters["refused"] = refused;
   vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
-  CloseRegistryTree();
+  tree = KeyTree();
 }
 BENCHMARK(BM_SaveWhileAnotherProcessWrites)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(2)->Arg(10);
 

@@ -10,7 +10,6 @@
 
 #include "tests/support/whole_bar.h"
 #include "platform/system/message_box.h"
-#include "settings/registry_tree.h"
 #include "settings/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,11 +19,10 @@ using namespace vesk;
 
 void RunTicks(benchmark::State& state, bool everyPanel) {
   testsupport::PrivateRegistry store;
-  AppFolder = store.dir().string();
   for (const char* library : {"libsysmeter16.so", "libsysmeter32.so"})
     std::filesystem::copy_file(std::filesystem::path(VESK_PROGRAM_DIR) / library, store.dir() / library);
   vesk::system::SetMessageBoxHandler([](const QString&, const QString&, vesk::system::MessageIcon) {});
-  auto bar = std::make_unique<frmVesk>();
+  auto bar = std::make_unique<frmVesk>(store.dir().string());
   bar->EndProcess = [] {};
   bar->Form_Load();
   bar->show();
@@ -45,7 +43,6 @@ void RunTicks(benchmark::State& state, bool everyPanel) {
     QApplication::processEvents();  // any repaint the tick asked for
   }
   bar.reset();
-  CloseRegistryTree();
 }
 
 void DefaultPanels(benchmark::State& state) { RunTicks(state, false); }

@@ -87,10 +87,8 @@ TEST_F(AlarmTest, TheAlarmRingsAtItsMinuteWithThePanelHidden) {
 
 TEST_F(AlarmTest, StartUpRunsTheTimerWhenTheAlarmWasOn) {
   bar_.reset();
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(SaveResumeState(testsupport::OpenTree(), {.X = 0, .Y = 0, .AlarmEnabled = 1, .AlarmTime = "07:30"}),
+            vesk::registry::kSuccess);
   StartBar();
   EXPECT_EQ(bar_->alarm().AlarmTime, "07:30");
   EXPECT_EQ(AlarmInterval(), 1000);

@@ -79,7 +79,6 @@ class BarTest : public testing::Test {
   void TearDown() override {
     frmLoading::StepDelayMs = programDelayMs_;
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // Writes entries before the bar starts, as an earlier run would have.
@@ -90,7 +89,7 @@ class BarTest : public testing::Test {
 
 TEST_F(BarTest, FirstStartOnAnEmptyTree) {
   LoadingScreens watcher;
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(watcher.messages(), (QStringList{QString::fromUtf8("初期設定をしています..."),
                                              QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています...")}));
   EXPECT_TRUE(errors_.empty());
@@ -114,7 +113,7 @@ TEST_F(BarTest, FirstStartOnAnEmptyTree) {
 TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
   { std::ofstream(store_.dir() / "machine.db") << "not a key tree\n"; }
   LoadingScreens watcher;
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], QString::fromUtf8("ﾚｼﾞｽﾄﾘのｱｸｾｽに失敗しました。"));
   EXPECT_EQ(watcher.messages().size(), 2);
@@ -122,7 +121,7 @@ TEST_F(BarTest, AMachineWideStampThatFailsIsShownAndStartUpGoesOn) {
 }
 
 TEST_F(BarTest, LayoutFollowsTheSettings) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   struct LayoutCase {
     const char* name;
     std::int16_t pages;
@@ -200,7 +199,7 @@ TEST_F(BarTest, PageButtonsSwitchPagesFromFiles) {
                 {2, {"Blanks", "", "", "  " + green + " ", 0}},
                 {28, {"Twenty-eight", "", "", green, 0}}},
                false);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::green).rgb());
   EXPECT_EQ(bar->launcher().rbnIcon[0]->accessibleName(), "One");
@@ -231,7 +230,7 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   entries.push_back({141, {"Page 15", "", "", blue, 0}});
   entries.push_back({142, {"Blanks", "", "", " " + blue + "  ", 0}});
   StoreEntries(entries, true);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(bar->launcher().imlIconList.size(), 150u);
   std::filesystem::remove(blue);
 
@@ -250,22 +249,21 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
 
   for (const int transparent : {0, 1}) {
     SCOPED_TRACE(transparent);
-    CloseRegistryTree();
     vesk::registry::ResetForTesting();
     std::filesystem::remove(store_.dir() / "user.db");
     StoreEntries({{1, {"Square", "", "", file, 0}}}, false);
-    bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-    vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::CreateKey(DefineKey, "Launch", vesk::registry::Access::AllAccess, &key);
-    vesk::registry::SetNumber(key, "IconTransparent", transparent);
-    vesk::registry::CloseKey(key);
-    vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &key);
-    vesk::registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
-    vesk::registry::CloseKey(key);
-    CloseRegistryTree();
+    {
+      const KeyTree tree = testsupport::OpenTree();
+      vesk::registry::Handle key = vesk::registry::kNoHandle;
+      vesk::registry::CreateKey(tree.DefineKey(), "Launch", vesk::registry::Access::AllAccess, &key);
+      vesk::registry::SetNumber(key, "IconTransparent", transparent);
+      vesk::registry::CloseKey(key);
+      vesk::registry::CreateKey(tree.DefineKey(), "General", vesk::registry::Access::AllAccess, &key);
+      vesk::registry::SetNumber(key, "BackColor", 0x0000FF);  // red, as 0x00BBGGRR
+      vesk::registry::CloseKey(key);
+    }
 
-    auto bar = StartBar();
+    auto bar = StartBar(store_.dir());
     const QImage shown = bar->launcher().rbnIcon[0]->grab().toImage();
     const QPoint corner(shown.width() / 2 - 14, shown.height() / 2 - 14);
     const QColor around = shown.pixelColor(corner);
@@ -276,7 +274,6 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
     }
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 0, 255));
     bar.reset();
-    CloseRegistryTree();
   }
 }
 
@@ -284,10 +281,8 @@ TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {
 // before its work is done: the bar starts with what the tree holds.
 TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
   StoreEntries({{1, {"One", "", "", "", 0}}}, false);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(SaveResumeState(testsupport::OpenTree(), {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}),
+            vesk::registry::kSuccess);
   frmLoading::StepDelayMs = 200;
   int refused = 0;
   LoadingScreens watcher([&] {
@@ -299,7 +294,7 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
       if (screen->isVisible()) ++refused;
     });
   });
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(refused, 1);
   EXPECT_EQ(bar->entries().entry(1).Title, "One");
   EXPECT_EQ(bar->alarm().AlarmTime, "07:30");
@@ -310,29 +305,28 @@ TEST_F(BarTest, TheLoadingScreenCannotBeClosedBeforeItsWorkIsDone) {
 
 TEST_F(BarTest, AShutdownDuringStartUpStoresNothing) {
   StoreEntries({}, false);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(SaveResumeState(testsupport::OpenTree(), {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}),
+            vesk::registry::kSuccess);
 
   // The session ends while the loading screen is up.
-  frmVesk bar;
+  frmVesk bar(store_.dir().string());
   bar.EndProcess = [] {};
   LoadingScreens watcher([&bar] { bar.Form_QueryUnload(); });
   bar.Form_Load();
   EXPECT_TRUE(bar.IsUnloaded());
+  const KeyTree tree = testsupport::OpenTree();
   std::string time;
-  ASSERT_EQ(ReadText(ResumeKey, "AlarmTime", &time), vesk::registry::kSuccess);
+  ASSERT_EQ(ReadText(tree.ResumeKey(), "AlarmTime", &time), vesk::registry::kSuccess);
   EXPECT_EQ(time, "07:30");
   std::int32_t x = 0;
-  ReadNumber(ResumeKey, "X", &x);
+  ReadNumber(tree.ResumeKey(), "X", &x);
   EXPECT_EQ(x, 3000);
 }
 
 // The bar is closing, so a store of its place that fails shows no box; it
 // says why in the debug log and on its error output.
 TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   vesk::registry::SetBusyWait(100);
   {
     testsupport::WriteLockHolder other(store_.dir() / "user.db");
@@ -342,7 +336,7 @@ TEST_F(BarTest, APlaceThatCannotBeStoredAtCloseIsLogged) {
   EXPECT_NE(DebugLogText().find("SaveResumeState:170"), std::string::npos) << DebugLogText();
   EXPECT_TRUE(errors_.empty());
   ResumeSettings resume;
-  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kFileNotFound);  // nothing half-written
+  ASSERT_EQ(LoadResumeState(testsupport::OpenTree(), resume), vesk::registry::kFileNotFound);  // nothing half-written
 }
 
 // Types a key at `target` and tells whether the debug log opened. The log is
@@ -367,7 +361,7 @@ bool KeyOpensTheLog(QWidget* target, Qt::KeyboardModifiers modifiers) {
 }
 
 TEST_F(BarTest, OnlyShiftCtrlF12OpensTheDebugLog) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
   // The window itself, where the focus is in the running bar, and a control.
   for (QWidget* target : {static_cast<QWidget*>(bar.get()), static_cast<QWidget*>(bar->menu().cm3Option)}) {

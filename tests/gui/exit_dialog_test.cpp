@@ -53,7 +53,7 @@ class ExitDialogTest : public testing::Test {
       request_ = Request{kind, AnyTimerRunning(), vesk::help::Window() && vesk::help::Window()->isVisible(), Stored("X"),
                          Stored("Y")};
     });
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
     // Placed once more when first exposed; move it only after that.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
     bar_->move(200, 80);  // 3000, 1200 twips
@@ -62,7 +62,6 @@ class ExitDialogTest : public testing::Test {
     bar_.reset();
     vesk::session::SetExitSessionHandler(nullptr);
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   bool AnyTimerRunning() const {
@@ -70,7 +69,7 @@ class ExitDialogTest : public testing::Test {
   }
   static std::int32_t Stored(const char* name) {
     std::int32_t value = -1;
-    ReadNumber(ResumeKey, name, &value);
+    ReadNumber(testsupport::OpenTree().ResumeKey(), name, &value);
     return value;
   }
   // Clicks the bar's exit button, then the dialog's button `index`.
@@ -104,8 +103,9 @@ TEST_F(ExitDialogTest, HasItsCaptionsPlacesAndFont) {
 
 TEST_F(ExitDialogTest, CancelChangesNothing) {
   // Where an earlier run left the bar, not where it is now.
-  vesk::registry::SetNumber(ResumeKey, "X", 450);
-  vesk::registry::SetNumber(ResumeKey, "Y", 300);
+  const KeyTree tree = testsupport::OpenTree();
+  vesk::registry::SetNumber(tree.ResumeKey(), "X", 450);
+  vesk::registry::SetNumber(tree.ResumeKey(), "Y", 300);
   bar_->alarm().tmrAlarm.start(1000);  // an armed alarm
   Choose(2);
   EXPECT_FALSE(request_);

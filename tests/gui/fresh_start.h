@@ -22,6 +22,7 @@
 #include "platform/shell/shell.h"
 #include "settings/debug_log.h"
 #include "settings/entry_store.h"
+#include "settings/key_tree.h"
 #include "settings/launcher_entries.h"
 #include "settings/registry_tree.h"
 #include "settings/settings.h"
@@ -34,20 +35,29 @@ namespace testsupport {
 // (usually the test's private key tree folder), with the shell told what the
 // bar tells it at start.
 inline void FreshStart(const std::filesystem::path& appFolder) {
-  vesk::AppFolder = appFolder.string();
-  vesk::shell::SetProgramFolder(vesk::AppFolder);
+  vesk::shell::SetProgramFolder(appFolder.string());
   vesk::shell::SetFailureLog([](const std::string& line) { vesk::AppendToDebugLog(line); });
   vesk::ClearDebugLog();
 }
 
-// The bar as main() starts it on the current key tree, shown; ending the
-// process calls endProcess instead.
-inline std::unique_ptr<vesk::frmVesk> StartBar(std::function<void()> endProcess = [] {}) {
-  auto bar = std::make_unique<vesk::frmVesk>();
+// The bar as main() starts it from programFolder on the current key tree,
+// shown; ending the process calls endProcess instead.
+inline std::unique_ptr<vesk::frmVesk> StartBar(const std::filesystem::path& programFolder,
+                                               std::function<void()> endProcess = [] {}) {
+  auto bar = std::make_unique<vesk::frmVesk>(programFolder.string());
   bar->EndProcess = std::move(endProcess);
   bar->Form_Load();
   bar->show();
   return bar;
+}
+
+// The programs' key tree as they open it, for a test to read and write it
+// beside them; made when it is missing.
+inline vesk::KeyTree OpenTree() {
+  vesk::KeyTree tree;
+  bool firstStart = false;
+  EXPECT_EQ(vesk::OpenRegistryTree(tree, &firstStart), vesk::registry::kSuccess);
+  return tree;
 }
 
 // Changes what the store holds in memory, as a load of other values would;
@@ -62,24 +72,23 @@ inline void ChangeSettings(vesk::SettingsStore& store, const std::function<void(
 // starts, as an earlier run left them.
 inline void StoreEntries(const std::vector<std::pair<int, vesk::LauncherEntry>>& entries, const char* pageValue,
                          std::int32_t number) {
-  bool firstStart = false;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  vesk::InitialiseEntries();
-  vesk::EntryStore store;
+  const vesk::KeyTree tree = OpenTree();
+  vesk::InitialiseEntries(tree);
+  vesk::EntryStore store(tree);
   for (const auto& [n, entry] : entries) ASSERT_EQ(store.Store(n, entry), vesk::registry::kSuccess);
   vesk::registry::Handle page = vesk::registry::kNoHandle;
-  vesk::registry::CreateKey(vesk::DefineKey, "Page", vesk::registry::Access::AllAccess, &page);
+  vesk::registry::CreateKey(tree.DefineKey(), "Page", vesk::registry::Access::AllAccess, &page);
   vesk::registry::SetNumber(page, pageValue, number);
   vesk::registry::CloseKey(page);
-  vesk::CloseRegistryTree();
 }
 
 // The key tree a first start leaves: all 150 entry keys, and the
 // machine-wide tree stamped with the programs' version.
 inline void ExpectFirstStartTree() {
+  const vesk::KeyTree tree = OpenTree();
   int entryKeys = 0;
   std::string name;
-  while (vesk::registry::EnumKey(vesk::AppKey, static_cast<std::uint32_t>(entryKeys), &name) == vesk::registry::kSuccess)
+  while (vesk::registry::EnumKey(tree.AppKey(), static_cast<std::uint32_t>(entryKeys), &name) == vesk::registry::kSuccess)
     ++entryKeys;
   EXPECT_EQ(entryKeys, 150);
   vesk::registry::Handle machine = vesk::registry::kNoHandle;

@@ -48,13 +48,12 @@ class LaunchTest : public testing::Test {
     testsupport::WriteRecorder(recorder_);
     setenv("REC_OUT", out_.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no scopes from the developer's own session
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
   }
   void TearDown() override {
     bar_.reset();
     unsetenv("REC_OUT");
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   void ClickButton(int index) { QTest::mouseClick(bar_->launcher().rbnIcon[index], Qt::LeftButton); }
@@ -86,7 +85,7 @@ TEST_F(LaunchTest, PathWithSpacesNamingAProgramStartsIt) {
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->program, recorder_.string());
   EXPECT_TRUE(recorded->arguments.empty());
-  EXPECT_EQ(recorded->folder, AppFolder);  // no folder: the bar's own
+  EXPECT_EQ(recorded->folder, store_.dir().string());  // no folder: the bar's own
 }
 
 TEST_F(LaunchTest, ProgramThatCannotStartShowsTheFailureAndLogsWhy) {

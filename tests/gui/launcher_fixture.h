@@ -51,12 +51,11 @@ class LauncherTest : public testing::Test {
   }
   void TearDown() override {
     vesk::system::SetMessageBoxHandler(nullptr);
-    vesk::CloseRegistryTree();
   }
 
   // Starts the bar on an empty key tree, shown.
   std::unique_ptr<vesk::frmVesk> StartBar() {
-    auto bar = testsupport::StartBar();
+    auto bar = testsupport::StartBar(store_.dir());
     // The bar places itself once more when first exposed; tests move it after that.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     return bar;
@@ -65,8 +64,9 @@ class LauncherTest : public testing::Test {
   // Entry n as the key tree holds it.
   static vesk::LauncherEntry StoredEntry(int n) {
     vesk::LauncherEntry entry;
+    const vesk::KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    if (vesk::registry::OpenKey(vesk::AppKey, vesk::EntryKeyName(n), vesk::registry::Access::Read, &key)) return entry;
+    if (vesk::registry::OpenKey(tree.AppKey(), vesk::EntryKeyName(n), vesk::registry::Access::Read, &key)) return entry;
     vesk::ReadText(key, "Title", &entry.Title);
     vesk::ReadText(key, "Command", &entry.Command);
     vesk::ReadText(key, "Path", &entry.Path);

@@ -46,14 +46,14 @@ class MoveLinkTest : public testing::Test {
   }
   void TearDown() override {
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // Writes entry n straight into the key tree, as the utility's process
   // does: the bar's own table does not change.
   static void WriteAsTheUtility(int n, const LauncherEntry& entry) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(AppKey, EntryKeyName(n), vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::registry::CreateKey(tree.AppKey(), EntryKeyName(n), vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     vesk::registry::SetText(key, "Title", entry.Title);
     vesk::registry::SetText(key, "Command", entry.Command);
     vesk::registry::SetText(key, "Path", entry.Path);
@@ -63,8 +63,9 @@ class MoveLinkTest : public testing::Test {
   }
 
   static void SetPageValue(const char* name, std::int32_t value) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::CreateKey(DefineKey, "Page", vesk::registry::Access::AllAccess, &key);
+    vesk::registry::CreateKey(tree.DefineKey(), "Page", vesk::registry::Access::AllAccess, &key);
     vesk::registry::SetNumber(key, name, value);
     vesk::registry::CloseKey(key);
   }
@@ -85,7 +86,7 @@ class MoveLinkTest : public testing::Test {
 };
 
 TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   EXPECT_EQ(bar->link().lblLink->linkTopic(), "VeskMove|frmMove");
   EXPECT_EQ(bar->link().lblLink->linkItem(), "lblLink");
   EXPECT_EQ(bar->link().lblLink->linkMode(), vesk::link::kLinkNone);
@@ -95,7 +96,7 @@ TEST_F(MoveLinkTest, TheLabelIsSetUpForTheUtilitysTopicAndStartsUnlinked) {
 
 TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->launcher().rbnPage[5]->click();
   const QImage currentMarker = bar->launcher().rbnPage[5]->picture().toImage();
   const QColor back = bar->pnlBack->backColor();
@@ -108,8 +109,9 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
   // the bar's colour was changed by hand meanwhile.
   WriteAsTheUtility(12, {});
   WriteAsTheUtility(45, {"Moved", "", "", red, 0});
+  const KeyTree tree = testsupport::OpenTree();
   vesk::registry::Handle general = vesk::registry::kNoHandle;
-  vesk::registry::CreateKey(DefineKey, "General", vesk::registry::Access::AllAccess, &general);
+  vesk::registry::CreateKey(tree.DefineKey(), "General", vesk::registry::Access::AllAccess, &general);
   vesk::registry::SetNumber(general, "BackColor", 0x00FF00);
   vesk::registry::CloseKey(general);
 
@@ -131,7 +133,7 @@ TEST_F(MoveLinkTest, ANoticeReloadsAndRedrawsTheCurrentPageOnly) {
 }
 
 TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().ReloadGapMs = 100;
   int screens = 0;
   int nested = 0;
@@ -162,7 +164,7 @@ TEST_F(MoveLinkTest, ANoticeDuringAReloadGivesOneMoreReloadAfterIt) {
 // A flood of notices, as from a process that took the utility's name: one
 // reload at a time with a pause after each, so the bar answers in between.
 TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().ReloadGapMs = 500;
   int screens = 0;
   int samples = 0;
@@ -197,12 +199,9 @@ TEST_F(MoveLinkTest, AFloodOfNoticesCannotKeepTheBarBehindItsLoadingScreen) {
 
 TEST_F(MoveLinkTest, WithFastPageSwitchingTheIconListStaysOnePicturePerEntry) {
   const std::string green = IconFile(store_.dir(), "green.png", Qt::green);
-  bool firstStart = false;
-  ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-  InitialiseEntries();
+  InitialiseEntries(testsupport::OpenTree());
   SetPageValue("PageChangeAccelerate", 1);
-  CloseRegistryTree();
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   ASSERT_EQ(bar->launcher().imlIconList.size(), 150u);
   bar->link().ReloadGapMs = 10;
   auto reload = [&] {
@@ -223,7 +222,7 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
   testsupport::WriteRecorder(utility);
   const fs::path out = store_.dir() / "recording";
   setenv("REC_OUT", out.c_str(), 1);
-  auto bar = StartBar();
+  auto bar = StartBar(store_.dir());
   bar->link().lblLink->setBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-session-bus"));
 
   bar->link().StartMoveUtility();
@@ -243,7 +242,7 @@ TEST_F(MoveLinkTest, ItemOneStartsTheUtilityFromTheBarsFolderAndSaysOnceThatItCa
 }
 
 TEST_F(MoveLinkTest, AUtilityThatCannotStartIsReported) {
-  auto bar = StartBar();  // no VeskMove in the bar's folder, nor on PATH
+  auto bar = StartBar(store_.dir());  // no VeskMove in the bar's folder, nor on PATH
   bar->link().StartMoveUtility();
   EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8("プログラムが起動できません。")});
 }

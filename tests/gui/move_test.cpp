@@ -68,12 +68,12 @@ class MoveTest : public testing::Test {
   void TearDown() override {
     vesk::system::SetMessageBoxHandler(nullptr);
     vesk::system::SetQuestionHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // The window as the program makes it, off the session bus.
-  static std::unique_ptr<frmMove> StartMove() {
-    auto form = std::make_unique<frmMove>(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
+  std::unique_ptr<frmMove> StartMove() const {
+    auto form = std::make_unique<frmMove>(store_.dir().string(),
+                                          QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
     form->Form_Load();
     form->show();
     return form;
@@ -85,8 +85,9 @@ class MoveTest : public testing::Test {
   }
 
   static std::string StoredTitle(int n) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    vesk::registry::OpenKey(AppKey, EntryKeyName(n), vesk::registry::Access::Read, &key);
+    vesk::registry::OpenKey(tree.AppKey(), EntryKeyName(n), vesk::registry::Access::Read, &key);
     std::string title;
     ReadText(key, "Title", &title);
     vesk::registry::CloseKey(key);
@@ -183,7 +184,6 @@ TEST_F(MoveTest, PagesAboveTheNumberInUseAreGreyOnBothSelectors) {
       }
     }
     form.reset();
-    CloseRegistryTree();
   }
 }
 
@@ -358,7 +358,6 @@ TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
     EXPECT_EQ(form->lblLink->text(), "0");
     EXPECT_EQ(form->linkSource().Item("lblLink"), "0");
   }
-  CloseRegistryTree();
   for (const bool byCloseBox : {false, true}) {
     SCOPED_TRACE(byCloseBox);
     auto form = StartMove();
@@ -372,7 +371,6 @@ TEST_F(MoveTest, ClosingRaisesTheLinkValueOnceAndOnlyAfterAChange) {
     EXPECT_EQ(form->lblLink->text(), "1");
     EXPECT_EQ(form->linkSource().Item("lblLink"), "1");
     form.reset();
-    CloseRegistryTree();
   }
 }
 

@@ -48,11 +48,10 @@ class ObservedBarTest : public testing::Test {
     vesk::sound::SetSoundHandler(nullptr);
     vesk::system::SetClockHandler(nullptr);
     vesk::ForgetResourceProbeForTesting();
-    vesk::CloseRegistryTree();
   }
 
   void StartBar() {
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
     bar_->panels().tmrMain.stop();
   }
   // What the bar's settings hold, changed as a load of other values would.

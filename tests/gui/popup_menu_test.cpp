@@ -38,17 +38,17 @@ class PopUpMenuTest : public testing::Test {
 
   void SetUp() override {
     // The program folder holds the help file, as in the build and in an installation.
-    testsupport::FreshStart(std::filesystem::path(VESK_HELP_FILE).parent_path());
+    const std::filesystem::path programFolder = std::filesystem::path(VESK_HELP_FILE).parent_path();
+    testsupport::FreshStart(programFolder);
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
     vesk::system::SetMessageBoxHandler(
         [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_ << text; });
-    bar_ = testsupport::StartBar([this] { ++endProcessCalls_; });
+    bar_ = testsupport::StartBar(programFolder, [this] { ++endProcessCalls_; });
   }
   void TearDown() override {
     bar_.reset();
     vesk::help::Quit(QString::fromUtf8(VESK_HELP_FILE));
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
     unsetenv("XDG_CACHE_HOME");
   }
 

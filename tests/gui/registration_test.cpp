@@ -17,6 +17,7 @@
 #include "platform/glib/desktop_entry.h"
 #include "platform/controls/ribbon_button.h"
 #include "tests/gui/launcher_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace {
 
@@ -233,7 +234,10 @@ TEST_F(DropTest, AnEntryThatCannotBeStoredIsSaidSoAndNotShown) {
   const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
   auto bar = StartBar();
   const QRgb before = CentrePixel(bar->launcher().rbnIcon[1]->picture());
-  CloseRegistryTree();
+  // Every write refused from here on, as a full disk would.
+  for (const char* when : {"INSERT", "UPDATE"})
+    testsupport::RunSql(store_.dir() / "user.db", std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
+                                                      " ON vals BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   Drag(*bar, 1, {File(red)});
   MoveOver(*bar, 1);
   EXPECT_EQ(bar->entries().entry(2), LauncherEntry{});

@@ -66,14 +66,12 @@ class SetupTest : public testing::Test {
   void TearDown() override {
     bar_.reset();
     vesk::system::SetMessageBoxHandler(nullptr);
-    CloseRegistryTree();
   }
 
   // Starts the bar on what the key tree holds (a first start on an empty one).
   void StartBar() {
     bar_.reset();
-    CloseRegistryTree();
-    bar_ = testsupport::StartBar();
+    bar_ = testsupport::StartBar(store_.dir());
   }
 
   // The dialog as the menu opens it, but without a modal loop of its own.
@@ -85,8 +83,9 @@ class SetupTest : public testing::Test {
 
   // A value of Define\<section>, or nothing when it is not stored.
   static std::optional<std::int32_t> StoredNumber(const char* section, const char* name) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    if (vesk::registry::OpenKey(DefineKey, section, vesk::registry::Access::Read, &key)) return std::nullopt;
+    if (vesk::registry::OpenKey(tree.DefineKey(), section, vesk::registry::Access::Read, &key)) return std::nullopt;
     std::int32_t number = 0;
     const vesk::registry::Code code = ReadNumber(key, name, &number);
     vesk::registry::CloseKey(key);
@@ -94,8 +93,9 @@ class SetupTest : public testing::Test {
     return number;
   }
   static std::optional<std::string> StoredText(const char* section, const char* name) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    if (vesk::registry::OpenKey(DefineKey, section, vesk::registry::Access::Read, &key)) return std::nullopt;
+    if (vesk::registry::OpenKey(tree.DefineKey(), section, vesk::registry::Access::Read, &key)) return std::nullopt;
     std::string text;
     const vesk::registry::Code code = ReadText(key, name, &text);
     vesk::registry::CloseKey(key);
@@ -104,14 +104,16 @@ class SetupTest : public testing::Test {
   }
   // Writes values into Define\<section> before the bar starts.
   static void StoreNumber(const char* section, const char* name, std::int32_t number) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::registry::CreateKey(tree.DefineKey(), section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     EXPECT_EQ(vesk::registry::SetNumber(key, name, number), vesk::registry::kSuccess);
     vesk::registry::CloseKey(key);
   }
   static void StoreText(const char* section, const char* name, const std::string& text) {
+    const KeyTree tree = testsupport::OpenTree();
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::registry::CreateKey(tree.DefineKey(), section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     EXPECT_EQ(vesk::registry::SetText(key, name, text), vesk::registry::kSuccess);
     vesk::registry::CloseKey(key);
   }

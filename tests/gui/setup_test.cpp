@@ -23,6 +23,7 @@
 #include "settings/settings_input.h"
 #include "platform/system/twips.h"
 #include "tests/gui/setup_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace {
 
@@ -124,13 +125,18 @@ TEST_F(SetupTest, OkStoresEverySectionAndCloses) {
 // The Page key cannot be created: General and Launch are stored, Page and
 // the sections after it are not, the box says so, and OK still closes.
 TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
-  for (const char* section : {"General", "Launch"}) {
-    vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
-    vesk::registry::CloseKey(key);
+  {
+    const KeyTree tree = testsupport::OpenTree();
+    for (const char* section : {"General", "Launch"}) {
+      vesk::registry::Handle key = vesk::registry::kNoHandle;
+      ASSERT_EQ(vesk::registry::CreateKey(tree.DefineKey(), section, vesk::registry::Access::AllAccess, &key),
+                vesk::registry::kSuccess);
+      vesk::registry::CloseKey(key);
+    }
   }
-  const vesk::registry::Handle define = DefineKey;
-  ASSERT_EQ(vesk::registry::OpenKey(ProductKey, "Define", vesk::registry::Access::Read, &DefineKey), vesk::registry::kSuccess);
+  testsupport::RunSql(store_.dir() / "user.db",
+                      "CREATE TRIGGER refuse BEFORE INSERT ON keys WHEN NEW.name = 'Page' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   const int height = bar_->height();
 
   auto dialog = Open();
@@ -143,8 +149,6 @@ TEST_F(SetupTest, AFailingSaveShowsTheErrorLeavesTheRestAndOkStillCloses) {
   dialog->cmdOk->click();
   EXPECT_EQ(messages_.size(), 2u);
   EXPECT_FALSE(dialog->isVisible());
-  vesk::registry::CloseKey(DefineKey);
-  DefineKey = define;
 
   EXPECT_EQ(StoredText("General", "FontName"), bar_->settings().record().General.FontName);
   EXPECT_EQ(StoredNumber("Launch", "ButtonStyle"), 0);

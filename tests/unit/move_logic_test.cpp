@@ -105,14 +105,14 @@ using Operation = EntryWrites (*)(const Operands&, EntryTable&);
 class MoveOperationTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
-  EntryStore entries_;
+  KeyTree tree_;
+  EntryStore entries_{tree_};
 
   void SetUp() override {
     bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+    ASSERT_EQ(OpenRegistryTree(tree_, &firstStart), vesk::registry::kSuccess);
     NumberEveryEntry();
   }
-  void TearDown() override { CloseRegistryTree(); }
 
   void NumberEveryEntry() {
     EntryTable table;
@@ -134,7 +134,7 @@ class MoveOperationTest : public testing::Test {
 
   // The table as it is in memory and then as the key tree holds it.
   void ExpectEntries(const std::vector<std::pair<int, LauncherEntry>>& expected, const char* name) {
-    EntryStore stored;
+    EntryStore stored(tree_);
     stored.Load();
     for (const auto& [n, entry] : expected) {
       EXPECT_EQ(entries_.entry(n), entry) << name << ": entry " << n << " in memory";

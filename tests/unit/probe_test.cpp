@@ -77,7 +77,6 @@ class ProbeLibraries : public testing::Test {
  protected:
   testsupport::TempDir folder_;
   void SetUp() override {
-    vesk::AppFolder = folder_.path().string();
     vesk::ForgetResourceProbeForTesting();
   }
   void TearDown() override { vesk::ForgetResourceProbeForTesting(); }
@@ -93,17 +92,17 @@ TEST_F(ProbeLibraries, ValuesMatchProcAtTheSameMoment) {
   const auto tasks = FreeTaskPercent(ReadAll("/proc/loadavg"), ReadAll("/proc/sys/kernel/threads-max"),
                                      ReadAll("/proc/sys/kernel/pid_max"));
   ASSERT_TRUE(files && tasks);
-  const int gdi = vesk::GetFreeSystemResources32(1);
-  const int user = vesk::GetFreeSystemResources32(2);
-  const int system = vesk::GetFreeSystemResources32(0);
+  const int gdi = vesk::GetFreeSystemResources32(folder_.path().string(), 1);
+  const int user = vesk::GetFreeSystemResources32(folder_.path().string(), 2);
+  const int system = vesk::GetFreeSystemResources32(folder_.path().string(), 0);
   // Other processes open files and start threads meanwhile: one point either way.
   EXPECT_NEAR(gdi, *files, 1);
   EXPECT_NEAR(user, *tasks, 1);
   EXPECT_NEAR(system, std::min(*files, *tasks), 1);
   EXPECT_LE(system, std::max(gdi, user));
   // Only the low 16 bits choose the kind; an unknown kind reads 0.
-  EXPECT_NEAR(vesk::GetFreeSystemResources32(0x10002), *tasks, 1);
-  EXPECT_EQ(vesk::GetFreeSystemResources32(7), 0);
+  EXPECT_NEAR(vesk::GetFreeSystemResources32(folder_.path().string(), 0x10002), *tasks, 1);
+  EXPECT_EQ(vesk::GetFreeSystemResources32(folder_.path().string(), 7), 0);
 }
 
 TEST_F(ProbeLibraries, WithoutItsCompanionTheProbeCannotBeBound) {
@@ -113,7 +112,7 @@ TEST_F(ProbeLibraries, WithoutItsCompanionTheProbeCannotBeBound) {
   EXPECT_EXIT(
       {
         try {
-          vesk::GetFreeSystemResources32(0);
+          vesk::GetFreeSystemResources32(folder_.path().string(), 0);
         } catch (const vesk::ProbeUnavailable& failure) {
           std::cerr << failure.what();
           std::exit(0);
@@ -123,18 +122,18 @@ TEST_F(ProbeLibraries, WithoutItsCompanionTheProbeCannotBeBound) {
       testing::ExitedWithCode(0), "libsysmeter16.so");
   // Once the companion is there, the next reading binds.
   Copy("libsysmeter16.so");
-  EXPECT_GE(vesk::GetFreeSystemResources32(0), 0);
+  EXPECT_GE(vesk::GetFreeSystemResources32(folder_.path().string(), 0), 0);
 }
 
 TEST_F(ProbeLibraries, OnlyTheProgramFolderIsLookedIn) {
   // A probe in the working folder is never loaded.
   const auto working = std::filesystem::current_path();
   std::filesystem::current_path(VESK_PROGRAM_DIR);
-  EXPECT_THROW(vesk::GetFreeSystemResources32(0), vesk::ProbeUnavailable);
+  EXPECT_THROW(vesk::GetFreeSystemResources32(folder_.path().string(), 0), vesk::ProbeUnavailable);
   std::filesystem::current_path(working);
   // Nor a file that has the name but is not the library.
   std::ofstream(folder_ / "libsysmeter32.so") << "not a library\n";
-  EXPECT_THROW(vesk::GetFreeSystemResources32(0), vesk::ProbeUnavailable);
+  EXPECT_THROW(vesk::GetFreeSystemResources32(folder_.path().string(), 0), vesk::ProbeUnavailable);
 }
 
 }  // namespace

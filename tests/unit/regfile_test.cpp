@@ -397,22 +397,23 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
   std::string exported;
   {
     testsupport::PrivateRegistry store;
+    vesk::KeyTree tree;
     bool firstStart = false;
-    ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
-    ASSERT_EQ(vesk::InitialiseEntries(), vesk::registry::kSuccess);
-    vesk::EntryStore entries;
+    ASSERT_EQ(vesk::OpenRegistryTree(tree, &firstStart), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::InitialiseEntries(tree), vesk::registry::kSuccess);
+    vesk::EntryStore entries(tree);
     ASSERT_EQ(entries.Store(7, {"日本語エディタ", "/usr/bin/gedit \"メモ.txt\"", "/home/利用者", "/usr/share/x.png", 2}),
               vesk::registry::kSuccess);
-    vesk::SettingsRecord record = vesk::DefaultSettings();
+    vesk::SettingsRecord record = vesk::DefaultSettings("/opt/vesk");
     vesk::SettingsInput input = vesk::InputFrom(record);
     input.Resource.ResourceYellow = "40";
     input.Resource.ResourceRed = "20";
     input.Alarm.Interval = "5";
     input.Page.Title[3] = "ツール";
-    ASSERT_EQ(vesk::SaveAllSettings(input, record), vesk::registry::kSuccess);
-    ASSERT_EQ(vesk::SaveResumeState(vesk::DefaultResumeSettings()), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::SaveAllSettings(tree, input, record), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::SaveResumeState(tree, vesk::DefaultResumeSettings()), vesk::registry::kSuccess);
     ASSERT_EQ(vesk::StampVersion(), vesk::registry::kSuccess);
-    vesk::CloseRegistryTree();
+    tree = vesk::KeyTree();
     exported = ExportAll();
   }
   EXPECT_NE(exported.find("\\Define\\App\\150]"), std::string::npos);
@@ -426,17 +427,18 @@ TEST(RegFileTree, TheProgramsWholeTreeRoundTrips) {
   EXPECT_EQ(ExportAll(), exported);
 
   // And the program reads the imported tree as it wrote it.
+  vesk::KeyTree tree;
   bool firstStart = true;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+  ASSERT_EQ(vesk::OpenRegistryTree(tree, &firstStart), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart);
   vesk::EntryTable entries;
-  EXPECT_EQ(vesk::LoadLauncherEntries(entries), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::LoadLauncherEntries(tree, entries), vesk::registry::kSuccess);
   EXPECT_EQ(entries[7].Title, "日本語エディタ");
   EXPECT_EQ(entries[7].Command, "/usr/bin/gedit \"メモ.txt\"");
   vesk::PageSettings page;
-  EXPECT_EQ(vesk::LoadPageSettings(page), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::LoadPageSettings(tree, page), vesk::registry::kSuccess);
   EXPECT_EQ(page.Title[3], "ツール");
-  vesk::CloseRegistryTree();
+  tree = vesk::KeyTree();
 }
 
 TEST(RegFileTree, ExportUsesTheStoredSpelling) {
@@ -527,11 +529,12 @@ TEST(RegFileTree, TheProgramStartsOnARestoreThatHoldsOnlyTheRoots) {
   ASSERT_EQ(Import(kV5 + "[HKEY_CURRENT_USER]\n\n[HKEY_LOCAL_MACHINE]\n\n", &failure), vesk::registry::kSuccess)
       << failure.message;
   vesk::registry::SetMissingStore(vesk::registry::MissingStore::CreateWithDefaults);
+  vesk::KeyTree tree;
   bool firstStart = false;
-  ASSERT_EQ(vesk::OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+  ASSERT_EQ(vesk::OpenRegistryTree(tree, &firstStart), vesk::registry::kSuccess);
   EXPECT_TRUE(firstStart);
   EXPECT_EQ(vesk::StampVersion(), vesk::registry::kSuccess);
-  vesk::CloseRegistryTree();
+  tree = vesk::KeyTree();
   EXPECT_TRUE(KeyExists(vesk::registry::HKEY_CURRENT_USER, "Software\\BRINNA'S OFFICE\\Vesk\\Define\\App"));
   EXPECT_TRUE(KeyExists(vesk::registry::HKEY_LOCAL_MACHINE, "Software\\BRINNA'S OFFICE\\Vesk"));
 }

@@ -94,21 +94,20 @@ TEST(SettingsTable, RowsTellEachValueOnce) {
 class SettingsTableStore : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
+  KeyTree tree_;
 
   void SetUp() override {
-    AppFolder = "/opt/vesk";
     ClearDebugLog();
     bool firstStart = false;
-    ASSERT_EQ(OpenRegistryTree(&firstStart), vesk::registry::kSuccess);
+    ASSERT_EQ(OpenRegistryTree(tree_, &firstStart), vesk::registry::kSuccess);
   }
-  void TearDown() override { CloseRegistryTree(); }
 
   // Every stored value of the table by its "Section.Name".
-  static std::map<std::string, std::string> Stored() {
+  std::map<std::string, std::string> Stored() const {
     std::map<std::string, std::string> stored;
     for (const ValueDescription* value : kSettingsTable) {
       vesk::registry::Handle key = vesk::registry::kNoHandle;
-      if (vesk::registry::OpenKey(DefineKey, value->section, vesk::registry::Access::Read, &key)) continue;
+      if (vesk::registry::OpenKey(tree_.DefineKey(), value->section, vesk::registry::Access::Read, &key)) continue;
       for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
         const std::string name = ValueName(*value, index);
         std::string text;
@@ -161,15 +160,15 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
   for (const ValueDescription* value : kSettingsTable)
     for (int index = value->count ? 1 : 0; index <= value->count; ++index)
       defaults[std::string(value->section) + "." + ValueName(*value, index)] =
-          value->type == ValueType::Text ? DefaultText(*value) : std::to_string(value->details.number);
-  EXPECT_EQ(Fields(DefaultSettings()), defaults);
-  EXPECT_EQ(Fields(DefaultSettings())["Time.TimeSignalWavFileName"], "/opt/vesk/TIME.WAV");
+          value->type == ValueType::Text ? DefaultText(*value, "/opt/vesk") : std::to_string(value->details.number);
+  EXPECT_EQ(Fields(DefaultSettings("/opt/vesk")), defaults);
+  EXPECT_EQ(Fields(DefaultSettings("/opt/vesk"))["Time.TimeSignalWavFileName"], "/opt/vesk/TIME.WAV");
 
   // Each value stored by hand is loaded into its field.
   std::map<std::string, std::string> written;
   for (const ValueDescription* value : kSettingsTable) {
     vesk::registry::Handle key = vesk::registry::kNoHandle;
-    ASSERT_EQ(vesk::registry::CreateKey(DefineKey, value->section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
+    ASSERT_EQ(vesk::registry::CreateKey(tree_.DefineKey(), value->section, vesk::registry::Access::AllAccess, &key), vesk::registry::kSuccess);
     for (int index = value->count ? 1 : 0; index <= value->count; ++index) {
       const std::string name = ValueName(*value, index);
       const std::string distinct = Distinct(*value, index);
@@ -183,7 +182,7 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
     vesk::registry::CloseKey(key);
   }
   SettingsRecord record;
-  ASSERT_EQ(LoadAllSections(record), vesk::registry::kSuccess);
+  ASSERT_EQ(LoadAllSections(tree_, "/opt/vesk", record), vesk::registry::kSuccess);
   EXPECT_EQ(Fields(record), written);
   EXPECT_EQ(DebugLogText(), "");
 
@@ -198,7 +197,7 @@ TEST_F(SettingsTableStore, EveryValueOfTheTableIsDefaultedLoadedAndSaved) {
       saved[std::string(Traits::name) + "." + value.name()] = distinct;
     }
   });
-  ASSERT_EQ(SaveAllSettings(input, record), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveAllSettings(tree_, input, record), vesk::registry::kSuccess);
   EXPECT_EQ(Stored(), saved);
   EXPECT_EQ(Fields(record), saved);
 }

@@ -34,20 +34,21 @@ using vesk::registry::Handle;
 class SettingsTest : public testing::Test {
  protected:
   testsupport::PrivateRegistry store_;
+  const std::string programFolder_ = "/opt/vesk";
+  KeyTree tree_;
   bool firstStart_ = false;
   SettingsRecord Settings;
 
   void SetUp() override {
-    AppFolder = "/opt/vesk";
     ClearDebugLog();
-    ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+    ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   }
-  void TearDown() override { CloseRegistryTree(); }
+  void TearDown() override { tree_ = KeyTree(); }
 
   // A key below Software\BRINNA'S OFFICE\Vesk, opened for writing.
   Handle Key(const std::string& path) {
     Handle key = vesk::registry::kNoHandle;
-    EXPECT_EQ(vesk::registry::CreateKey(ProductKey, path, Access::AllAccess, &key), vesk::registry::kSuccess);
+    EXPECT_EQ(vesk::registry::CreateKey(tree_.ProductKey(), path, Access::AllAccess, &key), vesk::registry::kSuccess);
     return key;
   }
   std::string Text(const std::string& path, const char* name) {
@@ -69,7 +70,7 @@ class SettingsTest : public testing::Test {
 // What a dialog hands the savers, a value apart from its default wherever
 // it can be; the thresholds and the interval are given as the boxes' texts.
 SettingsInput DistinctInput() {
-  SettingsInput in = InputFrom(DefaultSettings());
+  SettingsInput in = InputFrom(DefaultSettings("/opt/vesk"));
   in.Date.Visible = 0;
   in.Date.Mode = 1;
   in.Exit.Visible = 0;
@@ -110,14 +111,14 @@ SettingsInput DistinctInput() {
 
 TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   ASSERT_TRUE(firstStart_);
-  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
+  ASSERT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess);
 
   const vesk::registry::Code loaded[] = {
-      LoadDateSettings(Settings.Date),         LoadExitSettings(Settings.Exit),
-      LoadLaunchSettings(Settings.Launch),     LoadMemorySettings(Settings.Memory),
-      LoadPageSettings(Settings.Page),         LoadResourceSettings(Settings.Resource),
-      LoadTimeSettings(Settings.Time),         LoadAlarmSettings(Settings.Alarm),
-      LoadGeneralSettings(Settings.General)};
+      LoadDateSettings(tree_, Settings.Date),         LoadExitSettings(tree_, Settings.Exit),
+      LoadLaunchSettings(tree_, Settings.Launch),     LoadMemorySettings(tree_, Settings.Memory),
+      LoadPageSettings(tree_, Settings.Page),         LoadResourceSettings(tree_, Settings.Resource),
+      LoadTimeSettings(tree_, programFolder_, Settings.Time),         LoadAlarmSettings(tree_, programFolder_, Settings.Alarm),
+      LoadGeneralSettings(tree_, Settings.General)};
   for (vesk::registry::Code code : loaded) EXPECT_EQ(code, vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Date.Visible, 1);
@@ -136,13 +137,13 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
   EXPECT_EQ(Settings.Alarm.AlarmWavFileName, "/opt/vesk/ALARM.WAV");
 
   EntryTable entries;
-  EXPECT_EQ(LoadLauncherEntries(entries), vesk::registry::kSuccess);
+  EXPECT_EQ(LoadLauncherEntries(tree_, entries), vesk::registry::kSuccess);
   EXPECT_EQ(DebugLogText(), "");
   EXPECT_EQ(Text("Define\\App\\001", "Title"), "");
   EXPECT_EQ(Number("Define\\App\\150", "IconIndex"), 0);
 
-  CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  tree_ = KeyTree();
+  ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
 }
 
@@ -151,14 +152,29 @@ TEST_F(SettingsTest, FirstStartWritesEmptyEntriesAndLeavesDefaults) {
 // entries are only partly there (a key deleted by hand) is not.
 TEST_F(SettingsTest, AnEntryKeyWithoutEntriesIsAFirstStart) {
   ASSERT_TRUE(firstStart_);
-  CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  tree_ = KeyTree();
+  ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   EXPECT_TRUE(firstStart_);
-  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
-  ASSERT_EQ(vesk::registry::DeleteKey(AppKey, "001"), vesk::registry::kSuccess);
-  CloseRegistryTree();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  ASSERT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess);
+  ASSERT_EQ(vesk::registry::DeleteKey(tree_.AppKey(), "001"), vesk::registry::kSuccess);
+  tree_ = KeyTree();
+  ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
+}
+
+// A move hands the keys on and leaves nothing open behind; they close when
+// their owner goes.
+TEST_F(SettingsTest, TheKeyTreeHandsItsKeysOnAndClosesThemWhenItGoes) {
+  const Handle define = tree_.DefineKey();
+  {
+    const KeyTree moved = std::move(tree_);
+    EXPECT_EQ(tree_.DefineKey(), vesk::registry::kNoHandle);
+    EXPECT_EQ(LoadPageSettings(tree_, Settings.Page), vesk::registry::kInvalidHandle);
+    EXPECT_EQ(moved.DefineKey(), define);
+    EXPECT_EQ(LoadPageSettings(moved, Settings.Page), vesk::registry::kFileNotFound);  // open; nothing stored yet
+  }
+  Handle app = vesk::registry::kNoHandle;
+  EXPECT_EQ(vesk::registry::OpenKey(define, "App", Access::Read, &app), vesk::registry::kInvalidHandle);
 }
 
 // The 150 entries land together or not at all: one refused write leaves none.
@@ -166,34 +182,34 @@ TEST_F(SettingsTest, TheFirstStartsEntriesLandTogetherOrNotAtAll) {
   testsupport::RunSql(store_.dir() / "user.db",
                       "CREATE TRIGGER refuse BEFORE INSERT ON keys WHEN NEW.name = '150' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  EXPECT_NE(InitialiseEntries(), vesk::registry::kSuccess);
+  EXPECT_NE(InitialiseEntries(tree_), vesk::registry::kSuccess);
   std::string name;
-  EXPECT_EQ(vesk::registry::EnumKey(AppKey, 0, &name), vesk::registry::kNoMoreItems);
+  EXPECT_EQ(vesk::registry::EnumKey(tree_.AppKey(), 0, &name), vesk::registry::kNoMoreItems);
   testsupport::RunSql(store_.dir() / "user.db", "DROP TRIGGER refuse;");
-  EXPECT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
-  EXPECT_EQ(vesk::registry::EnumKey(AppKey, 149, &name), vesk::registry::kSuccess);
+  EXPECT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess);
+  EXPECT_EQ(vesk::registry::EnumKey(tree_.AppKey(), 149, &name), vesk::registry::kSuccess);
   EXPECT_EQ(name, "150");
 }
 
 // Opening a complete tree writes nothing, so another program holding the
 // write lock does not hold the start up; a store fails at once as a whole.
 TEST_F(SettingsTest, ABusyStoreLetsTheTreeOpenAndFailsEachStoreAsAWhole) {
-  ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
-  CloseRegistryTree();
+  ASSERT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess);
+  tree_ = KeyTree();
   vesk::registry::SetBusyWait(200);
   testsupport::WriteLockHolder other(store_.dir() / "user.db");
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   EXPECT_FALSE(firstStart_);
-  EXPECT_EQ(LoadAllSections(Settings), vesk::registry::kFileNotFound);  // read as ever
+  EXPECT_EQ(LoadAllSections(tree_, programFolder_, Settings), vesk::registry::kFileNotFound);  // read as ever
 
   SettingsInput input = DistinctInput();
-  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kBusy);
+  EXPECT_EQ(SaveAllSettings(tree_, input, Settings), vesk::registry::kBusy);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
-  EXPECT_EQ(SaveResumeState({.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), vesk::registry::kBusy);
+  EXPECT_EQ(SaveResumeState(tree_, {.X = 1, .Y = 2, .AlarmEnabled = 1, .AlarmTime = "01:02"}), vesk::registry::kBusy);
   EntryTable next;
   next[3].Title = "Three";
-  EXPECT_EQ(SaveLauncherEntries(next, {3, 4, 5}), vesk::registry::kBusy);
+  EXPECT_EQ(SaveLauncherEntries(tree_, next, {3, 4, 5}), vesk::registry::kBusy);
   // Each failed after one wait, not one wait a value.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 200 + 500));
   vesk::registry::SetBusyWait(vesk::registry::kDefaultBusyWaitMs);
@@ -278,7 +294,7 @@ TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
   vesk::registry::SetText(alarm, "AlarmWavFileName", "/home/u/ring.wav");
   vesk::registry::CloseKey(alarm);
   Settings.Alarm.Interval = 42;
-  EXPECT_EQ(LoadAlarmSettings(Settings.Alarm), vesk::registry::kFileNotFound);
+  EXPECT_EQ(LoadAlarmSettings(tree_, programFolder_, Settings.Alarm), vesk::registry::kFileNotFound);
   EXPECT_EQ(Settings.Alarm.Interval, 1);
   EXPECT_EQ(Settings.Alarm.Visible, 1);
   EXPECT_EQ(Settings.Alarm.Mode, 0);
@@ -286,7 +302,7 @@ TEST_F(SettingsTest, AMissingValueKeepsItsDefaultAndTheOthersLoad) {
 
   // A reload sets the defaults again before reading.
   Settings.General.FontBold = 1;
-  LoadGeneralSettings(Settings.General);
+  LoadGeneralSettings(tree_, Settings.General);
   EXPECT_EQ(Settings.General.FontBold, 0);
 }
 
@@ -302,8 +318,8 @@ TEST_F(SettingsTest, TextsOfAnyLengthLoadWhole) {
   vesk::registry::SetText(time, "TimeSignalWavFileName", longPath);
   vesk::registry::CloseKey(time);
 
-  LoadPageSettings(Settings.Page);
-  LoadTimeSettings(Settings.Time);
+  LoadPageSettings(tree_, Settings.Page);
+  LoadTimeSettings(tree_, programFolder_, Settings.Time);
   EXPECT_EQ(Settings.Page.Title[1], japanese);
   EXPECT_EQ(Settings.Page.Title[1].size(), japanese.size());
   EXPECT_EQ(Settings.Page.Title[2], std::string(259, 'a'));
@@ -316,21 +332,21 @@ TEST_F(SettingsTest, NumbersOutsideSixteenBitsKeepTheDefaultAndAreLogged) {
   vesk::registry::SetNumber(page, "ButtonNum", 70000);
   vesk::registry::SetNumber(page, "ButtonStyle", -32768);
   vesk::registry::CloseKey(page);
-  LoadPageSettings(Settings.Page);
+  LoadPageSettings(tree_, Settings.Page);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   EXPECT_EQ(Settings.Page.ButtonStyle, -32768);
   EXPECT_EQ(DebugLogText(), "Page.ButtonNum:70000\r\n");
 
   // Resume.X keeps all 32 bits.
-  vesk::registry::SetNumber(ResumeKey, "X", 100000);
+  vesk::registry::SetNumber(tree_.ResumeKey(), "X", 100000);
   ResumeSettings resume;
-  LoadResumeState(resume);
+  LoadResumeState(tree_, resume);
   EXPECT_EQ(resume.X, 100000);
 }
 
 TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   SettingsInput input = DistinctInput();
-  ASSERT_EQ(SaveAllSettings(input, Settings), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveAllSettings(tree_, input, Settings), vesk::registry::kSuccess);
   const SettingsRecord saved = Settings;
 
   // What the store holds, value by value, in the program's types.
@@ -355,7 +371,7 @@ TEST_F(SettingsTest, SavedSettingsAreStoredAsTheyLoad) {
   vesk::registry::CloseKey(time);
 
   Settings = {};
-  LoadAllSections(Settings);
+  LoadAllSections(tree_, programFolder_, Settings);
   EXPECT_EQ(Settings.Page.ButtonNum, 15);
   EXPECT_EQ(Settings.Page.Title, saved.Page.Title);
   EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
@@ -381,7 +397,7 @@ TEST_F(SettingsTest, BoldItalicAndTheIntervalBox) {
     SettingsInput input = DistinctInput();
     input.General.FontBold = c.bold;
     input.General.FontItalic = c.italic;
-    ASSERT_EQ(SaveGeneralSettings(input, Settings.General), vesk::registry::kSuccess);
+    ASSERT_EQ(SaveGeneralSettings(tree_, input, Settings.General), vesk::registry::kSuccess);
     EXPECT_EQ(Settings.General.FontBold, c.bold) << c.bold << c.italic;
     EXPECT_EQ(Settings.General.FontItalic, c.italic) << c.bold << c.italic;
     EXPECT_EQ(Number("Define\\General", "FontBold"), c.bold) << c.bold << c.italic;
@@ -392,7 +408,7 @@ TEST_F(SettingsTest, BoldItalicAndTheIntervalBox) {
   for (const auto& [typed, stored] : {std::pair{"   ", "1"}, {"0", "1"}, {"00", "1"}, {"7", "7"}}) {
     SettingsInput input = DistinctInput();
     input.Alarm.Interval = typed;
-    ASSERT_EQ(SaveAlarmSettings(input, Settings.Alarm), vesk::registry::kSuccess) << typed;
+    ASSERT_EQ(SaveAlarmSettings(tree_, input, Settings.Alarm), vesk::registry::kSuccess) << typed;
     EXPECT_EQ(std::get<std::string>(input.Alarm.Interval), stored) << typed;
     EXPECT_EQ(Number("Define\\Alarm", "Interval"), std::stoi(stored)) << typed;
   }
@@ -402,7 +418,7 @@ TEST_F(SettingsTest, ABoxWithoutANumberIsRefusedAndTheRestIsSaved) {
   SettingsInput input = DistinctInput();
   input.Resource.ResourceYellow = "many";
   Settings.Resource.ResourceYellow = 40;
-  EXPECT_EQ(SaveResourceSettings(input, Settings.Resource), vesk::registry::kInvalidData);
+  EXPECT_EQ(SaveResourceSettings(tree_, input, Settings.Resource), vesk::registry::kInvalidData);
   EXPECT_EQ(Settings.Resource.ResourceYellow, 40);
   EXPECT_EQ(Number("Define\\Resource", "ResourceYellow"), -999);
   EXPECT_EQ(Number("Define\\Resource", "ResourceRed"), 15);
@@ -413,14 +429,13 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   // General and Launch exist; Page cannot be created through a read-only Define.
   vesk::registry::CloseKey(Key("Define\\General"));
   vesk::registry::CloseKey(Key("Define\\Launch"));
-  const Handle define = DefineKey;
-  ASSERT_EQ(vesk::registry::OpenKey(ProductKey, "Define", Access::Read, &DefineKey), vesk::registry::kSuccess);
+  Handle define = vesk::registry::kNoHandle;
+  ASSERT_EQ(vesk::registry::OpenKey(tree_.ProductKey(), "Define", Access::Read, &define), vesk::registry::kSuccess);
+  const KeyTree readOnly(vesk::registry::kNoHandle, define, vesk::registry::kNoHandle, vesk::registry::kNoHandle);
 
   SettingsInput input = DistinctInput();
   const SettingsRecord before = Settings;
-  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kAccessDenied);
-  vesk::registry::CloseKey(DefineKey);
-  DefineKey = define;
+  EXPECT_EQ(SaveAllSettings(readOnly, input, Settings), vesk::registry::kAccessDenied);
 
   EXPECT_EQ(Settings.General.FontName, "IPAPGothic");
   EXPECT_EQ(Settings.Launch.ButtonStyle, 1);
@@ -429,13 +444,13 @@ TEST_F(SettingsTest, SaveAllStopsAtTheFirstFailingSection) {
   EXPECT_EQ(Settings.Resource.Visible, before.Resource.Visible);
   EXPECT_EQ(Settings.Exit.Visible, before.Exit.Visible);
   Handle page = vesk::registry::kNoHandle;
-  EXPECT_EQ(vesk::registry::OpenKey(DefineKey, "Page", Access::Read, &page), vesk::registry::kFileNotFound);
+  EXPECT_EQ(vesk::registry::OpenKey(tree_.DefineKey(), "Page", Access::Read, &page), vesk::registry::kFileNotFound);
 }
 
 TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
-  ASSERT_EQ(SaveResumeState({.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState(tree_, {.X = 3000, .Y = 1200, .AlarmEnabled = 1, .AlarmTime = "07:30"}), vesk::registry::kSuccess);
   ResumeSettings resume;
-  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kSuccess);
+  ASSERT_EQ(LoadResumeState(tree_, resume), vesk::registry::kSuccess);
   EXPECT_EQ(resume.X, 3000);
   EXPECT_EQ(resume.Y, 1200);
   EXPECT_EQ(resume.AlarmEnabled, 1);
@@ -445,39 +460,39 @@ TEST_F(SettingsTest, ResumeStateRoundTripsWholeOrNotAtAll) {
   testsupport::RunSql(store_.dir() / "user.db",
                       "CREATE TRIGGER refuse BEFORE UPDATE ON vals WHEN NEW.name = 'AlarmTime' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  EXPECT_NE(SaveResumeState({.X = 15, .Y = 15, .AlarmEnabled = 0, .AlarmTime = "08:00"}), vesk::registry::kSuccess);
-  ASSERT_EQ(LoadResumeState(resume), vesk::registry::kSuccess);
+  EXPECT_NE(SaveResumeState(tree_, {.X = 15, .Y = 15, .AlarmEnabled = 0, .AlarmTime = "08:00"}), vesk::registry::kSuccess);
+  ASSERT_EQ(LoadResumeState(tree_, resume), vesk::registry::kSuccess);
   EXPECT_EQ(resume.X, 3000);
   EXPECT_EQ(resume.AlarmEnabled, 1);
 }
 
 TEST_F(SettingsTest, ATreeThatCannotBeOpenedLeavesDefaults) {
   // A store that is not there and may not be made: every write is refused.
-  CloseRegistryTree();
+  tree_ = KeyTree();
   vesk::registry::ResetForTesting();
   std::filesystem::remove(store_.dir() / "user.db");
   vesk::registry::SetMissingStore(vesk::registry::MissingStore::ShowEmpty);
-  EXPECT_NE(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
+  EXPECT_NE(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
   vesk::registry::SetMissingStore(vesk::registry::MissingStore::CreateWithDefaults);
   EXPECT_FALSE(firstStart_);
-  EXPECT_EQ(DefineKey, vesk::registry::kNoHandle);
-  EXPECT_EQ(LoadPageSettings(Settings.Page), vesk::registry::kInvalidHandle);
+  EXPECT_EQ(tree_.DefineKey(), vesk::registry::kNoHandle);
+  EXPECT_EQ(LoadPageSettings(tree_, Settings.Page), vesk::registry::kInvalidHandle);
   ResumeSettings resume;
-  EXPECT_EQ(LoadResumeState(resume), vesk::registry::kInvalidHandle);
+  EXPECT_EQ(LoadResumeState(tree_, resume), vesk::registry::kInvalidHandle);
   EXPECT_EQ(Settings.Page.ButtonNum, 9);
   SettingsInput input = DistinctInput();
-  EXPECT_EQ(SaveAllSettings(input, Settings), vesk::registry::kInvalidHandle);
+  EXPECT_EQ(SaveAllSettings(tree_, input, Settings), vesk::registry::kInvalidHandle);
 }
 
 TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
-  CloseRegistryTree();
+  tree_ = KeyTree();
   testsupport::CountingVfs vfs;
   vesk::registry::ResetForTesting();  // reopened through the counting layer
-  ASSERT_EQ(OpenRegistryTree(&firstStart_), vesk::registry::kSuccess);
-  ASSERT_EQ(SaveResumeState({}), vesk::registry::kSuccess);  // the log's first write syncs its header too
+  ASSERT_EQ(OpenRegistryTree(tree_, &firstStart_), vesk::registry::kSuccess);
+  ASSERT_EQ(SaveResumeState(tree_, {}), vesk::registry::kSuccess);  // the log's first write syncs its header too
   SettingsInput input = DistinctInput();
-  SettingsStore settings;
-  EntryStore entries;
+  SettingsStore settings(tree_, programFolder_);
+  EntryStore entries(tree_);
   EntryTable moved;
   moved[21] = {"Moved", "moved", "", "", 0};
   struct Action {
@@ -486,12 +501,12 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
     int syncs;
   };
   const Action actions[] = {
-      {"first start", [] { ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess); }, 1},
-      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(input, Settings), vesk::registry::kSuccess); }, 1},
+      {"first start", [&] { ASSERT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess); }, 1},
+      {"settings dialog", [&] { ASSERT_EQ(SaveAllSettings(tree_, input, Settings), vesk::registry::kSuccess); }, 1},
       {"one entry", [&] { ASSERT_EQ(entries.Store(7, {"Seven", "seven", "/tmp", "", 1}), vesk::registry::kSuccess); }, 1},
       {"a page moved", [&] { ASSERT_EQ(entries.StoreAll(moved, {11, 21, 12, 22}), vesk::registry::kSuccess); }, 1},
-      {"closing", [] {
-         ASSERT_EQ(SaveResumeState({.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"}), vesk::registry::kSuccess);
+      {"closing", [&] {
+         ASSERT_EQ(SaveResumeState(tree_, {.X = 15, .Y = 30, .AlarmEnabled = 1, .AlarmTime = "06:00"}), vesk::registry::kSuccess);
        }, 1},
       {"loading", [&] { ASSERT_EQ(LoadAllSettings(settings, entries), vesk::registry::kSuccess); }, 0},
   };
@@ -511,11 +526,11 @@ TEST_F(SettingsTest, EachUserActionIsOneSyncedTransactionAndTheLoadOneRead) {
 
 class EntryStoreTest : public SettingsTest {
  protected:
-  EntryStore entries_;
+  EntryStore entries_{tree_};
 
   void SetUp() override {
     SettingsTest::SetUp();
-    ASSERT_EQ(InitialiseEntries(), vesk::registry::kSuccess);
+    ASSERT_EQ(InitialiseEntries(tree_), vesk::registry::kSuccess);
   }
 };
 
@@ -526,7 +541,7 @@ TEST_F(EntryStoreTest, EntriesRoundTripIncludingLongJapaneseCommands) {
   ASSERT_EQ(entries_.Store(150, {"Last", std::string(600, 'c'), "", "", -1}), vesk::registry::kSuccess);
   EXPECT_EQ(Text("Define\\App\\012", "Command").size(), 1440u);
 
-  EntryStore loaded;
+  EntryStore loaded(tree_);
   ASSERT_EQ(loaded.Load(), vesk::registry::kSuccess);
   EXPECT_EQ(DebugLogText(), "");
   EXPECT_EQ(loaded.entry(12).Title, "エディタ");
@@ -543,7 +558,7 @@ TEST_F(EntryStoreTest, MissingKeysAndValuesAreLoggedAndLeaveTheRestIntact) {
   Handle five = Key("Define\\App\\005");
   ASSERT_EQ(vesk::registry::DeleteValue(five, "IconIndex"), vesk::registry::kSuccess);
   vesk::registry::CloseKey(five);
-  ASSERT_EQ(vesk::registry::DeleteKey(AppKey, "037"), vesk::registry::kSuccess);
+  ASSERT_EQ(vesk::registry::DeleteKey(tree_.AppKey(), "037"), vesk::registry::kSuccess);
   Handle nine = Key("Define\\App\\009");
   ASSERT_EQ(vesk::registry::SetNumber(nine, "IconIndex", 70000), vesk::registry::kSuccess);
   vesk::registry::CloseKey(nine);
@@ -595,13 +610,13 @@ TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt
   vesk::registry::SetNumber(page, "ButtonNum", 12);
   vesk::registry::CloseKey(page);
   ASSERT_EQ(entries_.Store(40, {"Forty", "", "", "", 0}), vesk::registry::kSuccess);
-  SettingsStore settings;
-  EntryStore entries;
+  SettingsStore settings(tree_, programFolder_);
+  EntryStore entries(tree_);
   EXPECT_FALSE(settings.loaded());
   std::vector<std::string> announced;
   QObject::connect(&settings, &SettingsStore::reloaded, [&] {
     // A write from a slot lands at once, in a transaction of its own.
-    EXPECT_EQ(SaveResumeState({.X = 1, .Y = 1, .AlarmEnabled = 0, .AlarmTime = "00:00"}), vesk::registry::kSuccess);
+    EXPECT_EQ(SaveResumeState(tree_, {.X = 1, .Y = 1, .AlarmEnabled = 0, .AlarmTime = "00:00"}), vesk::registry::kSuccess);
     announced.push_back("settings");
   });
   QObject::connect(&entries, &EntryStore::reloaded, [&] { announced.push_back("entries"); });
@@ -614,7 +629,7 @@ TEST_F(EntryStoreTest, TheLoadingStepReadsBothStoresInOneReadAndAnnouncesAfterIt
 
 // Until the tree has been read, the settings dialog stores nothing over it.
 TEST_F(EntryStoreTest, SettingsThatWereNeverReadAreNeverStored) {
-  SettingsStore settings;
+  SettingsStore settings(tree_, programFolder_);
   bool saved = false;
   QObject::connect(&settings, &SettingsStore::saved, [&] { saved = true; });
   SettingsInput input = DistinctInput();
