@@ -11,7 +11,7 @@ namespace vesk {
 ExitTab::ExitTab() : SetupTab(QCoreApplication::translate("ExitTab", "Windows終了")) {}
 
 void ExitTab::makeControls() {
-  chkExitPnl = MakeCheckBox(this, QCoreApplication::translate("ExitTab", "Windows終了ﾎﾞﾀﾝを表示する"), TabRect(240, 480, 2775, 375));
+  chkExitPnl = MakeCheckBox(this, QCoreApplication::translate("ExitTab", "Windows終了ﾎﾞﾀﾝを表示する"), TabRect(240, 480, 2895, 375));
 }
 
 void ExitTab::load(const SettingsRecord& record) { SetCheckValue(chkExitPnl, record.Exit.Visible); }

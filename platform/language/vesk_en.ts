@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>秒(1～60)</source>
-        <translation>seconds (1–60)</translation>
+        <translation>s (1–60)</translation>
     </message>
     <message>
         <source>WAVﾌｧｲﾙ名：</source>
@@ -44,7 +44,7 @@
     </message>
     <message>
         <source>参照(&amp;F)</source>
-        <translation>Browse (&amp;F)</translation>
+        <translation>&amp;Browse...</translation>
     </message>
     <message>
         <source>ﾃｽﾄ(&amp;T)</source>
@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>ﾌｫﾝﾄ名：</source>
-        <translation>Font name:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>ﾌｫﾝﾄ変更(&amp;C)...</source>
@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>ﾌｫﾝﾄ色変更(&amp;R)...</source>
-        <translation>Change text colo&amp;r...</translation>
+        <translation>Colo&amp;r...</translation>
     </message>
     <message>
         <source>背景</source>
@@ -187,7 +187,7 @@
     </message>
     <message>
         <source>背景色変更(&amp;G)...</source>
-        <translation>Change back&amp;ground color...</translation>
+        <translation>Chan&amp;ge...</translation>
     </message>
     <message>
         <source>ｲﾒｰｼﾞ：</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>参照(&amp;S)...</source>
-        <translation>Browse (&amp;S)...</translation>
+        <translation>Brow&amp;se...</translation>
     </message>
     <message>
         <source>ﾌｧｲﾙを開く</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>物理ﾒﾓﾘ</source>
-        <translation>Physical memory</translation>
+        <translation>Physical RAM</translation>
     </message>
     <message>
         <source>ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ</source>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>物理ﾒﾓﾘ/ﾍﾟｰｼﾞﾝｸﾞﾌｧｲﾙ</source>
-        <translation>Physical memory/paging file</translation>
+        <translation>Physical RAM/paging file</translation>
     </message>
     <message>
         <source>表示方法</source>
@@ -358,7 +358,7 @@
     </message>
     <message>
         <source>ﾎﾞﾀﾝ数：</source>
-        <translation>Number of buttons:</translation>
+        <translation>Pages:</translation>
     </message>
     <message>
         <source>ﾀｲﾄﾙ：</source>
@@ -366,7 +366,7 @@
     </message>
     <message>
         <source>&lt;&lt; 登録(&amp;R)</source>
-        <translation>&lt;&lt; Set (&amp;R)</translation>
+        <translation>&lt;&lt; &amp;Set</translation>
     </message>
     <message>
         <source>ﾎﾞﾀﾝ</source>
@@ -443,11 +443,11 @@
     </message>
     <message>
         <source>ｼｽﾃﾑﾘｿｰｽを表示する</source>
-        <translation>Show system resources</translation>
+        <translation>System resources</translation>
     </message>
     <message>
         <source>GDI/USERﾘｿｰｽを表示する</source>
-        <translation>Show GDI/USER resources</translation>
+        <translation>GDI/USER resources</translation>
     </message>
 </context>
 <context>
@@ -477,11 +477,11 @@
     </message>
     <message>
         <source>12時間表示</source>
-        <translation>12-hour clock</translation>
+        <translation>12-hour</translation>
     </message>
     <message>
         <source>24時間表示</source>
-        <translation>24-hour clock</translation>
+        <translation>24-hour</translation>
     </message>
     <message>
         <source>時報</source>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <source>時報を鳴らす</source>
-        <translation>Sound the time signal</translation>
+        <translation>Ring hourly</translation>
     </message>
     <message>
         <source>WAVﾌｧｲﾙ名：</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>参照(&amp;F)</source>
-        <translation>Browse (&amp;F)</translation>
+        <translation>&amp;Browse...</translation>
     </message>
     <message>
         <source>ﾃｽﾄ(&amp;T)</source>
@@ -530,7 +530,7 @@
     </message>
     <message>
         <source>設定時刻：</source>
-        <translation>Alarm time:</translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <source>：</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>ﾊﾟｽ変更(&amp;P)...</source>
-        <translation>Change folder (&amp;P)...</translation>
+        <translation>&amp;Path...</translation>
     </message>
     <message>
         <source>起動時のﾊﾟｽ(&amp;P)</source>
-        <translation>Working folder (&amp;P)</translation>
+        <translation>Wor&amp;king folder</translation>
     </message>
     <message>
         <source>ｱｲｺﾝﾌｧｲﾙ名(&amp;I)</source>
@@ -670,7 +670,7 @@
     </message>
     <message>
         <source>入替(&amp;E)</source>
-        <translation>Swap (&amp;E)</translation>
+        <translation>Sw&amp;ap</translation>
     </message>
     <message>
         <source>ｸﾘｱ(&amp;R)</source>
