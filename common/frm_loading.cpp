@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
@@ -49,7 +50,7 @@ frmLoading::frmLoading(QWidget* parent)
 
 void frmLoading::Form_Load() {
   lblThisApp->setText(QString::fromStdString(VersionCaption()));
-  lblMsg->setText(QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."));
+  lblMsg->setText(QCoreApplication::translate("frmLoading", "ﾛｰﾃﾞｨﾝｸﾞしています..."));
 }
 
 void frmLoading::showEvent(QShowEvent* event) {
@@ -86,7 +87,7 @@ int LoadingProgress(int entry, int scale) {
 
 void RunInitialiseEntries(QWidget* parent, const KeyTree& tree) {
   registry::Code code = registry::kSuccess;
-  frmLoading::Run(parent, QString::fromUtf8("初期設定をしています..."), frmLoading::Timer::Initial,
+  frmLoading::Run(parent, QCoreApplication::translate("frmLoading", "初期設定をしています..."), frmLoading::Timer::Initial,
                   [&code, &tree](frmLoading& screen) {
                     code = InitialiseEntries(tree);
                     screen.SetProgress(100);
@@ -96,7 +97,7 @@ void RunInitialiseEntries(QWidget* parent, const KeyTree& tree) {
 }
 
 void RunLoadAllSettings(QWidget* parent, SettingsStore& settings, EntryStore& entries, frmLoading::Step afterRead) {
-  frmLoading::Run(parent, QString::fromUtf8("ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
+  frmLoading::Run(parent, QCoreApplication::translate("frmLoading", "ﾛｰﾃﾞｨﾝｸﾞしています..."), frmLoading::Timer::Loading,
                   [&](frmLoading& screen) {
                     LoadAllSettings(settings, entries);
                     if (afterRead) afterRead(screen);

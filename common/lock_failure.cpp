@@ -1,5 +1,6 @@
 #include "common/lock_failure.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstring>
 
@@ -8,10 +9,10 @@
 namespace vesk {
 
 void ShowLockFailure(const system::SingleInstanceLock& lock, const char* programName) {
-  const QString where = lock.path().empty() ? QString::fromUtf8("(ﾗﾝﾀｲﾑﾌｫﾙﾀﾞがありません)")
+  const QString where = lock.path().empty() ? QCoreApplication::translate("LockFailure", "(ﾗﾝﾀｲﾑﾌｫﾙﾀﾞがありません)")
                                             : QString::fromStdString(lock.path());
   system::ShowMessage(nullptr,
-                        QString::fromUtf8("ﾛｯｸﾌｧｲﾙを作成できないため、%1を起動できません。\n%2: %3")
+                        QCoreApplication::translate("LockFailure", "ﾛｯｸﾌｧｲﾙを作成できないため、%1を起動できません。\n%2: %3")
                             .arg(QString::fromUtf8(programName), where, QString::fromLocal8Bit(std::strerror(lock.error()))),
                         programName, system::MessageIcon::Error);
 }

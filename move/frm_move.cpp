@@ -1,6 +1,7 @@
 #include "move/frm_move.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,7 @@ frmMove::frmMove(std::string programFolder, QDBusConnection bus, QWidget* parent
       settings_(tree_, programFolder_),
       entries_(tree_),
       link_("VeskMove", "frmMove", std::move(bus)) {
-  setWindowTitle(QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
+  setWindowTitle(QCoreApplication::translate("frmMove", "ｱﾌﾟﾘｹｰｼｮﾝ登録移動"));
   setFixedSize(TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
   QPalette silver = palette();
   silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -94,27 +95,27 @@ frmMove::frmMove(std::string programFolder, QDBusConnection bus, QWidget* parent
   pnlPageFrom = makeSelector(120, rbnPageFrom, &frmMove::rbnPageFrom_Click);
   pnlPageTo = makeSelector(2160, rbnPageTo, &frmMove::rbnPageTo_Click);
 
-  fraMode = new QGroupBox(QString::fromUtf8("対象"), this);
+  fraMode = new QGroupBox(QCoreApplication::translate("frmMove", "対象"), this);
   Place(fraMode, 3720, 120, 1335, 1215);
-  const char* const modes[] = {"ｱｲｺﾝ", "ﾍﾟｰｼﾞ"};
+  const QString modes[] = {QCoreApplication::translate("frmMove", "ｱｲｺﾝ"), QCoreApplication::translate("frmMove", "ﾍﾟｰｼﾞ")};
   for (int i = 0; i < 2; ++i) {
-    optMode[i] = new QRadioButton(QString::fromUtf8(modes[i]), fraMode);
+    optMode[i] = new QRadioButton(modes[i], fraMode);
     Place(optMode[i], 240, 360 + 360 * i, 975, 255);
     connect(optMode[i], &QRadioButton::clicked, this, [this, i] { optMode_Click(i); });
   }
 
-  auto makeCommand = [&](const char* caption, double top, void (frmMove::*handler)()) {
-    auto* command = new QPushButton(QString::fromUtf8(caption), this);
+  auto makeCommand = [&](const QString& caption, double top, void (frmMove::*handler)()) {
+    auto* command = new QPushButton(caption, this);
     Place(command, 3720, top, 1335, 375);
     command->setAutoDefault(false);
     connect(command, &QPushButton::clicked, this, handler);
     return command;
   };
-  cmdMove = makeCommand("移動(&M)", 1560, &frmMove::cmdMove_Click);
-  cmdCopy = makeCommand("ｺﾋﾟｰ(&C)", 2040, &frmMove::cmdCopy_Click);
-  cmdExchange = makeCommand("入替(&E)", 2520, &frmMove::cmdExchange_Click);
-  cmdClear = makeCommand("ｸﾘｱ(&R)", 3000, &frmMove::cmdClear_Click);
-  cmdClose = makeCommand("閉じる", 4200, &frmMove::cmdClose_Click);
+  cmdMove = makeCommand(QCoreApplication::translate("frmMove", "移動(&M)"), 1560, &frmMove::cmdMove_Click);
+  cmdCopy = makeCommand(QCoreApplication::translate("frmMove", "ｺﾋﾟｰ(&C)"), 2040, &frmMove::cmdCopy_Click);
+  cmdExchange = makeCommand(QCoreApplication::translate("frmMove", "入替(&E)"), 2520, &frmMove::cmdExchange_Click);
+  cmdClear = makeCommand(QCoreApplication::translate("frmMove", "ｸﾘｱ(&R)"), 3000, &frmMove::cmdClear_Click);
+  cmdClose = makeCommand(QCoreApplication::translate("frmMove", "閉じる"), 4200, &frmMove::cmdClose_Click);
 
   lblLink = new QLabel(this);
   Place(lblLink, 3960, 3840, 495, 255);
@@ -147,8 +148,8 @@ void frmMove::Form_Load() {
   if (!link_.serving())
     QTimer::singleShot(0, this, [this] {
       system::ShowMessage(this,
-                            QString::fromUtf8("Veskに変更を知らせることができません。ここでの変更はVeskを再起動"
-                                              "するまで反映されません。"),
+                            QCoreApplication::translate("frmMove", "Veskに変更を知らせることができません。ここでの変更はVeskを再起動"
+                                                          "するまで反映されません。"),
                             "VeskMove", system::MessageIcon::None);
     });
 }

@@ -1,6 +1,8 @@
 // Move, copy, exchange and clear, on the selected entries in icon mode and
 // on the two pages shown in page mode. Every operation is stored at once,
 // whole or not at all.
+#include <QCoreApplication>
+
 #include "common/registry_failure.h"
 #include "move/frm_move.h"
 #include "platform/system/message_box.h"
@@ -30,7 +32,7 @@ void frmMove::cmdExchange_Click() { Operate(ExchangeEntries); }
 
 void frmMove::cmdClear_Click() {
   if (Mode() == OperationMode::Page &&
-      !system::AskOkCancel(this, QString::fromUtf8("右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"),
+      !system::AskOkCancel(this, QCoreApplication::translate("frmMove", "右側のページの登録内容は全てｸﾘｱされます。\r\nよろしいですか？"),
                              "VeskMove", system::MessageIcon::None))
     return;
   Operate(ClearEntries);

@@ -1,6 +1,7 @@
 #include "move/move_program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <iostream>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "common/lock_failure.h"
 #include "move/frm_move.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/language/translations.h"
 #include "platform/registry/registry.h"
 #include "platform/system/display_start.h"
 #include "platform/system/message_box.h"
@@ -22,7 +24,7 @@ namespace vesk {
 
 bool StartedByTheBar(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "DDE") return true;
-  system::ShowMessage(nullptr, QString::fromUtf8("このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
+  system::ShowMessage(nullptr, QCoreApplication::translate("VeskMove", "このﾌﾟﾛｸﾞﾗﾑはVeskのｱﾌﾟﾘｹｰｼｮﾝ登録移動ｺﾏﾝﾄﾞで起動して下さい。"),
                         "VeskMove", system::MessageIcon::None);
   return false;
 }
@@ -39,6 +41,8 @@ int RunMove(int argc, char** argv) {
   RegisterFontSubstitutions();
   // Takes the toolkit's own options out of argv.
   const auto app = system::OpenDisplayOrExit(argc, argv, "VeskMove");
+  // Before the first box or window, so that every text is in one language.
+  const language::Translations translations(language::LanguageOfThisUser());
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
 
   // A second copy ends without a word; the bar's link reaches the first.

@@ -1,5 +1,6 @@
 #include "bar/alarm/alarm_controller.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "bar/alarm/frm_alarm.h"
@@ -55,7 +56,7 @@ void AlarmController::cm3Alarm_Click(int index) {
     AlarmEnabled = 0;
     RunTimer(AlarmTimerState::SwitchOffPending);
   } else if (TrimBlanks(AlarmTime).empty()) {
-    system::ShowMessage(back_->window(), QString::fromUtf8("ｱﾗｰﾑ時刻が設定されていません。"), "Vesk",
+    system::ShowMessage(back_->window(), QCoreApplication::translate("AlarmController", "ｱﾗｰﾑ時刻が設定されていません。"), "Vesk",
                           system::MessageIcon::None);
     return;
   } else {

@@ -1,5 +1,6 @@
 #include "bar/alarm/frm_alarm.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,14 +21,14 @@ using system::TwipsToPixelRect;
 frmAlarm::frmAlarm(QWidget* parent, const std::string& alarmTime)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       cmdOk(new QPushButton("OK", this)),
-      cmdCancel(new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this)) {
-  setWindowTitle(QString::fromUtf8("ｱﾗｰﾑ設定"));
+      cmdCancel(new QPushButton(QCoreApplication::translate("frmAlarm", "ｷｬﾝｾﾙ"), this)) {
+  setWindowTitle(QCoreApplication::translate("frmAlarm", "ｱﾗｰﾑ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 3030, 1515).size());
   setFont(FormFont(9.75));
 
-  lblAlarm[0] = new QLabel(QString::fromUtf8("設定時刻："), this);
+  lblAlarm[0] = new QLabel(QCoreApplication::translate("frmAlarm", "設定時刻："), this);
   lblAlarm[0]->setGeometry(TwipsToPixelRect(120, 360, 975, 255));
-  lblAlarm[1] = new QLabel(QString::fromUtf8("："), this);
+  lblAlarm[1] = new QLabel(QCoreApplication::translate("frmAlarm", "："), this);
   lblAlarm[1]->setGeometry(TwipsToPixelRect(1800, 280, 135, 255));
   lblAlarm[1]->setFont(FormFont(12));
 

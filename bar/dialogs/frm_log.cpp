@@ -1,5 +1,6 @@
 #include "bar/dialogs/frm_log.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -36,7 +37,7 @@ frmLog::frmLog(QWidget* parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       txtLog(new QPlainTextEdit(this)),
       cmdExit(new QPushButton(this)) {
-  setWindowTitle(QString::fromUtf8("ﾃﾞﾊﾞｯｸﾞ"));
+  setWindowTitle(QCoreApplication::translate("frmLog", "ﾃﾞﾊﾞｯｸﾞ"));
   setFont(FormFont(9));
 
   txtLog->setObjectName("txtLog");
@@ -49,7 +50,7 @@ frmLog::frmLog(QWidget* parent)
   txtLog->setUndoRedoEnabled(false);
 
   cmdExit->setObjectName("cmdExit");
-  cmdExit->setText(QString::fromUtf8("閉じる"));
+  cmdExit->setText(QCoreApplication::translate("frmLog", "閉じる"));
   cmdExit->setDefault(true);
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 

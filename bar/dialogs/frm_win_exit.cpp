@@ -1,5 +1,6 @@
 #include "bar/dialogs/frm_win_exit.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <algorithm>
 
@@ -22,9 +23,9 @@ struct ButtonPlace {
   const char* caption;
 };
 constexpr ButtonPlace kButtons[3] = {
-    {120, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする(&S)"},
-    {600, "ｺﾝﾋﾟｭｰﾀを再起動する(&R)"},
-    {1200, "ｷｬﾝｾﾙ(&C)"},
+    {120, QT_TRANSLATE_NOOP("frmWinExit", "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする(&S)")},
+    {600, QT_TRANSLATE_NOOP("frmWinExit", "ｺﾝﾋﾟｭｰﾀを再起動する(&R)")},
+    {1200, QT_TRANSLATE_NOOP("frmWinExit", "ｷｬﾝｾﾙ(&C)")},
 };
 
 }  // namespace
@@ -32,12 +33,12 @@ constexpr ButtonPlace kButtons[3] = {
 frmWinExit::frmWinExit(QWidget* bar, std::function<void()> beforeSessionEnds)
     : QDialog(bar, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       beforeSessionEnds_(std::move(beforeSessionEnds)) {
-  setWindowTitle(QString::fromUtf8("Windowsの終了"));
+  setWindowTitle(QCoreApplication::translate("frmWinExit", "Windowsの終了"));
   setFixedSize(system::TwipsToPixelRect(0, 0, kClientWidth, kClientHeight).size());
   setFont(FormFont(9.75));
 
   for (int index = 0; index < 3; ++index) {
-    auto* button = cmdExit[index] = new QPushButton(QString::fromUtf8(kButtons[index].caption), this);
+    auto* button = cmdExit[index] = new QPushButton(QCoreApplication::translate("frmWinExit", kButtons[index].caption), this);
     button->setObjectName(QString("cmdExit%1").arg(index));
     button->setGeometry(system::TwipsToPixelRect(240, kButtons[index].top, 3495, 375));
     connect(button, &QPushButton::clicked, this, [this, index] { cmdExit_Click(index); });

@@ -1,5 +1,6 @@
 #include "bar/launcher/frm_app_set.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,19 +26,18 @@ namespace {
 
 using system::TwipsToPixelRect;
 
-constexpr char kProgramFilter[] =
+constexpr char kProgramFilter[] = QT_TRANSLATE_NOOP(
+    "frmAppSet",
     "実行可能形式ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif)|*.EXE;*.COM;*.BAT;*.PIF"
-    "|ﾃﾞｽｸﾄｯﾌﾟｴﾝﾄﾘ(*.desktop)|*.desktop|全てのﾌｧｲﾙ(*)|*";
-constexpr char kIconFilter[] =
-    "ｱｲｺﾝﾌｧｲﾙ(*.ico;*.icl)|*.ICO;*.ICL|exeﾌｧｲﾙ(*.exe)|*.EXE|dllﾌｧｲﾙ(*.dll)|*.DLL|全てのﾌｧｲﾙ(*.*)|*.*";
-constexpr char kOpenTitle[] = "ﾌｧｲﾙを開く";
+    "|ﾃﾞｽｸﾄｯﾌﾟｴﾝﾄﾘ(*.desktop)|*.desktop|全てのﾌｧｲﾙ(*)|*");
+constexpr char kIconFilter[] = QT_TRANSLATE_NOOP(
+    "frmAppSet", "ｱｲｺﾝﾌｧｲﾙ(*.ico;*.icl)|*.ICO;*.ICL|exeﾌｧｲﾙ(*.exe)|*.EXE|dllﾌｧｲﾙ(*.dll)|*.DLL|全てのﾌｧｲﾙ(*.*)|*.*");
+constexpr char kOpenTitle[] = QT_TRANSLATE_NOOP("frmAppSet", "ﾌｧｲﾙを開く");
 constexpr char kLimitProperty[] = "typingLimit";
 constexpr int kPreviewSide = 44;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, double left, double top) {
-  auto* label = new QLabel(U(caption), parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, double left, double top) {
+  auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   label->move(TwipsToPixelRect(left, top, 0, 0).topLeft());
   label->adjustSize();
@@ -65,8 +65,8 @@ void SetBoxText(QLineEdit* box, const QString& text) {
 
 void SetBoxText(QLineEdit* box, const std::string& text) { SetBoxText(box, QString::fromStdString(text)); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, double left, double top) {
-  auto* button = new QPushButton(U(caption), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, double left, double top) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setGeometry(TwipsToPixelRect(left, top, 1335, 375));
   button->setAutoDefault(false);  // Enter presses nothing here
@@ -79,7 +79,7 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
     : QDialog(launcher.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       launcher_(launcher),
       entry_(launcher.SelectedEntry) {
-  setWindowTitle(U("ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
+  setWindowTitle(QCoreApplication::translate("frmAppSet", "ｱﾌﾟﾘｹｰｼｮﾝ登録設定"));
   // The form's size holds every control with its margins: it is the client area.
   setFixedSize(TwipsToPixelRect(0, 0, 5550, 3585).size());
   setFont(FormFont(9.75));
@@ -89,28 +89,28 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
   tabAppDef->setGeometry(TwipsToPixelRect(120, 120, 5295, 2895));
   auto* application = new QWidget;
   auto* icon = new QWidget;
-  tabAppDef->addTab(application, U("ｱﾌﾟﾘｹｰｼｮﾝ"));
-  tabAppDef->addTab(icon, U("ｱｲｺﾝ"));
+  tabAppDef->addTab(application, QCoreApplication::translate("frmAppSet", "ｱﾌﾟﾘｹｰｼｮﾝ"));
+  tabAppDef->addTab(icon, QCoreApplication::translate("frmAppSet", "ｱｲｺﾝ"));
 
   // Places are the form's, measured from the tab control's corner;
   // PlaceTabPages moves them onto the pages once the pages are laid out.
-  lblTitle = MakeLabel(application, "lblTitle", "ﾀｲﾄﾙ(&T)", 120, 480);
+  lblTitle = MakeLabel(application, "lblTitle", QCoreApplication::translate("frmAppSet", "ﾀｲﾄﾙ(&T)"), 120, 480);
   txtTitle = MakeBox(application, "txtTitle", 100, 240, 720);
-  cmdClear = MakeButton(application, "cmdClear", "ｸﾘｱ(&C)", 3720, 720);
-  lblCommand = MakeLabel(application, "lblCommand", "ｺﾏﾝﾄﾞﾗｲﾝ(&L)", 120, 1200);
-  cmdRef = MakeButton(application, "cmdRef", "参照(&R)...", 3720, 1200);
+  cmdClear = MakeButton(application, "cmdClear", QCoreApplication::translate("frmAppSet", "ｸﾘｱ(&C)"), 3720, 720);
+  lblCommand = MakeLabel(application, "lblCommand", QCoreApplication::translate("frmAppSet", "ｺﾏﾝﾄﾞﾗｲﾝ(&L)"), 120, 1200);
+  cmdRef = MakeButton(application, "cmdRef", QCoreApplication::translate("frmAppSet", "参照(&R)..."), 3720, 1200);
   txtCommand = MakeBox(application, "txtCommand", 480, 240, 1440);
-  cmdPath = MakeButton(application, "cmdPath", "ﾊﾟｽ変更(&P)...", 3720, 1680);
-  lblPath = MakeLabel(application, "lblPath", "起動時のﾊﾟｽ(&P)", 120, 1920);
+  cmdPath = MakeButton(application, "cmdPath", QCoreApplication::translate("frmAppSet", "ﾊﾟｽ変更(&P)..."), 3720, 1680);
+  lblPath = MakeLabel(application, "lblPath", QCoreApplication::translate("frmAppSet", "起動時のﾊﾟｽ(&P)"), 120, 1920);
   txtPath = MakeBox(application, "txtPath", 256, 240, 2160);
   lblTitle->setBuddy(txtTitle);
   lblCommand->setBuddy(txtCommand);
   lblPath->setBuddy(txtPath);
 
-  lblIconFIle = MakeLabel(icon, "lblIconFIle", "ｱｲｺﾝﾌｧｲﾙ名(&I)", 120, 600);
+  lblIconFIle = MakeLabel(icon, "lblIconFIle", QCoreApplication::translate("frmAppSet", "ｱｲｺﾝﾌｧｲﾙ名(&I)"), 120, 600);
   txtIconFile = MakeBox(icon, "txtIconFile", 256, 240, 840);
-  cmdIconRef = MakeButton(icon, "cmdIconRef", "参照(&R)...", 3720, 840);
-  lblIconSel = MakeLabel(icon, "lblIconSel", "ｱｲｺﾝの選択(&S)", 120, 1440);
+  cmdIconRef = MakeButton(icon, "cmdIconRef", QCoreApplication::translate("frmAppSet", "参照(&R)..."), 3720, 840);
+  lblIconSel = MakeLabel(icon, "lblIconSel", QCoreApplication::translate("frmAppSet", "ｱｲｺﾝの選択(&S)"), 120, 1440);
   sldIcon = new QSlider(Qt::Horizontal, icon);
   sldIcon->setObjectName("sldIcon");
   sldIcon->setGeometry(TwipsToPixelRect(120, 1680, 1695, 495));
@@ -126,8 +126,8 @@ frmAppSet::frmAppSet(LauncherGrid& launcher)
   lblIconSel->setBuddy(sldIcon);
 
   cmdOk = MakeButton(this, "cmdOk", "OK", 1200, 3120);
-  cmdCancel = MakeButton(this, "cmdCancel", "ｷｬﾝｾﾙ", 2640, 3120);
-  cmdRenew = MakeButton(this, "cmdRenew", "更新(&A)", 4080, 3120);
+  cmdCancel = MakeButton(this, "cmdCancel", QCoreApplication::translate("frmAppSet", "ｷｬﾝｾﾙ"), 2640, 3120);
+  cmdRenew = MakeButton(this, "cmdRenew", QCoreApplication::translate("frmAppSet", "更新(&A)"), 4080, 3120);
 
   connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
   connect(cmdRef, &QPushButton::clicked, this, [this] { cmdRef_Click(); });
@@ -210,9 +210,9 @@ void frmAppSet::iconSet(int iconIndex) {
     sldIcon->setEnabled(false);
     if (count == 1) {
       DrawPreview(iconIndex);
-      lblIconNum->setText(U("1個あります"));
+      lblIconNum->setText(QCoreApplication::translate("frmAppSet", "1個あります"));
     } else {
-      lblIconNum->setText(U("ｱｲｺﾝはありません"));
+      lblIconNum->setText(QCoreApplication::translate("frmAppSet", "ｱｲｺﾝはありません"));
     }
     return;
   }
@@ -220,7 +220,7 @@ void frmAppSet::iconSet(int iconIndex) {
   sldIcon->setMaximum(count - 1);
   // A stored number beyond the file's icons selects its last one.
   sldIcon->setValue(iconIndex);
-  lblIconNum->setText(QString::number(count) + U("個あります"));
+  lblIconNum->setText(QString::number(count) + QCoreApplication::translate("frmAppSet", "個あります"));
   DrawPreview(sldIcon->value());
 }
 
@@ -237,8 +237,8 @@ void frmAppSet::cmdClear_Click() {
 
 // A cancelled chooser leaves every box as it was.
 void frmAppSet::cmdRef_Click() {
-  cmnDlg.DialogTitle = U(kOpenTitle);
-  cmnDlg.Filter = U(kProgramFilter);
+  cmnDlg.DialogTitle = QCoreApplication::translate("frmAppSet", kOpenTitle);
+  cmnDlg.Filter = QCoreApplication::translate("frmAppSet", kProgramFilter);
   // This system's programs have no extension: the first entry lists them too.
   cmnDlg.FirstFilterAlsoShows = [](const QString& path) { return shell::IsProgramFile(path.toStdString()); };
   cmnDlg.FileName = txtCommand->text();
@@ -259,14 +259,14 @@ void frmAppSet::cmdRef_Click() {
 void frmAppSet::cmdPath_Click() {
   cmnDlg.Filter.clear();
   cmnDlg.InitDir = txtPath->text();
-  cmnDlg.DialogTitle = U("ﾊﾟｽを変更する");
+  cmnDlg.DialogTitle = QCoreApplication::translate("frmAppSet", "ﾊﾟｽを変更する");
   if (!cmnDlg.ShowFolder(this)) return;
   SetBoxText(txtPath, cmnDlg.FileName);
 }
 
 void frmAppSet::cmdIconRef_Click() {
-  cmnDlg.DialogTitle = U(kOpenTitle);
-  cmnDlg.Filter = U(kIconFilter);
+  cmnDlg.DialogTitle = QCoreApplication::translate("frmAppSet", kOpenTitle);
+  cmnDlg.Filter = QCoreApplication::translate("frmAppSet", kIconFilter);
   cmnDlg.FirstFilterAlsoShows = {};
   cmnDlg.InitDir = QString::fromStdString(std::filesystem::path(txtIconFile->text().toStdString()).parent_path());
   if (!cmnDlg.ShowOpen(this)) return;

@@ -1,5 +1,6 @@
 #include "bar/launcher/launcher_grid.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <exception>
 
@@ -155,7 +156,7 @@ void LauncherGrid::rbnIcon_MouseDown(int index, Qt::MouseButton button) {
 
 void LauncherGrid::LaunchEntry(int entry) {
   if (entry < 0 || entry > kEntryCount) {
-    Tell(window(), QString::fromUtf8("インデックスが有効範囲にありません。"));
+    Tell(window(), QCoreApplication::translate("LauncherGrid", "インデックスが有効範囲にありません。"));
     return;
   }
   try {
@@ -167,7 +168,7 @@ void LauncherGrid::LaunchEntry(int entry) {
     const CommandLine line = SplitCommandLine(cmd, folder);
     if (shell::ShellOpen(window(), "Open", line.file, line.parameters, folder, shell::kShowNormal) <
         shell::kFirstSuccess)
-      Tell(window(), QString::fromUtf8("プログラムが起動できません。"));
+      Tell(window(), QCoreApplication::translate("LauncherGrid", "プログラムが起動できません。"));
   } catch (const std::exception& failure) {
     Tell(window(), QString::fromLocal8Bit(failure.what()));
   }

@@ -1,5 +1,6 @@
 #include "bar/link/move_link.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "platform/link/link_label.h"
@@ -24,18 +25,19 @@ MoveLink::MoveLink(QWidget* bar) : bar_(bar) {
 }
 
 void MoveLink::StartMoveUtility() {
-  auto tell = [this](const char* text) {
-    system::ShowMessage(bar_, QString::fromUtf8(text), "Vesk", system::MessageIcon::None);
+  auto tell = [this](const QString& text) {
+    system::ShowMessage(bar_, text, "Vesk", system::MessageIcon::None);
   };
   // Linked first, by name, so that no notice can come before the link.
   const bool linked = lblLink->setLinkMode(link::kLinkNotify);
   if (shell::StartProgram("VeskMove DDE") < shell::kFirstSuccess) {
-    tell("プログラムが起動できません。");
+    tell(QCoreApplication::translate("MoveLink", "プログラムが起動できません。"));
     return;
   }
   if (!linked && !toldNoLink_) {
     toldNoLink_ = true;
-    tell("ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。");
+    tell(QCoreApplication::translate(
+        "MoveLink", "ｾｯｼｮﾝﾊﾞｽに接続できないため、ｱﾌﾟﾘｹｰｼｮﾝ登録移動での変更はVeskを再起動するまで反映されません。"));
   }
 }
 

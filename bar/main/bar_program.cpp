@@ -1,6 +1,7 @@
 #include "bar/main/bar_program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "common/lock_failure.h"
 #include "bar/main/session_end.h"
 #include "platform/icons/theme_lookup.h"
+#include "platform/language/translations.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/system/display_start.h"
@@ -32,12 +34,14 @@ int RunBar(int argc, char** argv, const std::function<void(frmVesk&)>& shown) {
   if (const auto exitCode = HandleCommandLine(program, argc, argv, std::cout)) return *exitCode;
   RegisterFontSubstitutions();
   const auto app = system::OpenDisplayOrExit(argc, argv, "Vesk");
+  // Before the first box or window, so that every text is in one language.
+  const language::Translations translations(language::LanguageOfThisUser());
   QApplication::setWindowIcon(QIcon(":/vesk/vesk.svg"));  // every window's title bar
   QApplication::setQuitOnLastWindowClosed(false);
 
   const auto lock = system::AcquireSingleInstance("Vesk");
   if (lock.status() == system::SingleInstanceLock::Status::HeldByAnother) {
-    system::ShowMessage(nullptr, QString::fromUtf8("Veskは既に起動されています。"), "Vesk",
+    system::ShowMessage(nullptr, QCoreApplication::translate("Vesk", "Veskは既に起動されています。"), "Vesk",
                           system::MessageIcon::None);
     return 0;
   }

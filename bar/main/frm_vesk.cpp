@@ -29,6 +29,7 @@
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
 #include "platform/help/help.h"
+#include "platform/language/ui_language.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -266,7 +267,10 @@ void frmVesk::cm3Exit_Click() {
 
 void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(this, settings_); }
 
-void frmVesk::ShowHelpIndex() { help::ShowKeywordIndex(HelpFileName, QString()); }
+// The manual, and the help window's texts, in the language of the bar's texts.
+void frmVesk::ShowHelpIndex() {
+  help::ShowKeywordIndex(HelpFileName, QString(), language::LanguageCode(language::LanguageOfThisUser()));
+}
 
 void frmVesk::ShowAboutBox() {
   frmAbout about(this);

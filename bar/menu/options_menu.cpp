@@ -1,6 +1,7 @@
 #include "bar/menu/options_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -13,11 +14,14 @@ namespace vesk {
 OptionsMenu::OptionsMenu(QWidget* back, QWidget* bar) {
   cm3Option = MakeStackButton(back, "&Option", 0, 1335);
   connect(cm3Option, &QPushButton::clicked, this, &OptionsMenu::cm3Option_Click);
-  mnuPopUp = new QMenu(QString::fromUtf8("ﾎﾟｯﾌﾟｱｯﾌﾟ(&P)"), bar);
-  const char* const captions[] = {"ﾕｰｻﾞｰ設定(&S)...", "ｱﾌﾟﾘｹｰｼｮﾝ登録移動(&M)", "ﾍﾙﾌﾟ目次(&H)", "ﾊﾞｰｼﾞｮﾝ情報(&A)...",
-                                  "Veskの終了(&X)"};
+  mnuPopUp = new QMenu(QCoreApplication::translate("OptionsMenu", "ﾎﾟｯﾌﾟｱｯﾌﾟ(&P)"), bar);
+  const QString captions[] = {QCoreApplication::translate("OptionsMenu", "ﾕｰｻﾞｰ設定(&S)..."),
+                              QCoreApplication::translate("OptionsMenu", "ｱﾌﾟﾘｹｰｼｮﾝ登録移動(&M)"),
+                              QCoreApplication::translate("OptionsMenu", "ﾍﾙﾌﾟ目次(&H)"),
+                              QCoreApplication::translate("OptionsMenu", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+                              QCoreApplication::translate("OptionsMenu", "Veskの終了(&X)")};
   for (int i = 0; i < 5; ++i) {
-    mnuPopUpItem[i] = mnuPopUp->addAction(QString::fromUtf8(captions[i]));
+    mnuPopUpItem[i] = mnuPopUp->addAction(captions[i]);
     connect(mnuPopUpItem[i], &QAction::triggered, this, [this, i] { mnuPopUpItem_Click(i); });
   }
   // F1 is shown on the item; the bar's window takes the key, so that it

@@ -1,5 +1,6 @@
 #include "bar/panels/panel_stack.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <string>
 #include <system_error>
@@ -95,7 +96,7 @@ void PanelStack::tmrMain_Timer() {
     // Switched off first, so the ticks that run while the box is open skip it.
     settings_.HideResourcePanels();
     emit resourcePanelsHidden();
-    ShowTickFailure(QString::fromUtf8("この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
+    ShowTickFailure(QCoreApplication::translate("PanelStack", "この環境ではﾘｿｰｽﾊﾟﾈﾙは使用できません。"));
   } catch (const std::exception& failure) {
     ShowTickFailure(FailureText(failure));
   }

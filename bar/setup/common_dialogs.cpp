@@ -1,6 +1,7 @@
 #include "bar/setup/common_dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -9,7 +10,7 @@ namespace vesk {
 std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) {
   QColorDialog dialog(initial, parent);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  dialog.setWindowTitle(QString::fromUtf8("色の設定"));
+  dialog.setWindowTitle(QCoreApplication::translate("ColorChooser", "色の設定"));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.selectedColor();
 }

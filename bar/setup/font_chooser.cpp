@@ -1,6 +1,7 @@
 #include "bar/setup/font_chooser.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -50,7 +51,7 @@ FontChooser::FontChooser(QWidget* parent, const ChosenFont& initial)
       lstStyle(new QListWidget(this)),
       cboSize(new QComboBox(this)),
       lblSample(new QLabel(QString::fromUtf8("Aa あア亜 012"), this)) {
-  setWindowTitle(QString::fromUtf8("ﾌｫﾝﾄ"));
+  setWindowTitle(QCoreApplication::translate("FontChooser", "ﾌｫﾝﾄ"));
 
   QStringList all;
   for (const QString& family : QFontDatabase::families())
@@ -67,15 +68,15 @@ FontChooser::FontChooser(QWidget* parent, const ChosenFont& initial)
 
   auto* buttons = new QDialogButtonBox(this);
   cmdOk = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-  cmdCancel = buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+  cmdCancel = buttons->addButton(QCoreApplication::translate("FontChooser", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
   cmdOk->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QString::fromUtf8("ﾌｫﾝﾄ名："), this), 0, 0);
-  grid->addWidget(new QLabel(QString::fromUtf8("ｽﾀｲﾙ："), this), 0, 1);
-  grid->addWidget(new QLabel(QString::fromUtf8("ｻｲｽﾞ："), this), 0, 2);
+  grid->addWidget(new QLabel(QCoreApplication::translate("FontChooser", "ﾌｫﾝﾄ名："), this), 0, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("FontChooser", "ｽﾀｲﾙ："), this), 0, 1);
+  grid->addWidget(new QLabel(QCoreApplication::translate("FontChooser", "ｻｲｽﾞ："), this), 0, 2);
   grid->addWidget(lstFamily, 1, 0, 2, 1);
   grid->addWidget(lstStyle, 1, 1, 2, 1);
   grid->addWidget(cboSize, 1, 2);

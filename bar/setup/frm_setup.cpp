@@ -1,5 +1,6 @@
 #include "bar/setup/frm_setup.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -76,7 +77,7 @@ class TabControl : public QTabWidget {
 frmSetup::frmSetup(QWidget* parent, SettingsStore& store)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       store_(store) {
-  setWindowTitle(QString::fromUtf8("ﾕｰｻﾞｰ設定"));
+  setWindowTitle(QCoreApplication::translate("frmSetup", "ﾕｰｻﾞｰ設定"));
   setFixedSize(TwipsToPixelRect(0, 0, 6735, 4785).size());
   QFont font(QString::fromUtf8(kFormFont));
   font.setPointSizeF(9.75);
@@ -104,8 +105,8 @@ frmSetup::frmSetup(QWidget* parent, SettingsStore& store)
 
   // Enter presses no button, whichever has the focus.
   cmdOk = MakeButton(this, "OK", TwipsToPixelRect(2400, 4200, 1335, 375));
-  cmdCancel = MakeButton(this, "ｷｬﾝｾﾙ", TwipsToPixelRect(3840, 4200, 1335, 375));
-  cmdRenewal = MakeButton(this, "更新(&A)", TwipsToPixelRect(5280, 4200, 1335, 375));
+  cmdCancel = MakeButton(this, QCoreApplication::translate("frmSetup", "ｷｬﾝｾﾙ"), TwipsToPixelRect(3840, 4200, 1335, 375));
+  cmdRenewal = MakeButton(this, QCoreApplication::translate("frmSetup", "更新(&A)"), TwipsToPixelRect(5280, 4200, 1335, 375));
   connect(cmdOk, &QPushButton::clicked, this, &frmSetup::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmSetup::cmdCancel_Click);
   connect(cmdRenewal, &QPushButton::clicked, this, &frmSetup::cmdRenewal_Click);

@@ -1,5 +1,6 @@
 #include "bar/setup/setup_logic.h"
 
+#include <QCoreApplication>
 #include <charconv>
 #include <cmath>
 
@@ -20,7 +21,7 @@ int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value
 int SnapToMultipleOfThree(int value) { return RoundHalfToEven(value / 3.0) * 3; }
 
 std::string TitleLine(int page, std::string_view title) {
-  return std::to_string(page) + ":" + (title.empty() ? std::string("(なし)") : std::string(title));
+  return std::to_string(page) + ":" + (title.empty() ? QCoreApplication::translate("PageTab", "(なし)").toStdString() : std::string(title));
 }
 
 std::string FontStyleCaption(bool bold, bool italic) {

@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-SetupTab::SetupTab(const char* caption) : caption_(QString::fromUtf8(caption)) {}
+SetupTab::SetupTab(const QString& caption) : caption_(caption) {}
 
 void SetupTab::build(const QPoint& origin) {
   origin_ = origin;

@@ -17,7 +17,7 @@ namespace vesk {
 class SetupTab : public QWidget {
  public:
   // `caption` is the tab's caption.
-  explicit SetupTab(const char* caption);
+  explicit SetupTab(const QString& caption);
 
   QString caption() const { return caption_; }
 

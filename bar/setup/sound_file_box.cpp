@@ -1,5 +1,6 @@
 #include "bar/setup/sound_file_box.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "bar/setup/common_dialogs.h"
@@ -7,8 +8,8 @@
 namespace vesk {
 
 void BrowseForSoundFile(QWidget* parent, QLineEdit* box) {
-  const std::vector<FileFilter> filters = {{QString::fromUtf8("ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)"), {"*.WAV"}}};
-  if (auto file = ChooseFileToOpen(parent, QString::fromUtf8("ﾌｧｲﾙを開く"), filters, box->text()))
+  const std::vector<FileFilter> filters = {{QCoreApplication::translate("SoundFileBox", "ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)"), {"*.WAV"}}};
+  if (auto file = ChooseFileToOpen(parent, QCoreApplication::translate("SoundFileBox", "ﾌｧｲﾙを開く"), filters, box->text()))
     box->setText(*file);
 }
 

@@ -1,6 +1,7 @@
 #include "bar/setup/tab_alarm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,19 +51,19 @@ void PlayAlarmTestSound(const QLineEdit* box) {
 
 }  // namespace
 
-AlarmTab::AlarmTab() : SetupTab("ｱﾗｰﾑ") {}
+AlarmTab::AlarmTab() : SetupTab(QCoreApplication::translate("AlarmTab", "ｱﾗｰﾑ")) {}
 
 void AlarmTab::makeControls() {
-  chkAlarmPnl = MakeCheckBox(this, "ｱﾗｰﾑﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  chkAlarmPnl = MakeCheckBox(this, QCoreApplication::translate("AlarmTab", "ｱﾗｰﾑﾊﾟﾈﾙを表示する"), TabRect(240, 480, 2415, 375));
   connect(chkAlarmPnl, &QCheckBox::clicked, this, &AlarmTab::chkAlarmPnl_Click);
 
-  fraAlarmMode = MakeFrame(this, "鳴らし方", TabRect(240, 960, 6015, 1335));
-  optAlarmMode[0] = MakeOption(fraAlarmMode, "一度だけ鳴らす", TwipsToPixelRect(240, 360, 1935, 255));
-  optAlarmMode[1] = MakeOption(fraAlarmMode, "連続して鳴らす", TwipsToPixelRect(240, 720, 1935, 255));
+  fraAlarmMode = MakeFrame(this, QCoreApplication::translate("AlarmTab", "鳴らし方"), TabRect(240, 960, 6015, 1335));
+  optAlarmMode[0] = MakeOption(fraAlarmMode, QCoreApplication::translate("AlarmTab", "一度だけ鳴らす"), TwipsToPixelRect(240, 360, 1935, 255));
+  optAlarmMode[1] = MakeOption(fraAlarmMode, QCoreApplication::translate("AlarmTab", "連続して鳴らす"), TwipsToPixelRect(240, 720, 1935, 255));
   grpAlarmMode = MakeOptionGroup(this, optAlarmMode);
   connect(grpAlarmMode, &QButtonGroup::idClicked, this, &AlarmTab::optAlarmMode_Click);
 
-  lblAlarmInterval[0] = MakeLabel(fraAlarmMode, "間隔(&I)：", TwipsToPixelRect(2160, 720, 855, 255));
+  lblAlarmInterval[0] = MakeLabel(fraAlarmMode, QCoreApplication::translate("AlarmTab", "間隔(&I)："), TwipsToPixelRect(2160, 720, 855, 255));
   txtAlarmInterval = MakeTextBox(fraAlarmMode, TwipsToPixelRect(2880, 600, 615, 375));
   lblAlarmInterval[0]->setBuddy(txtAlarmInterval);
   // Digits only, typed or pasted; backspace and delete still edit.
@@ -74,16 +75,16 @@ void AlarmTab::makeControls() {
   updAlarmInterval->setGeometry(TwipsToPixelRect(3480, 600, 240, 375));
   connect(updAlarmInterval, &controls::UpDown::UpClick, this, &AlarmTab::updAlarmInterval_UpClick);
   connect(updAlarmInterval, &controls::UpDown::DownClick, this, &AlarmTab::updAlarmInterval_DownClick);
-  lblAlarmInterval[1] = MakeLabel(fraAlarmMode, "秒(1～60)", TwipsToPixelRect(3840, 840, 975, 255));
+  lblAlarmInterval[1] = MakeLabel(fraAlarmMode, QCoreApplication::translate("AlarmTab", "秒(1～60)"), TwipsToPixelRect(3840, 840, 975, 255));
   // As the tab is laid out, ringing once: the interval means nothing then.
   optAlarmMode[0]->setChecked(true);
   txtAlarmInterval->setEnabled(false);
   updAlarmInterval->setEnabled(false);
 
-  lblAlarmWav = MakeLabel(this, "WAVﾌｧｲﾙ名：", TabRect(240, 2640, 1215, 255));
+  lblAlarmWav = MakeLabel(this, QCoreApplication::translate("AlarmTab", "WAVﾌｧｲﾙ名："), TabRect(240, 2640, 1215, 255));
   txtAlarmWav = MakeTextBox(this, TabRect(1440, 2520, 3015, 375));
-  cmdAlarmWavRef = MakeButton(this, "参照(&F)", TabRect(4560, 2520, 1335, 375));
-  cmdAlarmWavTest = MakeButton(this, "ﾃｽﾄ(&T)", TabRect(4560, 3000, 1335, 375));
+  cmdAlarmWavRef = MakeButton(this, QCoreApplication::translate("AlarmTab", "参照(&F)"), TabRect(4560, 2520, 1335, 375));
+  cmdAlarmWavTest = MakeButton(this, QCoreApplication::translate("AlarmTab", "ﾃｽﾄ(&T)"), TabRect(4560, 3000, 1335, 375));
   connect(cmdAlarmWavRef, &QPushButton::clicked, this, &AlarmTab::cmdAlarmWavRef_Click);
   connect(cmdAlarmWavTest, &QPushButton::clicked, this, &AlarmTab::cmdAlarmWavTest_Click);
 
@@ -104,7 +105,7 @@ void AlarmTab::load(const SettingsRecord& record) {
   txtAlarmInterval->setText(QString::number(alarm.Interval));
   txtAlarmWav->setText(QString::fromStdString(alarm.AlarmWavFileName));
   AlarmTestRunning = 0;
-  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
+  cmdAlarmWavTest->setText(QCoreApplication::translate("AlarmTab", "ﾃｽﾄ(&T)"));
 }
 
 void AlarmTab::save(SettingsInput& input) const {
@@ -162,13 +163,13 @@ void AlarmTab::cmdAlarmWavTest_Click() {
   if (PendingAlarmMode == 0) return;
   tmrTest.start(AlarmTestRepeatMs(txtAlarmInterval->text().toStdString()));
   AlarmTestRunning = 1;
-  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ中止(&T)"));
+  cmdAlarmWavTest->setText(QCoreApplication::translate("AlarmTab", "ﾃｽﾄ中止(&T)"));
 }
 
 void AlarmTab::StopAlarmTest() {
   tmrTest.stop();
   AlarmTestRunning = 0;
-  cmdAlarmWavTest->setText(QString::fromUtf8("ﾃｽﾄ(&T)"));
+  cmdAlarmWavTest->setText(QCoreApplication::translate("AlarmTab", "ﾃｽﾄ(&T)"));
   sound::PlaySound("", sound::SND_ASYNC);
 }
 

@@ -70,25 +70,25 @@ QStyle* SetupDialogStyle() {
   return style;
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* caption, const QRect& place) {
-  auto* frame = Placed(new QGroupBox(QString::fromUtf8(caption), parent), place);
+QGroupBox* MakeFrame(QWidget* parent, const QString& caption, const QRect& place) {
+  auto* frame = Placed(new QGroupBox(caption, parent), place);
   frame->setStyle(SetupDialogStyle());
   return frame;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place) {
-  return Placed(new QCheckBox(QString::fromUtf8(caption), parent), place);
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, const QRect& place) {
+  return Placed(new QCheckBox(caption, parent), place);
 }
 
-QRadioButton* MakeOption(QWidget* parent, const char* caption, const QRect& place) {
+QRadioButton* MakeOption(QWidget* parent, const QString& caption, const QRect& place) {
   // Grouped by MakeOptionGroup.
-  auto* option = Placed(new QRadioButton(QString::fromUtf8(caption), parent), place);
+  auto* option = Placed(new QRadioButton(caption, parent), place);
   option->setStyle(SetupDialogStyle());
   return option;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* caption, const QRect& place, bool rightAligned) {
-  auto* label = Placed(new QLabel(QString::fromUtf8(caption), parent), place);
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& place, bool rightAligned) {
+  auto* label = Placed(new QLabel(caption, parent), place);
   label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
   return label;
 }
@@ -106,8 +106,8 @@ QLabel* MakeValueLabel(QWidget* parent, const QRect& place) {
 
 QLineEdit* MakeTextBox(QWidget* parent, const QRect& place) { return Placed(new QLineEdit(parent), place); }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& place) {
-  auto* button = Placed(new QPushButton(QString::fromUtf8(caption), parent), place);
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& place) {
+  auto* button = Placed(new QPushButton(caption, parent), place);
   button->setAutoDefault(false);
   return button;
 }

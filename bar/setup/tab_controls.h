@@ -24,15 +24,15 @@ namespace vesk {
 // caption sits on its top line, and nine tab captions fit in one row.
 QStyle* SetupDialogStyle();
 
-QGroupBox* MakeFrame(QWidget* parent, const char* caption, const QRect& place);
-QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, const QRect& place);
-QRadioButton* MakeOption(QWidget* parent, const char* caption, const QRect& place);
-QLabel* MakeLabel(QWidget* parent, const char* caption, const QRect& place, bool rightAligned = false);
+QGroupBox* MakeFrame(QWidget* parent, const QString& caption, const QRect& place);
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, const QRect& place);
+QRadioButton* MakeOption(QWidget* parent, const QString& caption, const QRect& place);
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& place, bool rightAligned = false);
 // A label that shows a value: white, with a sunken border.
 QLabel* MakeValueLabel(QWidget* parent, const QRect& place);
 QLineEdit* MakeTextBox(QWidget* parent, const QRect& place);
 // A push button that Enter never presses.
-QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& place);
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& place);
 
 // A check box's value is 0 or 1; any other stored value is refused and
 // leaves the box as it was laid out.

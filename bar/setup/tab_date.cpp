@@ -1,6 +1,7 @@
 #include "bar/setup/tab_date.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 
 #include "bar/setup/tab_controls.h"
@@ -11,15 +12,15 @@ namespace vesk {
 
 using system::TwipsToPixelRect;
 
-DateTab::DateTab() : SetupTab("日付") {}
+DateTab::DateTab() : SetupTab(QCoreApplication::translate("DateTab", "日付")) {}
 
 void DateTab::makeControls() {
-  chkDatePnl = MakeCheckBox(this, "日付ﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  chkDatePnl = MakeCheckBox(this, QCoreApplication::translate("DateTab", "日付ﾊﾟﾈﾙを表示する"), TabRect(240, 480, 2415, 375));
   connect(chkDatePnl, &QCheckBox::clicked, this, &DateTab::chkDatePnl_Click);
 
-  fraDateMode = MakeFrame(this, "表示方法", TabRect(240, 960, 6015, 1215));
-  optDateMode[0] = MakeOption(fraDateMode, "曜日を英語で表示する", TwipsToPixelRect(240, 360, 2415, 255));
-  optDateMode[1] = MakeOption(fraDateMode, "曜日を日本語で表示する", TwipsToPixelRect(240, 720, 2415, 255));
+  fraDateMode = MakeFrame(this, QCoreApplication::translate("DateTab", "表示方法"), TabRect(240, 960, 6015, 1215));
+  optDateMode[0] = MakeOption(fraDateMode, QCoreApplication::translate("DateTab", "曜日を英語で表示する"), TwipsToPixelRect(240, 360, 2415, 255));
+  optDateMode[1] = MakeOption(fraDateMode, QCoreApplication::translate("DateTab", "曜日を日本語で表示する"), TwipsToPixelRect(240, 720, 2415, 255));
   grpDateMode = MakeOptionGroup(this, optDateMode);
   optDateMode[0]->setChecked(true);
   connect(grpDateMode, &QButtonGroup::idClicked, this, &DateTab::optDateMode_Click);

@@ -1,16 +1,17 @@
 #include "bar/setup/tab_exit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 
 #include "bar/setup/tab_controls.h"
 #include "settings/settings.h"
 
 namespace vesk {
 
-ExitTab::ExitTab() : SetupTab("Windows終了") {}
+ExitTab::ExitTab() : SetupTab(QCoreApplication::translate("ExitTab", "Windows終了")) {}
 
 void ExitTab::makeControls() {
-  chkExitPnl = MakeCheckBox(this, "Windows終了ﾎﾞﾀﾝを表示する", TabRect(240, 480, 2775, 375));
+  chkExitPnl = MakeCheckBox(this, QCoreApplication::translate("ExitTab", "Windows終了ﾎﾞﾀﾝを表示する"), TabRect(240, 480, 2895, 375));
 }
 
 void ExitTab::load(const SettingsRecord& record) { SetCheckValue(chkExitPnl, record.Exit.Visible); }

@@ -1,6 +1,7 @@
 #include "bar/setup/tab_general.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,14 +28,14 @@ using system::TwipsToPixelRect;
 
 const std::vector<FileFilter>& PictureFilters() {
   static const std::vector<FileFilter> filters = {
-      {QString::fromUtf8("すべてのﾋﾟｸﾁｬﾌｧｲﾙ"), {"*.bmp", "*.gif", "*.jpg", "*.wmf", "*.emf", "*.ico", "*.cur"}},
-      {QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)"), {"*.bmp"}},
-      {QString::fromUtf8("GIFｲﾒｰｼﾞ(*.gif)"), {"*.gif"}},
-      {QString::fromUtf8("JPEGｲﾒｰｼﾞ(*.jpg,*.jpeg)"), {"*.jpg", "*.jpeg"}},
-      {QString::fromUtf8("ﾒﾀﾌｧｲﾙ(*.wmf,*.emf)"), {"*.wmf", "*.emf"}},
-      {QString::fromUtf8("ｱｲｺﾝ(*.ico,*.cur)"), {"*.ico", "*.cur"}},
+      {QCoreApplication::translate("GeneralTab", "すべてのﾋﾟｸﾁｬﾌｧｲﾙ"), {"*.bmp", "*.gif", "*.jpg", "*.wmf", "*.emf", "*.ico", "*.cur"}},
+      {QCoreApplication::translate("GeneralTab", "ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)"), {"*.bmp"}},
+      {QCoreApplication::translate("GeneralTab", "GIFｲﾒｰｼﾞ(*.gif)"), {"*.gif"}},
+      {QCoreApplication::translate("GeneralTab", "JPEGｲﾒｰｼﾞ(*.jpg,*.jpeg)"), {"*.jpg", "*.jpeg"}},
+      {QCoreApplication::translate("GeneralTab", "ﾒﾀﾌｧｲﾙ(*.wmf,*.emf)"), {"*.wmf", "*.emf"}},
+      {QCoreApplication::translate("GeneralTab", "ｱｲｺﾝ(*.ico,*.cur)"), {"*.ico", "*.cur"}},
       // Names here need no dot to be files.
-      {QString::fromUtf8("すべてのﾌｧｲﾙ(*.*)"), {"*"}},
+      {QCoreApplication::translate("GeneralTab", "すべてのﾌｧｲﾙ(*.*)"), {"*"}},
   };
   return filters;
 }
@@ -53,17 +54,17 @@ std::int32_t StoredColor(const QLabel* swatch) {
 
 }  // namespace
 
-GeneralTab::GeneralTab() : SetupTab("全体") {}
+GeneralTab::GeneralTab() : SetupTab(QCoreApplication::translate("GeneralTab", "全体")) {}
 
 void GeneralTab::makeControls() {
-  fraFont = MakeFrame(this, "ﾌｫﾝﾄ", TabRect(240, 480, 6015, 1695));
-  lblFontName[0] = MakeLabel(fraFont, "ﾌｫﾝﾄ名：", TwipsToPixelRect(120, 360, 735, 195), true);
+  fraFont = MakeFrame(this, QCoreApplication::translate("GeneralTab", "ﾌｫﾝﾄ"), TabRect(240, 480, 6015, 1695));
+  lblFontName[0] = MakeLabel(fraFont, QCoreApplication::translate("GeneralTab", "ﾌｫﾝﾄ名："), TwipsToPixelRect(120, 360, 735, 195), true);
   lblFontName[1] = MakeValueLabel(fraFont, TwipsToPixelRect(960, 240, 2055, 375));
   lblFontStyle = MakeValueLabel(fraFont, TwipsToPixelRect(3120, 240, 1095, 375));
-  cmdChange = MakeButton(fraFont, "ﾌｫﾝﾄ変更(&C)...", TwipsToPixelRect(4320, 240, 1455, 375));
+  cmdChange = MakeButton(fraFont, QCoreApplication::translate("GeneralTab", "ﾌｫﾝﾄ変更(&C)..."), TwipsToPixelRect(4320, 240, 1455, 375));
   connect(cmdChange, &QPushButton::clicked, this, &GeneralTab::cmdChange_Click);
 
-  lblFontSize[0] = MakeLabel(fraFont, "  ｻｲｽﾞ：", TwipsToPixelRect(120, 720, 735, 195), true);
+  lblFontSize[0] = MakeLabel(fraFont, QCoreApplication::translate("GeneralTab", "  ｻｲｽﾞ："), TwipsToPixelRect(120, 720, 735, 195), true);
   txtFontSize = MakeTextBox(fraFont, TwipsToPixelRect(960, 720, 375, 375));
   // Only the arrows and the font chooser change the size.
   txtFontSize->setReadOnly(true);
@@ -72,27 +73,27 @@ void GeneralTab::makeControls() {
   updFontSize->setGeometry(TwipsToPixelRect(1320, 720, 240, 375));
   connect(updFontSize, &controls::UpDown::UpClick, this, &GeneralTab::updFontSize_UpClick);
   connect(updFontSize, &controls::UpDown::DownClick, this, &GeneralTab::updFontSize_DownClick);
-  chk3D = MakeCheckBox(fraFont, "3D表示", TwipsToPixelRect(1920, 720, 1215, 375));
+  chk3D = MakeCheckBox(fraFont, QCoreApplication::translate("GeneralTab", "3D表示"), TwipsToPixelRect(1920, 720, 1215, 375));
   connect(chk3D, &QCheckBox::clicked, this, &GeneralTab::chk3D_Click);
 
-  lblFontColor[0] = MakeLabel(fraFont, "ｶﾗｰ：", TwipsToPixelRect(3360, 720, 615, 255));
+  lblFontColor[0] = MakeLabel(fraFont, QCoreApplication::translate("GeneralTab", "ｶﾗｰ："), TwipsToPixelRect(3360, 720, 615, 255));
   lblFontColor[1] = MakeValueLabel(fraFont, TwipsToPixelRect(3960, 720, 255, 375));
-  cmdFontColor = MakeButton(fraFont, "ﾌｫﾝﾄ色変更(&R)...", TwipsToPixelRect(4320, 720, 1455, 375));
+  cmdFontColor = MakeButton(fraFont, QCoreApplication::translate("GeneralTab", "ﾌｫﾝﾄ色変更(&R)..."), TwipsToPixelRect(4320, 720, 1455, 375));
   connect(cmdFontColor, &QPushButton::clicked, this, &GeneralTab::cmdFontColor_Click);
 
   pnlSample = new controls::Panel3D(fraFont);
   pnlSample->setGeometry(TwipsToPixelRect(240, 1200, 1320, 375));
   pnlSample->setCaption("Sample 012");
 
-  fraBack = MakeFrame(this, "背景", TabRect(240, 2280, 6015, 1335));
-  lblBackColor[0] = MakeLabel(fraBack, "ｶﾗｰ：", TwipsToPixelRect(240, 240, 615, 255), true);
+  fraBack = MakeFrame(this, QCoreApplication::translate("GeneralTab", "背景"), TabRect(240, 2280, 6015, 1335));
+  lblBackColor[0] = MakeLabel(fraBack, QCoreApplication::translate("GeneralTab", "ｶﾗｰ："), TwipsToPixelRect(240, 240, 615, 255), true);
   lblBackColor[1] = MakeValueLabel(fraBack, TwipsToPixelRect(960, 240, 255, 375));
-  cmdBackColor = MakeButton(fraBack, "背景色変更(&G)...", TwipsToPixelRect(1320, 240, 1455, 375));
+  cmdBackColor = MakeButton(fraBack, QCoreApplication::translate("GeneralTab", "背景色変更(&G)..."), TwipsToPixelRect(1320, 240, 1455, 375));
   connect(cmdBackColor, &QPushButton::clicked, this, &GeneralTab::cmdBackColor_Click);
-  lblBackImage[2] = MakeLabel(fraBack, "ｲﾒｰｼﾞ：", TwipsToPixelRect(240, 720, 615, 255), true);
+  lblBackImage[2] = MakeLabel(fraBack, QCoreApplication::translate("GeneralTab", "ｲﾒｰｼﾞ："), TwipsToPixelRect(240, 720, 615, 255), true);
   txtBackImage = MakeTextBox(fraBack, TwipsToPixelRect(960, 720, 3255, 375));
   connect(txtBackImage, &QLineEdit::textChanged, this, &GeneralTab::txtBackImage_Change);
-  cmdBackImage = MakeButton(fraBack, "参照(&S)...", TwipsToPixelRect(4320, 720, 1455, 375));
+  cmdBackImage = MakeButton(fraBack, QCoreApplication::translate("GeneralTab", "参照(&S)..."), TwipsToPixelRect(4320, 720, 1455, 375));
   connect(cmdBackImage, &QPushButton::clicked, this, &GeneralTab::cmdBackImage_Click);
 }
 
@@ -203,7 +204,7 @@ void GeneralTab::cmdBackColor_Click() {
 
 void GeneralTab::cmdBackImage_Click() {
   if (const auto path =
-          ChooseFileToOpen(window(), QString::fromUtf8("ﾌｧｲﾙを開く"), PictureFilters(), txtBackImage->text()))
+          ChooseFileToOpen(window(), QCoreApplication::translate("GeneralTab", "ﾌｧｲﾙを開く"), PictureFilters(), txtBackImage->text()))
     txtBackImage->setText(*path);
 }
 

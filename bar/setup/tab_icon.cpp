@@ -13,26 +13,26 @@ namespace vesk {
 
 using system::TwipsToPixelRect;
 
-IconTab::IconTab(const SettingsStore& store) : SetupTab("ｱｲｺﾝ"), store_(store) {}
+IconTab::IconTab(const SettingsStore& store) : SetupTab(QCoreApplication::translate("IconTab", "ｱｲｺﾝ")), store_(store) {}
 
 void IconTab::makeControls() {
-  fraLaunchButton = MakeFrame(this, "ﾎﾞﾀﾝ", TabRect(240, 480, 6015, 1455));
-  const char* const styles[] = {"平面", "3D", "ｱｸﾃｨﾌﾞ"};
+  fraLaunchButton = MakeFrame(this, QCoreApplication::translate("IconTab", "ﾎﾞﾀﾝ"), TabRect(240, 480, 6015, 1455));
+  const QString styles[] = {QCoreApplication::translate("IconTab", "平面"), "3D", QCoreApplication::translate("IconTab", "ｱｸﾃｨﾌﾞ")};
   for (int i = 0; i < 3; ++i)
     optLaunchButton[i] = MakeOption(fraLaunchButton, styles[i], TwipsToPixelRect(360, 360 + 360 * i, 1215, 255));
   grpLaunchButton = MakeOptionGroup(this, optLaunchButton);
   optLaunchButton[0]->setChecked(true);
 
-  fraTransparent = MakeFrame(this, "背景の透過", TabRect(240, 2040, 6015, 1215));
-  optIconTransparent[0] = MakeOption(fraTransparent, "行わない", TwipsToPixelRect(360, 360, 1215, 255));
+  fraTransparent = MakeFrame(this, QCoreApplication::translate("IconTab", "背景の透過"), TabRect(240, 2040, 6015, 1215));
+  optIconTransparent[0] = MakeOption(fraTransparent, QCoreApplication::translate("IconTab", "行わない"), TwipsToPixelRect(360, 360, 1215, 255));
   optIconTransparent[1] =
-      MakeOption(fraTransparent, "行う (High Color以上のマシンのみ)", TwipsToPixelRect(360, 720, 5295, 255));
+      MakeOption(fraTransparent, QCoreApplication::translate("IconTab", "行う (High Color以上のマシンのみ)"), TwipsToPixelRect(360, 720, 5295, 255));
   grpIconTransparent = MakeOptionGroup(this, optIconTransparent);
   optIconTransparent[0]->setChecked(true);
   connect(grpIconTransparent, &QButtonGroup::idClicked, this, &IconTab::optIconTransparent_Click);
 
-  chkTips[0] = MakeCheckBox(this, "ﾍﾙﾌﾟﾁｯﾌﾟの表示", TabRect(240, 3360, 1815, 375));
-  chkDisplayTop = MakeCheckBox(this, "常に前面に表示する", TabRect(2280, 3360, 2175, 375));
+  chkTips[0] = MakeCheckBox(this, QCoreApplication::translate("IconTab", "ﾍﾙﾌﾟﾁｯﾌﾟの表示"), TabRect(240, 3360, 1815, 375));
+  chkDisplayTop = MakeCheckBox(this, QCoreApplication::translate("IconTab", "常に前面に表示する"), TabRect(2280, 3360, 2175, 375));
 }
 
 void IconTab::load(const SettingsRecord& record) {
@@ -52,7 +52,7 @@ void IconTab::save(SettingsInput& input) const {
 void IconTab::optIconTransparent_Click(int index) {
   // The bar sets its buttons' transparency only when it starts.
   if (index != store_.record().Launch.IconTransparent)
-    system::ShowMessage(window(), QString::fromUtf8("この設定は、次回Veskを起動時に有効になります。"),
+    system::ShowMessage(window(), QCoreApplication::translate("IconTab", "この設定は、次回Veskを起動時に有効になります。"),
                           QCoreApplication::applicationName(), system::MessageIcon::None);
 }
 

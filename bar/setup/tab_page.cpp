@@ -1,6 +1,7 @@
 #include "bar/setup/tab_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +18,10 @@ namespace vesk {
 
 using system::TwipsToPixelRect;
 
-PageTab::PageTab() : SetupTab("ﾍﾟｰｼﾞ") {}
+PageTab::PageTab() : SetupTab(QCoreApplication::translate("PageTab", "ﾍﾟｰｼﾞ")) {}
 
 void PageTab::makeControls() {
-  lblButtonNum[0] = MakeLabel(this, "ﾎﾞﾀﾝ数：", TabRect(120, 600, 735, 255), true);
+  lblButtonNum[0] = MakeLabel(this, QCoreApplication::translate("PageTab", "ﾎﾞﾀﾝ数："), TabRect(120, 600, 735, 255), true);
   lblButtonNum[1] = MakeValueLabel(this, TabRect(960, 600, 375, 375));
   lblButtonNum[1]->setAlignment(Qt::AlignCenter);
   sldButtonNum = new QSlider(Qt::Horizontal, this);
@@ -35,7 +36,7 @@ void PageTab::makeControls() {
   sldButtonNum->setTracking(false);
   connect(sldButtonNum, &QSlider::valueChanged, this, &PageTab::sldButtonNum_Change);
 
-  lblTitle = MakeLabel(this, "ﾀｲﾄﾙ：", TabRect(120, 1200, 735, 255), true);
+  lblTitle = MakeLabel(this, QCoreApplication::translate("PageTab", "ﾀｲﾄﾙ："), TabRect(120, 1200, 735, 255), true);
   lstTitle = new QListWidget(this);
   PlaceOnTab(lstTitle, 960, 1200, 1815, 1035);
   QFont listFont(QString::fromUtf8("ＭＳ ゴシック"));
@@ -43,18 +44,18 @@ void PageTab::makeControls() {
   lstTitle->setFont(listFont);
   connect(lstTitle, &QListWidget::currentRowChanged, this, &PageTab::lstTitle_Click);
   txtTitle = MakeTextBox(this, TabRect(2880, 1200, 2415, 375));
-  cmdRegist = MakeButton(this, "<< 登録(&R)", TabRect(2880, 1680, 1335, 375));
+  cmdRegist = MakeButton(this, QCoreApplication::translate("PageTab", "<< 登録(&R)"), TabRect(2880, 1680, 1335, 375));
   connect(cmdRegist, &QPushButton::clicked, this, &PageTab::cmdRegist_Click);
 
-  fraPageButton = MakeFrame(this, "ﾎﾞﾀﾝ", TabRect(240, 2280, 6015, 855));
-  optPageButton[0] = MakeOption(fraPageButton, "平面", TwipsToPixelRect(360, 360, 855, 255));
+  fraPageButton = MakeFrame(this, QCoreApplication::translate("PageTab", "ﾎﾞﾀﾝ"), TabRect(240, 2280, 6015, 855));
+  optPageButton[0] = MakeOption(fraPageButton, QCoreApplication::translate("PageTab", "平面"), TwipsToPixelRect(360, 360, 855, 255));
   optPageButton[1] = MakeOption(fraPageButton, "3D", TwipsToPixelRect(1440, 360, 855, 255));
-  optPageButton[2] = MakeOption(fraPageButton, "ｱｸﾃｨﾌﾞ", TwipsToPixelRect(2400, 360, 975, 255));
+  optPageButton[2] = MakeOption(fraPageButton, QCoreApplication::translate("PageTab", "ｱｸﾃｨﾌﾞ"), TwipsToPixelRect(2400, 360, 975, 255));
   grpPageButton = MakeOptionGroup(this, optPageButton);
   optPageButton[0]->setChecked(true);
 
-  chkTips[1] = MakeCheckBox(this, "ﾍﾙﾌﾟﾁｯﾌﾟの表示", TabRect(240, 3360, 1815, 375));
-  chkPageChangeAccelerate = MakeCheckBox(this, "ﾍﾟｰｼﾞを高速に切りかえる", TabRect(2280, 3360, 2415, 375));
+  chkTips[1] = MakeCheckBox(this, QCoreApplication::translate("PageTab", "ﾍﾙﾌﾟﾁｯﾌﾟの表示"), TabRect(240, 3360, 1815, 375));
+  chkPageChangeAccelerate = MakeCheckBox(this, QCoreApplication::translate("PageTab", "ﾍﾟｰｼﾞを高速に切りかえる"), TabRect(2280, 3360, 2415, 375));
 }
 
 void PageTab::load(const SettingsRecord& record) {

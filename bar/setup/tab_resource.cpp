@@ -1,6 +1,7 @@
 #include "bar/setup/tab_resource.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,15 +35,15 @@ int BoxNumber(const QLineEdit* box) { return box->text().toInt(); }
 
 }  // namespace
 
-ResourceTab::ResourceTab() : SetupTab("ﾘｿｰｽ") {}
+ResourceTab::ResourceTab() : SetupTab(QCoreApplication::translate("ResourceTab", "ﾘｿｰｽ")) {}
 
 void ResourceTab::makeControls() {
-  chkResourcePnl = MakeCheckBox(this, "ﾘｿｰｽﾊﾟﾈﾙを表示する", TabRect(240, 480, 3495, 375));
+  chkResourcePnl = MakeCheckBox(this, QCoreApplication::translate("ResourceTab", "ﾘｿｰｽﾊﾟﾈﾙを表示する"), TabRect(240, 480, 3495, 375));
   connect(chkResourcePnl, &QCheckBox::clicked, this, &ResourceTab::chkResourcePnl_Click);
 
-  fraResourceColor = MakeFrame(this, "色の設定", TabRect(240, 960, 3015, 1815));
-  const char* const names[] = {"緑色表示：", "黄色表示：", "赤色表示："};
-  const char* const units[] = {"%以上", "%未満", "%未満"};
+  fraResourceColor = MakeFrame(this, QCoreApplication::translate("ResourceTab", "色の設定"), TabRect(240, 960, 3015, 1815));
+  const QString names[] = {QCoreApplication::translate("ResourceTab", "緑色表示："), QCoreApplication::translate("ResourceTab", "黄色表示："), QCoreApplication::translate("ResourceTab", "赤色表示：")};
+  const QString units[] = {QCoreApplication::translate("ResourceTab", "%以上"), QCoreApplication::translate("ResourceTab", "%未満"), QCoreApplication::translate("ResourceTab", "%未満")};
   for (int i = 0; i < 3; ++i) {
     const double row = 480.0 * i;
     lblResourceColor[i] = MakeLabel(fraResourceColor, names[i], TwipsToPixelRect(240, 360 + row, 975, 375));
@@ -63,9 +64,9 @@ void ResourceTab::makeControls() {
     updResourceColor[i] = arrows;
   }
 
-  fraResourceMode = MakeFrame(this, "表示方法", TabRect(3360, 960, 2895, 1815));
-  optResourceMode[0] = MakeOption(fraResourceMode, "ｼｽﾃﾑﾘｿｰｽを表示する", TwipsToPixelRect(240, 360, 2175, 375));
-  optResourceMode[1] = MakeOption(fraResourceMode, "GDI/USERﾘｿｰｽを表示する", TwipsToPixelRect(240, 720, 2175, 615));
+  fraResourceMode = MakeFrame(this, QCoreApplication::translate("ResourceTab", "表示方法"), TabRect(3360, 960, 2895, 1815));
+  optResourceMode[0] = MakeOption(fraResourceMode, QCoreApplication::translate("ResourceTab", "ｼｽﾃﾑﾘｿｰｽを表示する"), TwipsToPixelRect(240, 360, 2175, 375));
+  optResourceMode[1] = MakeOption(fraResourceMode, QCoreApplication::translate("ResourceTab", "GDI/USERﾘｿｰｽを表示する"), TwipsToPixelRect(240, 720, 2175, 615));
   grpResourceMode = MakeOptionGroup(this, optResourceMode);
   optResourceMode[0]->setChecked(true);
   connect(grpResourceMode, &QButtonGroup::idClicked, this, &ResourceTab::optResourceMode_Click);

@@ -1,6 +1,7 @@
 #include "bar/setup/tab_time.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,26 +18,26 @@ namespace vesk {
 
 using system::TwipsToPixelRect;
 
-TimeTab::TimeTab() : SetupTab("時刻") {}
+TimeTab::TimeTab() : SetupTab(QCoreApplication::translate("TimeTab", "時刻")) {}
 
 void TimeTab::makeControls() {
-  chkTimePnl = MakeCheckBox(this, "時刻ﾊﾟﾈﾙを表示する", TabRect(240, 480, 2415, 375));
+  chkTimePnl = MakeCheckBox(this, QCoreApplication::translate("TimeTab", "時刻ﾊﾟﾈﾙを表示する"), TabRect(240, 480, 2415, 375));
   connect(chkTimePnl, &QCheckBox::clicked, this, &TimeTab::chkTimePnl_Click);
 
-  fraTimeMode = MakeFrame(this, "表示方法", TabRect(240, 960, 6015, 855));
-  optTimeMode[0] = MakeOption(fraTimeMode, "12時間表示", TwipsToPixelRect(240, 360, 1695, 255));
-  optTimeMode[1] = MakeOption(fraTimeMode, "24時間表示", TwipsToPixelRect(1800, 360, 1575, 255));
+  fraTimeMode = MakeFrame(this, QCoreApplication::translate("TimeTab", "表示方法"), TabRect(240, 960, 6015, 855));
+  optTimeMode[0] = MakeOption(fraTimeMode, QCoreApplication::translate("TimeTab", "12時間表示"), TwipsToPixelRect(240, 360, 1695, 255));
+  optTimeMode[1] = MakeOption(fraTimeMode, QCoreApplication::translate("TimeTab", "24時間表示"), TwipsToPixelRect(1800, 360, 1575, 255));
   grpTimeMode = MakeOptionGroup(this, optTimeMode);
   optTimeMode[0]->setChecked(true);
   connect(grpTimeMode, &QButtonGroup::idClicked, this, &TimeTab::optTimeMode_Click);
 
-  fraTimeSignal = MakeFrame(this, "時報", TabRect(240, 1920, 6015, 1695));
-  chkTimeSignal = MakeCheckBox(fraTimeSignal, "時報を鳴らす", TwipsToPixelRect(240, 240, 1455, 375));
+  fraTimeSignal = MakeFrame(this, QCoreApplication::translate("TimeTab", "時報"), TabRect(240, 1920, 6015, 1695));
+  chkTimeSignal = MakeCheckBox(fraTimeSignal, QCoreApplication::translate("TimeTab", "時報を鳴らす"), TwipsToPixelRect(240, 240, 1455, 375));
   connect(chkTimeSignal, &QCheckBox::clicked, this, &TimeTab::chkTimeSignal_Click);
-  lbltimesignalWav = MakeLabel(fraTimeSignal, "WAVﾌｧｲﾙ名：", TwipsToPixelRect(240, 720, 1215, 255));
+  lbltimesignalWav = MakeLabel(fraTimeSignal, QCoreApplication::translate("TimeTab", "WAVﾌｧｲﾙ名："), TwipsToPixelRect(240, 720, 1215, 255));
   txtTimeSignalWav = MakeTextBox(fraTimeSignal, TwipsToPixelRect(1440, 720, 3015, 285));
-  cmdTimeSignalWavRef = MakeButton(fraTimeSignal, "参照(&F)", TwipsToPixelRect(4560, 720, 1335, 375));
-  cmdTimeSignalWavTest = MakeButton(fraTimeSignal, "ﾃｽﾄ(&T)", TwipsToPixelRect(4560, 1200, 1335, 375));
+  cmdTimeSignalWavRef = MakeButton(fraTimeSignal, QCoreApplication::translate("TimeTab", "参照(&F)"), TwipsToPixelRect(4560, 720, 1335, 375));
+  cmdTimeSignalWavTest = MakeButton(fraTimeSignal, QCoreApplication::translate("TimeTab", "ﾃｽﾄ(&T)"), TwipsToPixelRect(4560, 1200, 1335, 375));
   connect(cmdTimeSignalWavRef, &QPushButton::clicked, this, &TimeTab::cmdTimeSignalWavRef_Click);
   connect(cmdTimeSignalWavTest, &QPushButton::clicked, this, &TimeTab::cmdTimeSignalWavTest_Click);
 }
