@@ -124,7 +124,7 @@ void LauncherGrid::LoadEntryIcon(int entry) {
   imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), EntryPicture(entry));
 }
 
-QPixmap LauncherGrid::EntryPicture(int entry) const {
+QPixmap LauncherGrid::EntryPicture(int entry) {
   const LauncherEntry& e = entries_.entry(entry);
   return picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
 }

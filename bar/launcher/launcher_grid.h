@@ -93,7 +93,7 @@ class LauncherGrid : public QObject {
  private:
   // Entry n's icon on the canvas, its file name without surrounding blanks;
   // the one picture of ShowPage and of the icon list.
-  QPixmap EntryPicture(int entry) const;
+  QPixmap EntryPicture(int entry);
   // Starts the entry's program or opens its document.
   void LaunchEntry(int entry);
   // The right button: the registration dialog for SelectedEntry.
