@@ -54,6 +54,9 @@ class LauncherGrid : public QObject {
 
   void ShowPage(int page);
   void ShowPageFromList(int page);
+  // A page once the loading screen has read the entries: from the icon
+  // list when that was rendered with them, else from the files.
+  void ShowPageAfterLoading(int page);
   // Renders entry n's icon into imlIconList at position n.
   void LoadEntryIcon(int entry);
 

@@ -241,6 +241,18 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
 }
 
+TEST_F(BarTest, WithFastPageSwitchingTheFirstPageComesFromTheIconList) {
+  StoreEntries({{1, {"Red", "", "", IconFile(store_.dir(), "red.png", Qt::red), 0}},
+                {2, {"Blue", "", "", IconFile(store_.dir(), "blue.png", Qt::blue), 0}}},
+               true);
+  auto bar = StartBar();
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
+  // Each file was read for the list; drawing page 1 from the files would
+  // have looked each up once more.
+  EXPECT_EQ(bar->launcher().picIcon.pictures().hits(), 0u);
+}
+
 // Without fast page switching a page is drawn from the files each time it
 // is shown: an unchanged file is not read again, a changed one is.
 TEST_F(BarTest, PageSwitchesFromFilesReadOnlyTheFilesThatChanged) {
