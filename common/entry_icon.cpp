@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/icons/icons.h"
+#include "platform/icons/picture_cache.h"
 #include "settings/debug_log.h"
 
 namespace vesk {
@@ -14,6 +15,13 @@ void LogFailure() {
   if (logFailures) AppendToDebugLog("GetFileIconError");
 }
 
+// The picture of the icon for a device of that pixel ratio.
+icons::PictureResult EntryPicture(const std::string& file, std::int16_t iconIndex, qreal ratio,
+                                  icons::PictureCache* cache) {
+  const int px = icons::IconPixels(ratio);
+  return cache ? cache->Picture(file, iconIndex, px) : icons::ExtractIconPicture(file, iconIndex, px);
+}
+
 }  // namespace
 
 QPoint EntryIconSlot(std::int16_t slot) {
@@ -22,20 +30,29 @@ QPoint EntryIconSlot(std::int16_t slot) {
   return {50, 44 * slot - 258};
 }
 
-void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
-  const icons::ExtractResult extracted = icons::ExtractIcon(file, iconIndex);
-  if (extracted.outcome != icons::Outcome::Found) return;
-  if (!icons::DrawIcon(target, EntryIconSlot(slot), extracted.icon)) LogFailure();
+void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot,
+                   icons::PictureCache* cache) {
+  const icons::PictureResult made = EntryPicture(file, iconIndex, target.devicePixelRatioF(), cache);
+  if (made.outcome != icons::Outcome::Found) return;
+  QPainter painter;
+  if (!painter.begin(&target)) {
+    LogFailure();
+    return;
+  }
+  icons::DrawPicture(painter, EntryIconSlot(slot), made.picture);
+  if (!painter.end()) LogFailure();
 }
 
-void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot) {
-  const icons::ExtractResult extracted = icons::ExtractIcon(file, iconIndex);
-  if (extracted.outcome != icons::Outcome::Found) return;
+void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot,
+                   icons::PictureCache* cache) {
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const icons::PictureResult made = EntryPicture(file, iconIndex, ratio, cache);
+  if (made.outcome != icons::Outcome::Found) return;
   if (!painter.isActive()) {
     LogFailure();
     return;
   }
-  icons::DrawIcon(painter, EntryIconSlot(slot), extracted.icon);
+  icons::DrawPicture(painter, EntryIconSlot(slot), made.picture);
 }
 
 void SetEntryIconFailureLogging(bool on) { logFailures = on; }

@@ -11,6 +11,10 @@ class QPaintDevice;
 
 namespace vesk {
 
+namespace icons {
+class PictureCache;
+}
+
 // Largest count reported: icons 0 to 1000.
 inline constexpr std::int16_t kMostIcons = 1001;
 
@@ -21,10 +25,13 @@ QPoint EntryIconSlot(std::int16_t slot);
 // Draws icon iconIndex of file at the slot's position at 32×32, or nothing
 // when the file has no such icon. The file name is used as given: names are
 // case-sensitive here. A drawing that cannot be made is logged as
-// "GetFileIconError" in the debug log.
-void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot);
+// "GetFileIconError" in the debug log. With a cache, the picture is taken
+// from it when the file has not changed since it was made.
+void DrawEntryIcon(QPaintDevice& target, const std::string& file, std::int16_t iconIndex, std::int16_t slot,
+                   icons::PictureCache* cache = nullptr);
 // The same with a painter that is already active on its target.
-void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot);
+void DrawEntryIcon(QPainter& painter, const std::string& file, std::int16_t iconIndex, std::int16_t slot,
+                   icons::PictureCache* cache = nullptr);
 
 // Whether a drawing that cannot be made goes to the debug log: on in the bar,
 // off in the move utility, which never shows its log.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/icons/picture_cache.h"
+
 namespace vesk {
 
 // The canvas colour of the form; shown as transparent on the buttons when the
@@ -21,12 +23,16 @@ class IconCanvas {
   void setDevicePixelRatio(double ratio) { ratio_ = ratio; }
 
   // The canvas with icon `index` of `file`, or bare when the file is empty
-  // or yields no icon.
-  QPixmap Render(const std::string& file, std::int16_t index) const;
+  // or yields no icon. A file unchanged since its icon was drawn last is
+  // not read again.
+  QPixmap Render(const std::string& file, std::int16_t index);
+
+  const icons::PictureCache& pictures() const { return pictures_; }
 
  private:
   QColor color_ = IconCanvasColor;
   double ratio_ = 1.0;
+  icons::PictureCache pictures_;
 };
 
 // One picture per entry, entry n at position n − 1, for fast page switches.

@@ -120,12 +120,19 @@ void LauncherGrid::ShowPageFromList(int page) {
   }
 }
 
+void LauncherGrid::ShowPageAfterLoading(int page) {
+  if (settings_.record().Page.PageChangeAccelerate == 1 && imlIconList.size() == kEntryCount)
+    ShowPageFromList(page);
+  else
+    ShowPage(page);
+}
+
 void LauncherGrid::LoadEntryIcon(int entry) {
   const auto position = std::min(static_cast<std::size_t>(entry - 1), imlIconList.size());
   imlIconList.insert(imlIconList.begin() + static_cast<std::ptrdiff_t>(position), EntryPicture(entry));
 }
 
-QPixmap LauncherGrid::EntryPicture(int entry) const {
+QPixmap LauncherGrid::EntryPicture(int entry) {
   const LauncherEntry& e = entries_.entry(entry);
   return picIcon.Render(TrimBlanks(e.IconFileName), e.IconIndex);
 }

@@ -54,6 +54,9 @@ class LauncherGrid : public QObject {
 
   void ShowPage(int page);
   void ShowPageFromList(int page);
+  // A page once the loading screen has read the entries: from the icon
+  // list when that was rendered with them, else from the files.
+  void ShowPageAfterLoading(int page);
   // Renders entry n's icon into imlIconList at position n.
   void LoadEntryIcon(int entry);
 
@@ -93,7 +96,7 @@ class LauncherGrid : public QObject {
  private:
   // Entry n's icon on the canvas, its file name without surrounding blanks;
   // the one picture of ShowPage and of the icon list.
-  QPixmap EntryPicture(int entry) const;
+  QPixmap EntryPicture(int entry);
   // Starts the entry's program or opens its document.
   void LaunchEntry(int entry);
   // The right button: the registration dialog for SelectedEntry.

@@ -114,7 +114,7 @@ void frmVesk::Form_Load() {
   if (unloaded_) return;
   LoadResumeState(tree_, resumeAtStart_);
   launcher_->ApplyIconTransparency();
-  launcher_->ShowPage(1);
+  launcher_->ShowPageAfterLoading(1);
   alarm_->Start(resumeAtStart_.AlarmEnabled, resumeAtStart_.AlarmTime);
   ApplyAppearance();
   PanelArrange();
@@ -144,7 +144,7 @@ void frmVesk::ShowLoadingScreen() {
 
 void frmVesk::Reload() {
   ShowLoadingScreen();
-  if (!unloaded_) launcher_->ShowPage(launcher_->CurrentPage);
+  if (!unloaded_) launcher_->ShowPageAfterLoading(launcher_->CurrentPage);
 }
 
 void frmVesk::SettingsSaved(const SettingsRecord& before) {

@@ -17,7 +17,8 @@ TipController::TipController(QWidget* bar, const SettingsStore& settings, const 
       settings_(settings),
       entries_(entries),
       buttonOf_(std::move(buttonOf)),
-      currentPage_(std::move(currentPage)) {
+      currentPage_(std::move(currentPage)),
+      pointerWatch_(bar) {
   connect(&tmrToolTips, &QTimer::timeout, this, &TipController::tmrToolTips_Timer);
 }
 
@@ -68,16 +69,34 @@ void TipController::ShowToolTip(const QString& text, const QColor& color) {
   tips.raise();
 }
 
-QPoint TipController::PointerPosition() const { return pointerProbe_ ? pointerProbe_() : QCursor::pos(); }
+QPoint TipController::AskedPointerPosition() const { return pointerProbe_ ? pointerProbe_() : QCursor::pos(); }
+
+QPoint TipController::PointerPosition() {
+  if (!pointerProbe_)
+    if (const auto over = pointerWatch_.PointerOver()) return *over;
+  return AskedPointerPosition();
+}
+
+QWidget* TipController::WidgetUnderPointer() {
+  // Over the bar, its events tell where the pointer is and Qt which child
+  // is there: no round trip to the display server, 200 times a second.
+  if (!pointerProbe_ && lastAsked_.isValid() && !lastAsked_.hasExpired(kConfirmMs))
+    if (const auto over = pointerWatch_.PointerOver(); over && bar_->geometry().contains(*over)) {
+      QWidget* child = bar_->childAt(bar_->mapFromGlobal(*over));
+      return child ? child : bar_;
+    }
+  // Off the bar, or another window over it: only the server knows. Only the
+  // bar holds the buttons that have tips: off it, the window under the
+  // pointer needs no asking.
+  const QPoint pointer = AskedPointerPosition();
+  lastAsked_.start();
+  return bar_->geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
+}
 
 void TipController::tmrToolTips_Timer() {
   TipsTimerTicked = 1;
   try {
-    const QPoint pointer = PointerPosition();
-    // Only the bar holds the buttons that have tips: off it, the window under
-    // the pointer needs no asking of the display server (which costs it a
-    // few round trips a second, all day).
-    QWidget* under = bar_->geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
+    QWidget* under = WidgetUnderPointer();
     if (under == LastTipWindow) return;
     LastTipWindow = under;
     const TipChoice tip = ChooseTip(under ? buttonOf_(under) : PointedButton{}, settings_.record(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "bar/tips/pointer_watch.h"
 #include "bar/tips/tip_choice.h"
 #include "bar/tips/tip_window.h"
 #include "settings/entry_store.h"
@@ -48,8 +50,9 @@ class TipController : public QObject {
   // True when tmrToolTips ticked since the last call: the main tick asks.
   bool TakeTicked();
 
-  // The pointer's place on the screen, in logical pixels.
-  QPoint PointerPosition() const;
+  // The pointer's place on the screen, in logical pixels: from the bar's own
+  // events while it is over the bar, else asked of the display server.
+  QPoint PointerPosition();
   // Replaces where PointerPosition comes from (tests); empty restores the pointer.
   void SetPointerProbe(std::function<QPoint()> probe) { pointerProbe_ = std::move(probe); }
 
@@ -60,12 +63,24 @@ class TipController : public QObject {
   std::int16_t TipsTimerTicked = 0;
 
  private:
+  // The server's answer is taken again at least this often while the bar's
+  // events say the pointer is over it: while another program holds the
+  // pointer, Qt hears of no leave.
+  static constexpr int kConfirmMs = 250;
+
+  // The pointer's place as the display server (or the probe) says.
+  QPoint AskedPointerPosition() const;
+  // The widget under the pointer, or nullptr off the bar.
+  QWidget* WidgetUnderPointer();
+
   QWidget* bar_;
   const SettingsStore& settings_;
   const EntryStore& entries_;
   ButtonFinder buttonOf_;
   std::function<int()> currentPage_;
   std::function<QPoint()> pointerProbe_;
+  PointerWatch pointerWatch_;
+  QElapsedTimer lastAsked_;  // since the display server was last asked
   std::unique_ptr<frmTips> tipWindow_;
   QPointer<QWidget> LastTipWindow;  // under the pointer at the last tick
   bool tipFailureShown_ = false;

@@ -1,7 +1,6 @@
 #include "platform/icons/icons.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -10,6 +9,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "platform/icons/desktop_entries.h"
@@ -23,7 +23,8 @@ namespace {
 constexpr std::uint64_t kHeadSize = 512;
 // Pictures are kept no larger than this; no icon is drawn bigger.
 constexpr int kLargestKeptPicture = 512;
-constexpr qint64 kLargestVectorFile = 32 << 20;
+// Largest picture file read; an icon file bigger than this is not one.
+constexpr std::uint64_t kLargestPictureFile = 32u << 20;
 // Real icons hold a handful of sizes; a directory naming one picture
 // thousands of times must not decode it thousands of times.
 constexpr std::size_t kMostPicturesPerIcon = 64;
@@ -164,34 +165,88 @@ std::optional<Icon> IcoIcon(Bytes file) {
   return icon;
 }
 
-// A picture file by its content: PNG, SVG, XPM, BMP, GIF or JPEG.
-std::optional<Icon> PictureIcon(const QString& path) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  const QByteArray format = reader.format();
+// The picture formats an icon may be in, told by their first bytes as Qt's
+// own readers tell them, so that only the one reader is loaded; empty for
+// anything else.
+QByteArray PictureFormat(Bytes head) {
+  const auto startsWith = [head](std::string_view magic) {
+    return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin(),
+                                                     [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  if (startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (startsWith("\xff\xd8")) return "jpeg";
+  if (startsWith("GIF87a") || startsWith("GIF89a")) return "gif";
+  if (startsWith("BM")) return "bmp";
+  if (startsWith("/* XPM */")) return "xpm";
+  if (head.size() < 8) return {};
+  if (startsWith("\x1f\x8b")) return "svgz";
+  // As the SVG reader looks: the first 16 characters of the first 64 bytes.
+  const QByteArray start = QString::fromUtf8(reinterpret_cast<const char*>(head.data()),
+                                             static_cast<qsizetype>(std::min<std::size_t>(head.size(), 64)))
+                               .left(16)
+                               .trimmed()
+                               .toLatin1();
+  for (const char* opening : {"<?xml", "<svg", "<!--", "<!DOCTYPE svg"})
+    if (start.startsWith(opening)) return "svg";
+  return {};
+}
+
+// The whole of a file of at most `most` bytes, read in bounded pieces.
+std::optional<QByteArray> ReadWhole(const ByteSource& file, std::uint64_t most) {
+  if (file.size() > most) return std::nullopt;
+  QByteArray whole;
+  whole.reserve(static_cast<qsizetype>(file.size()));
+  for (std::uint64_t at = 0; at < file.size(); at += kLargestRead) {
+    const auto piece = file.Read(at, std::min(kLargestRead, file.size() - at));
+    if (!piece) return std::nullopt;
+    whole.append(reinterpret_cast<const char*>(piece->data()), static_cast<qsizetype>(piece->size()));
+  }
+  return whole;
+}
+
+QImage RenderSvg(QSvgRenderer& renderer, int px) {
+  QImage picture(px, px, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  QPainter painter(&picture);
+  renderer.render(&painter, QRectF(0, 0, px, px));
+  return picture;
+}
+
+// A picture file by its content: PNG, SVG, XPM, BMP, GIF or JPEG. For a
+// square of px pixels (px > 0), a vector picture is rendered at px and a
+// larger raster picture decoded at that size; with px 0 the vector is kept
+// and a raster picture decoded up to kLargestKeptPicture.
+std::optional<Icon> PictureIcon(const ByteSource& file, Bytes head, int px) {
+  const QByteArray format = PictureFormat(head);
+  if (format.isEmpty()) return std::nullopt;
+  auto bytes = ReadWhole(file, kLargestPictureFile);
+  if (!bytes) return std::nullopt;
+  Icon icon;
   if (format == "svg" || format == "svgz") {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    Icon icon;
-    icon.svg = file.read(kLargestVectorFile + 1);
-    if (icon.svg.size() > kLargestVectorFile) return std::nullopt;
-    if (!QSvgRenderer(icon.svg).isValid()) return std::nullopt;
+    QSvgRenderer renderer(*bytes);
+    if (!renderer.isValid()) return std::nullopt;
+    if (px > 0)
+      icon.images.push_back({RenderSvg(renderer, px), 32});
+    else
+      icon.svg = std::move(*bytes);
     return icon;
   }
-  static const QList<QByteArray> kRaster = {"png", "jpeg", "jpg", "gif", "bmp", "xpm"};
-  if (!kRaster.contains(format)) return std::nullopt;
+  QBuffer buffer(&*bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer, format);
+  const int largest = px > 0 ? px : kLargestKeptPicture;
   const QSize size = reader.size();
-  if (size.width() > kLargestKeptPicture || size.height() > kLargestKeptPicture)
-    reader.setScaledSize(size.scaled(kLargestKeptPicture, kLargestKeptPicture, Qt::KeepAspectRatio));
+  if (size.width() > largest || size.height() > largest)
+    reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
   const QImage image = reader.read();
   if (image.isNull()) return std::nullopt;
-  Icon icon;
   icon.images.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.depth()});
   return icon;
 }
 
 // An icon file named by a desktop entry: an .ico or a picture.
-std::optional<Icon> NamedIconFile(const QString& path) {
+std::optional<Icon> NamedIconFile(const QString& path, int px) {
   const auto file = ByteSource::OpenFile(path.toStdString());
   const auto head = file ? file->ReadUpTo(0, kHeadSize) : std::nullopt;
   if (!head) return std::nullopt;
@@ -199,7 +254,7 @@ std::optional<Icon> NamedIconFile(const QString& path) {
     const auto ico = ReadIcoFile(*file);
     return ico ? IcoIcon(*ico) : std::nullopt;
   }
-  return PictureIcon(path);
+  return PictureIcon(*file, *head, px);
 }
 
 std::optional<Icon> FromTheme(const std::vector<std::string>& names) {
@@ -210,14 +265,14 @@ std::optional<Icon> FromTheme(const std::vector<std::string>& names) {
   return icon;
 }
 
-std::optional<Icon> ReferencedIcon(const IconReference& ref) {
-  if (!ref.file.empty()) return NamedIconFile(QString::fromStdString(ref.file));
+std::optional<Icon> ReferencedIcon(const IconReference& ref, int px) {
+  if (!ref.file.empty()) return NamedIconFile(QString::fromStdString(ref.file), px);
   return FromTheme(ref.themeNames);
 }
 
-std::optional<Icon> ProgramIcon(const QFileInfo& info) {
+std::optional<Icon> ProgramIcon(const QFileInfo& info, int px) {
   if (const auto ref = LauncherIconFor(info.absoluteFilePath().toStdString()))
-    if (auto icon = ReferencedIcon(*ref)) return icon;
+    if (auto icon = ReferencedIcon(*ref, px)) return icon;
   std::vector<std::string> names = {info.fileName().toStdString()};
   if (info.completeBaseName() != info.fileName() && !info.completeBaseName().isEmpty())
     names.push_back(info.completeBaseName().toStdString());
@@ -225,19 +280,19 @@ std::optional<Icon> ProgramIcon(const QFileInfo& info) {
   return FromTheme(names);
 }
 
-// The one icon of a file that is neither a PE/NE file nor an .ico.
-std::optional<Icon> SingleIcon(const QFileInfo& info) {
+// The icon of something that is neither a PE/NE file, an .ico nor a
+// picture: a desktop entry's, a program's, or its MIME type's.
+std::optional<Icon> ElsewhereIcon(const QFileInfo& info, int px) {
   const QString path = info.absoluteFilePath();
   static const QMimeDatabase database;
   const QMimeType type = database.mimeTypeForFile(info);
   if (info.isFile()) {
-    if (auto icon = PictureIcon(path)) return icon;
     if (path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive) ||
         type.inherits(QStringLiteral("application/x-desktop")))
       if (const auto ref = DesktopEntryIcon(path.toStdString()))
-        if (auto icon = ReferencedIcon(*ref)) return icon;
+        if (auto icon = ReferencedIcon(*ref, px)) return icon;
     if (info.isExecutable())
-      if (auto icon = ProgramIcon(info)) return icon;
+      if (auto icon = ProgramIcon(info, px)) return icon;
   }
   return FromTheme({type.iconName().toStdString(), type.genericIconName().toStdString()});
 }
@@ -247,9 +302,11 @@ struct FileIcons {
   std::optional<ByteSource> executable;   // read further as its groups' pictures are wanted
   std::optional<ExecutableIcons> groups;  // for an executable; nullopt when unreadable
   std::optional<Icon> single;             // for anything else
+  bool fromFileAlone = true;              // false when single comes from elsewhere
 };
 
-FileIcons Examine(const std::string& name) {
+// px as for PictureIcon.
+FileIcons Examine(const std::string& name, int px) {
   FileIcons result;
   if (name.empty()) return result;
   const QString path = QString::fromStdString(name);
@@ -273,15 +330,14 @@ FileIcons Examine(const std::string& name) {
         return result;
       }
     }
+    if ((result.single = PictureIcon(*file, *head, px))) return result;
   }
-  result.single = SingleIcon(info);
+  result.single = ElsewhereIcon(info, px);
+  result.fromFileAlone = false;
   return result;
 }
 
-}  // namespace
-
-ExtractResult ExtractIcon(const std::string& file, int index) {
-  const FileIcons found = Examine(file);
+ExtractResult ExtractFrom(const FileIcons& found, int index) {
   if (found.executable) {
     if (!found.groups) return {Outcome::NotIconContainer, {}};
     std::optional<std::size_t> group;
@@ -299,9 +355,24 @@ ExtractResult ExtractIcon(const std::string& file, int index) {
   return {Outcome::Found, *found.single};
 }
 
+}  // namespace
+
+ExtractResult ExtractIcon(const std::string& file, int index) { return ExtractFrom(Examine(file, 0), index); }
+
+PictureResult ExtractIconPicture(const std::string& file, int index, int px) {
+  if (px <= 0) return {};
+  const FileIcons found = Examine(file, px);
+  // A missing file may appear, and a folder is no icon of its own.
+  const bool fromFileAlone = found.fromFileAlone && (found.executable || found.single);
+  ExtractResult extracted = ExtractFrom(found, index);
+  PictureResult result{extracted.outcome, {}, fromFileAlone};
+  if (extracted.outcome == Outcome::Found) result.picture = RenderIcon(extracted.icon, px);
+  return result;
+}
+
 int ConsecutiveIconCount(const std::string& file, int limit) {
   if (limit <= 0) return 0;
-  const FileIcons found = Examine(file);
+  const FileIcons found = Examine(file, 0);
   if (found.executable) {
     if (!found.groups) return 0;
     return ConsecutiveGroupCount(*found.executable, *found.groups, static_cast<std::size_t>(limit));
@@ -322,13 +393,8 @@ QImage RenderIcon(const Icon& icon, int px) {
                                [&](const IconImage& a, const IconImage& b) { return key(a) < key(b); })
                   ->image;
   } else if (!icon.svg.isEmpty()) {
-    picture = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
     QSvgRenderer renderer(icon.svg);
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, px, px));
-    return picture;
+    return RenderSvg(renderer, px);
   } else {
     // Asked at a ratio of 1 so that the desktop's scaling is not applied twice.
     picture = icon.themed.pixmap(QSize(px, px), 1.0).toImage();
@@ -345,12 +411,16 @@ QImage RenderIcon(const Icon& icon, int px) {
   return square;
 }
 
-void DrawIcon(QPainter& painter, QPoint topLeft, const Icon& icon) {
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const int px = std::max(1, qCeil(kIconSize * ratio - 1e-6));
-  const QImage picture = RenderIcon(icon, px);
+int IconPixels(qreal ratio) { return std::max(1, qCeil(kIconSize * ratio - 1e-6)); }
+
+void DrawPicture(QPainter& painter, QPoint topLeft, const QImage& picture) {
   if (picture.isNull()) return;
   painter.drawImage(QRect(topLeft, QSize(kIconSize, kIconSize)), picture);
+}
+
+void DrawIcon(QPainter& painter, QPoint topLeft, const Icon& icon) {
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  DrawPicture(painter, topLeft, RenderIcon(icon, IconPixels(ratio)));
 }
 
 bool DrawIcon(QPaintDevice& target, QPoint topLeft, const Icon& icon) {

@@ -59,6 +59,19 @@ struct ExtractResult {
 
 ExtractResult ExtractIcon(const std::string& file, int index);
 
+// Icon index of a file as one picture for a square of px device pixels:
+// what RenderIcon(ExtractIcon(file, index).icon, px) gives, with the file
+// read once and a picture larger than px decoded straight to that size.
+struct PictureResult {
+  Outcome outcome = Outcome::NotIconContainer;
+  QImage picture;  // px × px when outcome is Found
+  // The outcome and picture follow from the file's bytes alone; otherwise
+  // they come from the theme, a MIME type or the file a desktop entry
+  // names, which can change while the file stays the same.
+  bool fromFileAlone = false;
+};
+PictureResult ExtractIconPicture(const std::string& file, int index, int px);
+
 // How many icons from index 0 on can be extracted, at most limit; the same
 // as extracting 0, 1, ... until the first failure, without reading the
 // file again for each one.
@@ -68,6 +81,13 @@ int ConsecutiveIconCount(const std::string& file, int limit);
 // picture of that size with the deepest colour, else the nearest size
 // (a larger one on a tie) scaled smoothly.
 QImage RenderIcon(const Icon& icon, int px);
+
+// The device pixels of an icon's square at a device pixel ratio.
+int IconPixels(qreal ratio);
+
+// Draws a picture made for the painter's device at the icon's natural
+// 32×32 logical size with its top-left at the position.
+void DrawPicture(QPainter& painter, QPoint topLeft, const QImage& picture);
 
 // Draws the icon at its natural 32×32 logical size with its top-left at the
 // position, using the pictures that suit the device's pixel ratio.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -237,6 +238,42 @@ TEST_F(BarTest, FastPageSwitchingReadsNoFile) {
   bar->launcher().rbnPage[15]->click();
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::blue).rgb());
   EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
+}
+
+TEST_F(BarTest, WithFastPageSwitchingTheFirstPageComesFromTheIconList) {
+  StoreEntries({{1, {"Red", "", "", IconFile(store_.dir(), "red.png", Qt::red), 0}},
+                {2, {"Blue", "", "", IconFile(store_.dir(), "blue.png", Qt::blue), 0}}},
+               true);
+  auto bar = StartBar(store_.dir());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::red).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
+  // Each file was read for the list; drawing page 1 from the files would
+  // have looked each up once more.
+  EXPECT_EQ(bar->launcher().picIcon.pictures().hits(), 0u);
+}
+
+// Without fast page switching a page is drawn from the files each time it
+// is shown: an unchanged file is not read again, a changed one is.
+TEST_F(BarTest, PageSwitchesFromFilesReadOnlyTheFilesThatChanged) {
+  const std::string red = IconFile(store_.dir(), "red.png", Qt::red);
+  StoreEntries({{1, {"Changes", "", "", red, 0}},
+                {2, {"Stays", "", "", IconFile(store_.dir(), "blue.png", Qt::blue), 0}}},
+               false);
+  auto bar = StartBar(store_.dir());
+  const auto& pictures = bar->launcher().picIcon.pictures();
+  const std::uint64_t hitsAtStart = pictures.hits();
+  bar->launcher().rbnPage[2]->click();
+  bar->launcher().rbnPage[1]->click();
+  EXPECT_EQ(pictures.hits(), hitsAtStart + 2);
+
+  const auto before = std::filesystem::last_write_time(red);
+  IconFile(store_.dir(), "red.png", Qt::green);
+  std::filesystem::last_write_time(red, before + std::chrono::seconds(2));
+  bar->launcher().rbnPage[2]->click();
+  bar->launcher().rbnPage[1]->click();
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[0]->picture()), QColor(Qt::green).rgb());
+  EXPECT_EQ(CentrePixel(bar->launcher().rbnIcon[1]->picture()), QColor(Qt::blue).rgb());
+  EXPECT_EQ(pictures.hits(), hitsAtStart + 3);
 }
 
 TEST_F(BarTest, IconBackgroundIsTransparentOrTheBarsColour) {

@@ -567,6 +567,49 @@ TEST_F(IconsTest, VectorPicturesStaySharpAtRatioTwo) {
   EXPECT_EQ(Name(PixelAt(twice, 1, 10)), "#ffffffff");
 }
 
+// What the launcher draws: one picture at the size wanted, the same as the
+// icon rendered at that size, with larger pictures decoded straight to it.
+TEST_F(IconsTest, APictureOfOneSizeIsTheIconRenderedAtThatSize) {
+  WriteText(files_ / "stripe.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 32 32'>"
+            "<rect width='32' height='32' fill='#ffffff'/><rect width='0.5' height='32' fill='#ff0000'/></svg>");
+  WriteText(files_ / "notes.txt", "text\n");
+  const fs::path ico = Ico("sizes.ico", {{16, "#ff0000"}, {32, "#00ff00"}, {48, "#0000ff"}});
+  const struct {
+    fs::path file;
+    bool fromFileAlone;
+  } cases[] = {
+      {MakePicture(files_ / "big.png", 300, 300, "gradient:red-blue"), true},
+      {MakePicture(files_ / "wide.png", 96, 40, "gradient:yellow-green"), true},
+      {MakePicture(files_ / "small.png", 16, 16, "gradient:red-blue"), true},
+      {MakePicture(files_ / "p.jpg", 100, 100, "gradient:red-blue"), true},
+      {MakePicture(files_ / "p.gif", 80, 80, "gradient:red-blue"), true},
+      {MakePicture(files_ / "p.bmp", 80, 80, "gradient:red-blue"), true},
+      {MakePicture(files_ / "p.xpm", 40, 40, "xc:#00ff00"), true},
+      {files_ / "stripe.svg", true},
+      {ico, true},
+      {MakeLibrary(files_, "lib", RcIcon("1", ico)), true},
+      {files_ / "notes.txt", false},
+  };
+  for (const auto& c : cases) {
+    for (const int px : {32, 64}) {
+      SCOPED_TRACE(c.file.string() + " at " + std::to_string(px));
+      const vesk::icons::PictureResult made = vesk::icons::ExtractIconPicture(c.file.string(), 0, px);
+      const auto whole = Extract(c.file, 0);
+      ASSERT_EQ(made.outcome, whole.outcome);
+      EXPECT_EQ(made.fromFileAlone, c.fromFileAlone);
+      if (whole.outcome != Outcome::Found) continue;
+      const QImage rendered = vesk::icons::RenderIcon(whole.icon, px);
+      EXPECT_EQ(made.picture.size(), QSize(px, px));
+      EXPECT_LE(MaxChannelDifference(made.picture, rendered), 5);
+      EXPECT_EQ(vesk::icons::ExtractIconPicture(c.file.string(), 1, px).outcome, Extract(c.file, 1).outcome);
+    }
+  }
+  const auto missing = vesk::icons::ExtractIconPicture((files_ / "absent.png").string(), 0, 32);
+  EXPECT_EQ(missing.outcome, Outcome::NotIconContainer);
+  EXPECT_FALSE(missing.fromFileAlone) << "a missing file may appear";
+}
+
 // ---- desktop entries, programs and other files through the theme ----
 
 TEST_F(IconsTest, DesktopEntriesYieldTheIconTheyName) {

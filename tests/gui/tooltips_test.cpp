@@ -10,6 +10,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "bar/tips/pointer_watch.h"
 #include "bar/tips/tip_choice.h"
 #include "platform/controls/color.h"
 #include "platform/controls/panel3d.h"
@@ -53,6 +54,33 @@ TEST(ChooseTip, FollowsTheButtonAndWhichTipsAreOn) {
     EXPECT_EQ(tip.color, c.expected.color) << c.name;
     EXPECT_EQ(tip.interval, c.expected.interval) << c.name;
   }
+}
+
+// The tip timer's pointer while it is over the bar: from the window's own
+// events, without asking the display server.
+TEST(PointerWatch, FollowsThePointerOverItsWindowOnly) {
+  QWidget window;
+  window.setGeometry(100, 100, 80, 60);
+  PointerWatch watch(&window);
+  EXPECT_EQ(watch.PointerOver(), std::nullopt) << "not yet shown";
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QPoint outside = window.geometry().bottomRight() + QPoint(50, 50);
+  QCursor::setPos(outside);
+  ASSERT_EQ(watch.PointerOver(), std::nullopt);
+
+  const QPoint in = window.geometry().topLeft() + QPoint(10, 10);
+  QCursor::setPos(in);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.PointerOver() == in; }, 2000));
+  QCursor::setPos(in + QPoint(20, 5));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.PointerOver() == in + QPoint(20, 5); }, 2000));
+  QCursor::setPos(outside);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.PointerOver(); }, 2000));
+
+  QCursor::setPos(in);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return watch.PointerOver().has_value(); }, 2000));
+  window.hide();
+  EXPECT_EQ(watch.PointerOver(), std::nullopt) << "hidden under the pointer";
 }
 
 class TooltipTest : public LauncherTest {
