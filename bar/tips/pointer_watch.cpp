@@ -23,6 +23,11 @@ std::optional<QPoint> PointerWatch::PointerOver() {
   return over_;
 }
 
+void PointerWatch::Seed(QPoint where) {
+  Attach();
+  if (watched_) over_ = where;
+}
+
 bool PointerWatch::eventFilter(QObject* watched, QEvent* event) {
   if (watched != watched_) return false;
   switch (event->type()) {

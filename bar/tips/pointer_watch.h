@@ -22,6 +22,11 @@ class PointerWatch : public QObject {
   // nullopt when it is not, or no event said so yet.
   std::optional<QPoint> PointerOver();
 
+  // Takes the display server's word that the pointer is at `where`, over the
+  // window: the window's events then keep it, as after an enter (which Qt
+  // was seen to drop when the pointer jumps onto the window).
+  void Seed(QPoint where);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -80,7 +80,9 @@ QPoint TipController::PointerPosition() {
 QWidget* TipController::WidgetUnderPointer() {
   // Over the bar, its events tell where the pointer is and Qt which child
   // is there: no round trip to the display server, 200 times a second.
-  if (!pointerProbe_ && lastAsked_.isValid() && !lastAsked_.hasExpired(kConfirmMs))
+  // A modal window blocks the bar's events, so they tell nothing then.
+  const bool eventsTell = !pointerProbe_ && !QApplication::activeModalWidget();
+  if (eventsTell && lastAsked_.isValid() && !lastAsked_.hasExpired(kConfirmMs))
     if (const auto over = pointerWatch_.PointerOver(); over && bar_->geometry().contains(*over)) {
       QWidget* child = bar_->childAt(bar_->mapFromGlobal(*over));
       return child ? child : bar_;
@@ -90,7 +92,10 @@ QWidget* TipController::WidgetUnderPointer() {
   // pointer needs no asking.
   const QPoint pointer = AskedPointerPosition();
   lastAsked_.start();
-  return bar_->geometry().contains(pointer) ? QApplication::widgetAt(pointer) : nullptr;
+  if (!bar_->geometry().contains(pointer)) return nullptr;
+  QWidget* under = QApplication::widgetAt(pointer);
+  if (eventsTell && under && under->window() == bar_) pointerWatch_.Seed(pointer);
+  return under;
 }
 
 void TipController::tmrToolTips_Timer() {

@@ -81,6 +81,15 @@ TEST(PointerWatch, FollowsThePointerOverItsWindowOnly) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return watch.PointerOver().has_value(); }, 2000));
   window.hide();
   EXPECT_EQ(watch.PointerOver(), std::nullopt) << "hidden under the pointer";
+
+  // The server's word stands in for an enter that never came, until the
+  // window's own events say the pointer left.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  watch.Seed(in);
+  EXPECT_EQ(watch.PointerOver(), in);
+  QCursor::setPos(outside);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.PointerOver(); }, 2000));
 }
 
 class TooltipTest : public LauncherTest {
