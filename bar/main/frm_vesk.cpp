@@ -27,7 +27,7 @@
 #include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
-#include "platform/help/help.h"
+#include "platform/help_module/help_module.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
 #include "platform/system/window_utils.h"
@@ -59,6 +59,7 @@ frmVesk::frmVesk(QWidget* parent)
   cm3Exit = MakeStackButton(pnlBack, "&Exit", 0, 1335);
   menu_ = std::make_unique<OptionsMenu>(pnlBack, this);
   link_ = std::make_unique<MoveLink>(this);
+  help_ = std::make_unique<help_module::HelpModule>(AppFolder);
   tips_ = std::make_unique<TipController>(
       this, settings_, entries_,
       [this](const QWidget* widget) -> PointedButton {
@@ -173,7 +174,7 @@ void frmVesk::Form_QueryUnload() {
 }
 
 void frmVesk::PrepareForSessionEnd() {
-  help::Quit(HelpFileName);
+  help_->Quit(HelpFileName);
   StopTimers();
   // What was never read is never stored over what the tree holds.
   if (loaded_ && settings_.loaded()) StoreResumePosition();
@@ -262,7 +263,9 @@ void frmVesk::cm3Exit_Click() {
 
 void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(this, settings_); }
 
-void frmVesk::ShowHelpIndex() { help::ShowKeywordIndex(HelpFileName, QString()); }
+void frmVesk::ShowHelpIndex() { help_->ShowKeywordIndex(HelpFileName, QString()); }
+
+void frmVesk::UseHelpEngine(const VeskHelpEntries& linked) { help_ = std::make_unique<help_module::HelpModule>(linked); }
 
 void frmVesk::ShowAboutBox() {
   frmAbout about(this);
