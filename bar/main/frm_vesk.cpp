@@ -28,7 +28,7 @@
 #include "platform/controls/command3d.h"
 #include "platform/controls/panel3d.h"
 #include "platform/controls/ribbon_button.h"
-#include "platform/help/help.h"
+#include "platform/help_module/help_module.h"
 #include "platform/language/ui_language.h"
 #include "platform/system/message_box.h"
 #include "platform/system/twips.h"
@@ -64,6 +64,7 @@ frmVesk::frmVesk(std::string programFolder, QWidget* parent)
   cm3Exit = MakeStackButton(pnlBack, "&Exit", 0, 1335);
   menu_ = std::make_unique<OptionsMenu>(pnlBack, this);
   link_ = std::make_unique<MoveLink>(this);
+  help_ = std::make_unique<help_module::HelpModule>(programFolder_);
   tips_ = std::make_unique<TipController>(
       this, settings_, entries_,
       [this](const QWidget* widget) -> PointedButton {
@@ -178,7 +179,7 @@ void frmVesk::Form_QueryUnload() {
 }
 
 void frmVesk::PrepareForSessionEnd() {
-  help::Quit(HelpFileName);
+  help_->Quit(HelpFileName);
   StopTimers();
   // What was never read is never stored over what the tree holds.
   if (loaded_ && settings_.loaded()) StoreResumePosition();
@@ -269,8 +270,10 @@ void frmVesk::ShowSetupDialog() { frmSetup::ShowModal(this, settings_); }
 
 // The manual, and the help window's texts, in the language of the bar's texts.
 void frmVesk::ShowHelpIndex() {
-  help::ShowKeywordIndex(HelpFileName, QString(), language::LanguageCode(language::LanguageOfThisUser()));
+  help_->ShowKeywordIndex(HelpFileName, QString(), language::LanguageCode(language::LanguageOfThisUser()));
 }
+
+void frmVesk::UseHelpEngine(const VeskHelpEntries& linked) { help_ = std::make_unique<help_module::HelpModule>(linked); }
 
 void frmVesk::ShowAboutBox() {
   frmAbout about(this);

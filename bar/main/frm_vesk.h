@@ -17,6 +17,7 @@
 #include "settings/key_tree.h"
 #include "settings/settings_store.h"
 
+struct VeskHelpEntries;
 namespace vesk::controls {
 class Command3D;
 class Panel3D;
@@ -30,6 +31,9 @@ class MoveLink;
 class OptionsMenu;
 class PanelStack;
 class TipController;
+namespace help_module {
+class HelpModule;
+}
 
 class frmVesk : public QWidget {
   Q_OBJECT
@@ -79,6 +83,8 @@ class frmVesk : public QWidget {
   controls::Panel3D* pnlBack;
   controls::Command3D* cm3Exit;
   QString HelpFileName;
+  // The help engine linked in (tests) in place of the program folder's module.
+  void UseHelpEngine(const VeskHelpEntries& linked);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,6 +119,7 @@ class frmVesk : public QWidget {
   std::unique_ptr<TipController> tips_;
   std::unique_ptr<MoveLink> link_;
   std::unique_ptr<OptionsMenu> menu_;
+  std::unique_ptr<help_module::HelpModule> help_;
   ResumeSettings resumeAtStart_;  // the place to open at
   QFont panelFont_;               // the eight controls always share one font
   bool loaded_ = false;

@@ -7,7 +7,6 @@
 #include <QTranslator>
 
 #include "platform/help/help_window.h"
-#include "platform/system/message_box.h"
 
 namespace vesk::help {
 namespace {
@@ -41,22 +40,18 @@ void UseHelpTexts(const QString& language) {
 
 }  // namespace
 
-bool ShowKeywordIndex(const QString& helpFile, const QString& keyword, const QString& language) {
+QString OpenKeywordIndex(const QString& helpFile, const QString& keyword, const QString& language) {
   const QString manual = ManualFileFor(helpFile, language);
   UseHelpTexts(language);
   if (window && !SameFile(window->helpFile(), manual)) delete window;
   if (!window) {
     OpenedEngine opened = OpenHelpEngine(manual);
-    if (!opened.engine) {
-      system::ShowMessage(
-          nullptr, QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(manual, opened.error),
-          QCoreApplication::applicationName(), system::MessageIcon::None);
-      return false;
-    }
+    if (!opened.engine)
+      return QCoreApplication::translate("VeskHelp", "ﾍﾙﾌﾟﾌｧｲﾙ %1 を開けません。\n%2").arg(manual, opened.error);
     window = new HelpWindow(std::move(opened), manual);
   }
   window->ShowIndex(keyword);
-  return true;
+  return {};
 }
 
 void Quit(const QString& helpFile) {
@@ -66,5 +61,21 @@ void Quit(const QString& helpFile) {
 }
 
 HelpWindow* Window() { return window; }
+
+const VeskHelpEntries& Entries() {
+  static const VeskHelpEntries entries{
+      .version = VESK_HELP_ENTRIES_VERSION,
+      .show_keyword_index =
+          [](const char* helpFile, const char* keyword, const char* language, VeskHelpTell tell, void* context) {
+            const QString message =
+                OpenKeywordIndex(QString::fromUtf8(helpFile), QString::fromUtf8(keyword), QString::fromUtf8(language));
+            if (message.isEmpty()) return 1;
+            tell(context, message.toUtf8().constData());
+            return 0;
+          },
+      .quit = [](const char* helpFile) { Quit(QString::fromUtf8(helpFile)); },
+  };
+  return entries;
+}
 
 }  // namespace vesk::help

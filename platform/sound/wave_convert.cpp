@@ -3,22 +3,93 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <QLibrary>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vesk::sound {
 namespace {
 
+// libsndfile and the codecs it links (FLAC, Vorbis, Opus, MPEG) are loaded
+// only when a file is no plain PCM wave, which few runs ever play.
+struct SndFile {
+  decltype(&sf_open) open;
+  decltype(&sf_close) close;
+  decltype(&sf_readf_float) readFloat;
+  decltype(&sf_writef_short) writeShort;
+};
+
+// Null when libsndfile is not installed: every such file is then unreadable.
+const SndFile* Library() {
+  static const std::optional<SndFile> bound = []() -> std::optional<SndFile> {
+    // The system's own library, found on the linker's search path; kept
+    // loaded for the life of the process.
+    QLibrary library(QStringLiteral("sndfile"), 1);
+    if (!library.load()) return std::nullopt;
+    SndFile calls{reinterpret_cast<decltype(&sf_open)>(library.resolve("sf_open")),
+                  reinterpret_cast<decltype(&sf_close)>(library.resolve("sf_close")),
+                  reinterpret_cast<decltype(&sf_readf_float)>(library.resolve("sf_readf_float")),
+                  reinterpret_cast<decltype(&sf_writef_short)>(library.resolve("sf_writef_short"))};
+    if (!calls.open || !calls.close || !calls.readFloat || !calls.writeShort) return std::nullopt;
+    return calls;
+  }();
+  return bound ? &*bound : nullptr;
+}
+
 struct SndFileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  void operator()(SNDFILE* file) const { Library()->close(file); }
 };
 using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
+SndFilePtr Open(const std::string& file, int mode, SF_INFO& info) {
+  const SndFile* library = Library();
+  return SndFilePtr(library ? library->open(file.c_str(), mode, &info) : nullptr);
+}
+
 SndFilePtr OpenForReading(const std::string& file, SF_INFO& info) {
   info = {};
-  return SndFilePtr(sf_open(file.c_str(), SFM_READ, &info));
+  return Open(file, SFM_READ, info);
+}
+
+std::uint32_t Little(const unsigned char* bytes, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// A plain RIFF wave of 8- or 16-bit PCM with its data chunk, told from its
+// chunk headers alone, without libsndfile. Reads a few dozen chunk headers
+// at most.
+bool IsPlainPcmWave(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 12> riff{};
+  if (!in.read(reinterpret_cast<char*>(riff.data()), riff.size()) || std::memcmp(riff.data(), "RIFF", 4) != 0 ||
+      std::memcmp(riff.data() + 8, "WAVE", 4) != 0)
+    return false;
+  bool pcm = false;
+  for (int chunk = 0; chunk < 32; ++chunk) {
+    std::array<unsigned char, 8> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+    const std::uint32_t size = Little(header.data() + 4, 4);
+    if (std::memcmp(header.data(), "data", 4) == 0) return pcm;
+    if (std::memcmp(header.data(), "fmt ", 4) == 0) {
+      std::array<unsigned char, 16> format{};
+      if (size < format.size() || !in.read(reinterpret_cast<char*>(format.data()), format.size())) return false;
+      const std::uint32_t tag = Little(format.data(), 2), channels = Little(format.data() + 2, 2),
+                          rate = Little(format.data() + 4, 4), bits = Little(format.data() + 14, 2);
+      pcm = tag == 1 && channels >= 1 && rate >= 1 && (bits == 8 || bits == 16);
+      in.seekg(std::streamoff{size} - std::streamoff{format.size()} + (size & 1), std::ios::cur);
+    } else {
+      in.seekg(std::streamoff{size} + (size & 1), std::ios::cur);  // chunks are padded to even sizes
+    }
+  }
+  return false;
 }
 
 constexpr std::size_t kBlockFrames = 4096;
@@ -32,6 +103,7 @@ short ToPcm16(float sample) {
 }  // namespace
 
 WaveKind ClassifyWave(const std::string& file) {
+  if (IsPlainPcmWave(file)) return WaveKind::Direct;
   SF_INFO info;
   const SndFilePtr sound = OpenForReading(file, info);
   if (!sound || info.channels < 1 || info.samplerate < 1) return WaveKind::Unreadable;
@@ -52,7 +124,7 @@ bool ConvertToPcm16(const std::string& file, const std::string& target, std::uin
   out.samplerate = in.samplerate;
   out.channels = in.channels;
   out.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SndFilePtr copy(sf_open(target.c_str(), SFM_WRITE, &out));
+  SndFilePtr copy = Open(target, SFM_WRITE, out);
   if (!copy) return false;
 
   const auto channels = static_cast<std::uint64_t>(in.channels);
@@ -62,10 +134,10 @@ bool ConvertToPcm16(const std::string& file, const std::string& target, std::uin
   sf_count_t written = 0;
   while (framesLeft > 0) {
     const auto want = static_cast<sf_count_t>(std::min<std::uint64_t>(kBlockFrames, framesLeft));
-    const sf_count_t got = sf_readf_float(source.get(), samples.data(), want);
+    const sf_count_t got = Library()->readFloat(source.get(), samples.data(), want);
     if (got <= 0) break;
     for (std::size_t i = 0; i < static_cast<std::size_t>(got) * channels; ++i) block[i] = ToPcm16(samples[i]);
-    if (sf_writef_short(copy.get(), block.data(), got) != got) {
+    if (Library()->writeShort(copy.get(), block.data(), got) != got) {
       written = 0;
       break;
     }

@@ -1,5 +1,6 @@
 #include "platform/system/display_start.h"
 
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,10 @@ std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv, const ch
   }
   held.clear();
   QApplication::setApplicationName(program);
+  // The toolkit's worker pool (smooth scaling of the icons at start-up, a
+  // thread a core) lets its threads go a second after their last job, not
+  // thirty: at rest the programs keep only their own threads.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   return application;
 }
 

@@ -9,6 +9,7 @@ BENCH=$(readlink -f "${1:?usage: idle.sh IDLE-BENCH VESK-REG [SECONDS]}")
 REG=$(readlink -f "${2:?usage: idle.sh IDLE-BENCH VESK-REG [SECONDS]}")
 SECONDS_IDLE=${3:-60}
 source "$(dirname "$0")/../../scripts/lib/display.sh"
+source "$(dirname "$0")/bench_lib.sh"
 private_session
 WORK=$(mktemp -d)
 PIDS=()
@@ -17,15 +18,7 @@ start_display 1280x1024
 
 # Each program gets its own runtime folder (one bar per user otherwise) and key tree.
 for name in floor defaults all; do mkdir -m 700 "$WORK/$name" "$WORK/$name/run"; done
-KEY='HKCU\Software\BRINNA'"'"'S OFFICE\Vesk'
-set_value() { VESK_REGISTRY_DIR="$WORK/all" "$REG" set "$KEY\\$1" "$2" "$3" "$4" >/dev/null; }
-set_value 'Define\Resource' Visible --dword 1
-set_value 'Define\Resource' Mode --dword 1
-set_value 'Define\Memory' Type --dword 2
-set_value 'Define\Alarm' Visible --dword 1
-set_value 'Define\Page' ButtonNum --dword 15
-set_value Resume AlarmEnabled --dword 1
-set_value Resume AlarmTime --sz 04:44  # an alarm that waits
+every_panel "$REG" "$WORK/all"
 
 run() {  # NAME KIND
   XDG_RUNTIME_DIR="$WORK/$1/run" VESK_REGISTRY_DIR="$WORK/$1" "$BENCH" "$2" "$SECONDS_IDLE" \

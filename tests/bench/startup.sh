@@ -8,36 +8,16 @@ BENCH=${1:?usage: startup.sh BENCH VESK-REG [RUNS]}
 REG=${2:?usage: startup.sh BENCH VESK-REG [RUNS]}
 RUNS=${3:-5}
 source "$(dirname "$0")/../../scripts/lib/display.sh"
+source "$(dirname "$0")/bench_lib.sh"
 private_session
 WORK=$(mktemp -d)
 trap 'stop_display; rm -rf "$WORK" "$XDG_RUNTIME_DIR"' EXIT
 start_display 1280x1024
 
-mapfile -t icons < <(find /usr/share/icons/Adwaita/32x32 /usr/share/icons/Adwaita/48x48 -name '*.png' \
-                      ! -name '*symbolic*' | sort | head -n 150)
-define='HKEY_CURRENT_USER\Software\BRINNA'"'"'S OFFICE\Vesk\Define'
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
 for accelerate in 0 1; do
   export VESK_REGISTRY_DIR="$WORK/store$accelerate"
   mkdir -m 700 "$VESK_REGISTRY_DIR"
-  {
-    echo "Windows Registry Editor Version 5.00"
-    echo
-    echo "[$define\\Page]"
-    printf '"PageChangeAccelerate"=dword:%08x\n\n' "$accelerate"
-    for n in $(seq 150); do
-      echo "[$define\\App\\$(printf %03d "$n")]"
-      echo "\"Title\"=\"Entry $n\""
-      echo "\"Command\"=\"\""
-      echo "\"Path\"=\"\""
-      echo "\"IconFileName\"=\"${icons[$(((n - 1) % ${#icons[@]}))]}\""
-      echo "\"IconIndex\"=dword:00000000"
-      echo
-    done
-  } >"$WORK/entries.reg"
-  "$REG" import "$WORK/entries.reg"
+  import_entries "$REG" "$VESK_REGISTRY_DIR" "$accelerate"
 
   : >"$WORK/runs"
   for _ in $(seq "$RUNS"); do

@@ -54,6 +54,7 @@ class ExitDialogTest : public testing::Test {
                          Stored("Y")};
     });
     bar_ = testsupport::StartBar(store_.dir());
+    bar_->UseHelpEngine(vesk::help::Entries());
     // Placed once more when first exposed; move it only after that.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
     bar_->move(200, 80);  // 3000, 1200 twips
@@ -128,7 +129,7 @@ TEST_F(ExitDialogTest, StopsTheTimersAndStoresThePlaceBeforeTheRequest) {
     bar_->tips().tmrToolTips.start(1000);
     bar_->alarm().tmrAlarm.start(1000);
     bar_->HelpFileName = QStringLiteral(VESK_HELP_FILE);
-    ASSERT_TRUE(vesk::help::ShowKeywordIndex(bar_->HelpFileName, QString()));
+    ASSERT_TRUE(vesk::help::OpenKeywordIndex(bar_->HelpFileName, QString()).isEmpty());
     Choose(c.button);
     ASSERT_TRUE(request_) << "button " << c.button << " asked for nothing";
     EXPECT_EQ(request_->kind, c.kind);

@@ -34,6 +34,7 @@
 #include "platform/help/help_engine.h"
 #include "platform/help/help_page.h"
 #include "platform/help/help_window.h"
+#include "platform/help_module/help_module.h"
 #include "platform/system/message_box.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +46,8 @@ class HelpTest : public testing::Test {
  protected:
   testsupport::TempDir cache_;
   QStringList messages_;
+  // The engine linked in, through the entry table the programs load.
+  vesk::help_module::HelpModule help_{vesk::help::Entries()};
 
   void SetUp() override {
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
@@ -59,7 +62,7 @@ class HelpTest : public testing::Test {
 
   // Opens the manual and waits until its keyword index is built.
   vesk::help::HelpWindow* OpenManual(const QString& language = vesk::help::kJapanese) {
-    if (!vesk::help::ShowKeywordIndex(kManual, QString(), language)) return nullptr;
+    if (!help_.ShowKeywordIndex(kManual, QString(), language)) return nullptr;
     vesk::help::HelpWindow* window = vesk::help::Window();
     QHelpIndexModel* index = window->engine()->indexModel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isCreatingIndex() && index->rowCount() > 0; }, 10000));
@@ -89,7 +92,7 @@ TEST_F(HelpTest, OpensOneWindowOnTheKeywordIndexHoweverOftenAsked) {
   window->keywordFilter->setText("x");
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(vesk::help::ShowKeywordIndex(kManual, QString()));
+  ASSERT_TRUE(help_.ShowKeywordIndex(kManual, QString()));
   EXPECT_EQ(vesk::help::Window(), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->tabs->currentIndex(), vesk::help::HelpWindow::kIndexTab);
@@ -148,13 +151,13 @@ TEST_F(HelpTest, EachLanguageOpensItsOwnIndexAndPages) {
 TEST_F(HelpTest, AMissingEnglishManualIsReportedInEnglish) {
   const QString japaneseOnly = QString::fromStdString((cache_ / "Vesk.qch").string());
   ASSERT_TRUE(QFile::copy(kManual, japaneseOnly));
-  EXPECT_FALSE(vesk::help::ShowKeywordIndex(japaneseOnly, QString(), vesk::help::kEnglish));
+  EXPECT_FALSE(help_.ShowKeywordIndex(japaneseOnly, QString(), vesk::help::kEnglish));
   EXPECT_EQ(vesk::help::Window(), nullptr);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(messages_[0], "Cannot open the help file " + vesk::help::ManualFileFor(japaneseOnly, vesk::help::kEnglish) +
                               ".\nThe file does not exist.");
   messages_.clear();
-  ASSERT_TRUE(vesk::help::ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
+  ASSERT_TRUE(help_.ShowKeywordIndex(japaneseOnly, QString()));  // the Japanese one is there
   EXPECT_EQ(vesk::help::Window()->windowTitle(), QString::fromUtf8("Vesk ﾍﾙﾌﾟ"));
   vesk::help::Quit(japaneseOnly);
 }
@@ -445,7 +448,7 @@ TEST_F(HelpTest, AMissingDamagedOrHugeHelpFileIsReportedAndOpensNothing) {
 
   for (const std::string& file : {(cache_ / "Missing.qch").string(), garbage, truncated, huge, folder}) {
     messages_.clear();
-    EXPECT_FALSE(vesk::help::ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
+    EXPECT_FALSE(help_.ShowKeywordIndex(QString::fromStdString(file), QString())) << file;
     EXPECT_EQ(vesk::help::Window(), nullptr) << file;
     ASSERT_EQ(messages_.size(), 1) << file;
     EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file))) << messages_[0].toStdString();

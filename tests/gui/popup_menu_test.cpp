@@ -44,6 +44,7 @@ class PopUpMenuTest : public testing::Test {
     vesk::system::SetMessageBoxHandler(
         [this](const QString& text, const QString&, vesk::system::MessageIcon) { messages_ << text; });
     bar_ = testsupport::StartBar(programFolder, [this] { ++endProcessCalls_; });
+    bar_->UseHelpEngine(vesk::help::Entries());
   }
   void TearDown() override {
     bar_.reset();
