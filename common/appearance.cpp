@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QImageReader>
 
 #include "platform/icons/formats/byte_source.h"
 
@@ -61,6 +62,12 @@ std::optional<double> UsableFontSize(const std::string& text) {
   // The comparisons fail for a NaN too.
   if (!isNumber || !(points >= kSmallestFontSize && points <= kLargestFontSize)) return std::nullopt;
   return points;
+}
+
+QPixmap OwnPicture(const QString& resource) {
+  QImageReader reader(resource, "xpm");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 std::optional<QPixmap> LoadPictureFile(const std::string& path) {

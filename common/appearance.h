@@ -40,6 +40,11 @@ QFont PanelFont(const GeneralSettings& general, const QFont& current);
 // dialog offers (kSmallestFontSize .. kLargestFontSize), else nothing.
 std::optional<double> UsableFontSize(const std::string& text);
 
+// One of the program's own pictures (an XPM in its resources), read by Qt's
+// built-in reader alone: left to guess the format, Qt would load every image
+// plugin at start-up to ask it.
+QPixmap OwnPicture(const QString& resource);
+
 // The largest background picture file read.
 inline constexpr std::uint64_t kLargestPictureFile = 16u << 20;
 

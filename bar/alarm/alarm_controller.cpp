@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "bar/alarm/frm_alarm.h"
+#include "common/appearance.h"
 #include "platform/controls/color.h"
 #include "platform/controls/command3d.h"
 #include "platform/sound/sound.h"
@@ -17,7 +18,7 @@ AlarmController::AlarmController(QWidget* back, const SettingsStore& settings)
     : back_(back), settings_(settings) {
   cm3Alarm = {MakeStackButton(back, "&Alarm", 0, 975), MakeStackButton(back, "", 960, 375)};
   cm3Alarm[1]->setAccessibleName("Alarm on/off");
-  imgAlarm = {QPixmap(":/vesk/bell_off.xpm"), QPixmap(":/vesk/bell_on.xpm")};
+  imgAlarm = {OwnPicture(":/vesk/bell_off.xpm"), OwnPicture(":/vesk/bell_on.xpm")};
   for (int i = 0; i < 2; ++i) connect(cm3Alarm[i], &QPushButton::clicked, this, [this, i] { cm3Alarm_Click(i); });
   connect(&tmrAlarm, &QTimer::timeout, this, &AlarmController::tmrAlarm_Timer);
 }

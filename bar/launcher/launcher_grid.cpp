@@ -42,7 +42,7 @@ LauncherGrid::LauncherGrid(QWidget* back, SettingsStore& settings, EntryStore& e
     connect(button, &controls::RibbonButton::MouseMove, this, [this](int index) { rbnIcon_MouseMove(index); });
   }
 
-  imgRibet = {QPixmap(":/vesk/ribet_other.xpm"), QPixmap(":/vesk/ribet_current.xpm")};
+  imgRibet = {OwnPicture(":/vesk/ribet_other.xpm"), OwnPicture(":/vesk/ribet_current.xpm")};
   pnlPage = new QWidget(back);
   PlaceInTwips(pnlPage, 0, 3285, 1320, 1200);
   for (int n = 1; n <= kPageCount; ++n) {

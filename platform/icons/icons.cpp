@@ -81,6 +81,7 @@ std::vector<IconImage> DecodeIco(Bytes file) {
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
   QImageReader reader(&buffer, "ico");
+  reader.setAutoDetectImageFormat(false);  // else Qt loads every image plugin to ask it
   std::vector<IconImage> images;
   const std::size_t tried = std::min(entries->size(), kMostPicturesTried);
   for (std::size_t i = 0; i < tried; ++i) {
@@ -235,6 +236,7 @@ std::optional<Icon> PictureIcon(const ByteSource& file, Bytes head, int px) {
   QBuffer buffer(&*bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
   QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);  // the format is known; asking every plugin loads them all
   const int largest = px > 0 ? px : kLargestKeptPicture;
   const QSize size = reader.size();
   if (size.width() > largest || size.height() > largest)
