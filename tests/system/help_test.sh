@@ -27,20 +27,8 @@ windows_titled() {
   done
   echo "$count"
 }
-# accessible PATTERN...: waits up to 10 s until the bar's accessible tree has
-# a line (role|name|states|text, indented) for every extended regex given.
-accessible() {
-  local line missing
-  for _ in $(seq 100); do
-    atspi_tree "$BAR" >"$WORK/tree.txt" 2>/dev/null
-    missing=""
-    for line in "$@"; do grep -qE -- "$line" "$WORK/tree.txt" || missing=$line; done
-    [[ -z $missing ]] && return 0
-    sleep 0.1
-  done
-  echo "accessible tree lacks: $missing" >&2
-  return 1
-}
+# accessible PATTERN...: the bar's accessible tree has these lines.
+accessible() { atspi_tree_has "$BAR" "$@"; }
 # The help window on its keyword index: that tab is the current one and the
 # typing goes into its empty filter line.
 on_keyword_index() {

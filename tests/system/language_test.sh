@@ -14,22 +14,6 @@ start_accessibility || exit 1
 start_display 1280x1024 || exit 1
 unset LANGUAGE LC_ALL LC_MESSAGES VESK_LANGUAGE
 
-# tree_has PID PATTERN...: waits up to 10 s until the program's accessible
-# tree has a line (role|name|states|text) for every extended regex given.
-tree_has() {
-  local pid=$1 line missing
-  shift
-  for _ in $(seq 100); do
-    atspi_tree "$pid" >"$WORK/tree.txt" 2>/dev/null
-    missing=""
-    for line in "$@"; do grep -qE -- "$line" "$WORK/tree.txt" || missing=$line; done
-    [[ -z $missing ]] && return 0
-    sleep 0.1
-  done
-  echo "accessible tree lacks: $missing" >&2
-  return 1
-}
-
 step "English locale: the Option menu"
 export LANG=en_US.UTF-8
 start_bar || exit 1
@@ -58,7 +42,7 @@ export LANG=C.UTF-8
 UTILITY=$!
 PIDS+=("$UTILITY")
 UTILITY_WINDOW=$(window_titled "$UTILITY" "ｱﾌﾟﾘｹｰｼｮﾝ登録移動") || { fail "VeskMove showed no window"; cat "$WORK/move.log" >&2; finish language_test; }
-tree_has "$UTILITY" '\|ｸﾘｱ\(R\)' '\|ﾍﾟｰｼﾞ\|' || fail "VeskMove's own texts are not the Japanese ones"
+atspi_tree_has "$UTILITY" '\|ｸﾘｱ\(R\)' '\|ﾍﾟｰｼﾞ\|' || fail "VeskMove's own texts are not the Japanese ones"
 # "Page" as the target, clicked where the screen reader sees it, then Clear
 # (Alt+R): the question before a page is emptied.
 read -r x y < <(/usr/bin/python3 - "$UTILITY" <<'PY'
@@ -87,7 +71,7 @@ PY
 xdotool mousemove "${x:-0}" "${y:-0}" click 1
 settle "$UTILITY_WINDOW"
 xdotool windowactivate --sync "$UTILITY_WINDOW" key --clearmodifiers alt+r
-tree_has "$UTILITY" '^ *(alert|dialog)\|' '\|キャンセル' ||
+atspi_tree_has "$UTILITY" '^ *(alert|dialog)\|' '\|キャンセル' ||
   { fail "the clear question's Cancel button is not Qt's Japanese one"; grep -E 'alert|dialog|push button' "$WORK/tree.txt" >&2; }
 cp "$WORK/tree.txt" "$WORK/question.txt"
 grep -qE 'push button\|Cancel\|' "$WORK/question.txt" && fail "the clear question shows Qt's English Cancel"

@@ -180,3 +180,20 @@ shot() {
 
 # atspi_tree ARGUMENT...: the program's accessible tree, see atspi_tree.py.
 atspi_tree() { /usr/bin/python3 "$SYSTEM_TESTS/atspi_tree.py" "$@"; }
+
+# atspi_tree_has PID PATTERN...: waits up to 10 s until the program's
+# accessible tree has a line (role|name|states|text, indented) for every
+# extended regex given.
+atspi_tree_has() {
+  local pid=$1 line missing
+  shift
+  for _ in $(seq 100); do
+    atspi_tree "$pid" >"$WORK/tree.txt" 2>/dev/null
+    missing=""
+    for line in "$@"; do grep -qE -- "$line" "$WORK/tree.txt" || missing=$line; done
+    [[ -z $missing ]] && return 0
+    sleep 0.1
+  done
+  echo "accessible tree lacks: $missing" >&2
+  return 1
+}
