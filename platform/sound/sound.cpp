@@ -1,5 +1,6 @@
 #include "platform/sound/sound.h"
 
+#include <QLibrary>
 #include <canberra.h>
 #include <errno.h>
 #include <sys/stat.h>
@@ -9,10 +10,12 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "platform/glib/user_folders.h"
-#include <utility>
 
 #include "platform/sound/wave_convert.h"
 
@@ -40,13 +43,47 @@ SoundHandler& Handler() {
   return handler;
 }
 
+// libcanberra and what it links (Vorbis, Ogg, tdb, ltdl) are loaded at the
+// first sound: most runs never sound the alarm or the chime.
+struct Canberra {
+  decltype(&ca_context_create) create;
+  decltype(&ca_context_destroy) destroy;
+  decltype(&ca_context_set_driver) setDriver;
+  decltype(&ca_context_change_props) changeProps;
+  decltype(&ca_context_open) open;
+  decltype(&ca_context_cancel) cancel;
+  decltype(&ca_context_play) play;
+};
+
+// Null when libcanberra is not installed: nothing can sound then.
+const Canberra* Library() {
+  static const std::optional<Canberra> bound = []() -> std::optional<Canberra> {
+    // The system's own library, found on the linker's search path; kept
+    // loaded for the life of the process.
+    QLibrary library(QStringLiteral("canberra"), 0);
+    if (!library.load()) return std::nullopt;
+    auto resolve = [&library](auto& call, const char* name) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+      return call != nullptr;
+    };
+    Canberra calls{};
+    if (!resolve(calls.create, "ca_context_create") || !resolve(calls.destroy, "ca_context_destroy") ||
+        !resolve(calls.setDriver, "ca_context_set_driver") || !resolve(calls.changeProps, "ca_context_change_props") ||
+        !resolve(calls.open, "ca_context_open") || !resolve(calls.cancel, "ca_context_cancel") ||
+        !resolve(calls.play, "ca_context_play"))
+      return std::nullopt;
+    return calls;
+  }();
+  return bound ? &*bound : nullptr;
+}
+
 // A file as it was when it was converted; a changed file is converted again.
 using FileStamp = std::tuple<std::string, std::uintmax_t, std::int64_t, long>;
 
 class Player {
  public:
   ~Player() {
-    if (context_) ca_context_destroy(context_);
+    Close();
     if (!copyFolder_.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(copyFolder_, ignored);
@@ -55,7 +92,7 @@ class Player {
 
   bool Play(const std::string& file, unsigned flags) {
     const std::lock_guard lock(mutex_);
-    if (context_) ca_context_cancel(context_, kSoundId);
+    if (context_) ca_->cancel(context_, kSoundId);
     if (file.empty()) return true;
 
     std::string playable = IsSoundFile(file) ? file : std::string();
@@ -70,13 +107,14 @@ class Player {
   // server will do.
   bool Open() {
     if (context_) return true;
-    if (ca_context_create(&context_) != CA_SUCCESS) {
+    ca_ = Library();
+    if (!ca_ || ca_->create(&context_) != CA_SUCCESS) {
       context_ = nullptr;
       return false;
     }
-    ca_context_set_driver(context_, "pulse");
-    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, program_invocation_short_name, nullptr);
-    if (ca_context_open(context_) != CA_SUCCESS) {
+    ca_->setDriver(context_, "pulse");
+    ca_->changeProps(context_, CA_PROP_APPLICATION_NAME, program_invocation_short_name, nullptr);
+    if (ca_->open(context_) != CA_SUCCESS) {
       Close();
       return false;
     }
@@ -84,7 +122,7 @@ class Player {
   }
 
   void Close() {
-    if (context_) ca_context_destroy(context_);
+    if (context_) ca_->destroy(context_);
     context_ = nullptr;
   }
 
@@ -94,7 +132,7 @@ class Player {
     int result = CA_ERROR_STATE;
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!Open()) return CA_ERROR_NOTAVAILABLE;
-      result = ca_context_play(context_, kSoundId, property, value.c_str(), nullptr);
+      result = ca_->play(context_, kSoundId, property, value.c_str(), nullptr);
       if (result != CA_ERROR_STATE && result != CA_ERROR_DISCONNECTED) return result;
       Close();
     }
@@ -131,6 +169,7 @@ class Player {
   }
 
   std::mutex mutex_;
+  const Canberra* ca_ = nullptr;  // set once a context is made
   ca_context* context_ = nullptr;
   std::string copyFolder_;
   std::map<FileStamp, std::string> copies_;
