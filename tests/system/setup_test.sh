@@ -14,6 +14,9 @@ start_display 1280x1024 || exit 1
 
 dialog_open() { xdotool search --all --onlyvisible --pid "$BAR" --name 'ﾕｰｻﾞｰ設定' >/dev/null 2>&1; }
 stored() { [[ $(setting "$1" "$2") == "$3" ]]; }  # SECTION NAME VALUE
+# The picture of the page tab's title list (its place in the form's twips).
+title_list() { import -window "$DIALOG" -crop 121x69+72+88 png:- 2>/dev/null | md5sum; }
+titles_changed_from() { [[ $(title_list) != "$1" ]]; }
 
 start_bar || exit 1
 open_settings_dialog || exit 1
@@ -45,7 +48,11 @@ dialog_keys End
 click_tab $((960 + 300)) $((1200 + 375))  # the second line of the list
 click_tab $((2880 + 300)) $((1200 + 187))
 xdotool type --delay 20 "Tools"
+settle "$DIALOG"
+titles_before=$(title_list)
 dialog_keys alt+r
+# An access key clicks its button after showing it pressed for a moment.
+until_ok 5 titles_changed_from "$titles_before" || fail "Alt+R registered no title in the list"
 dialog_keys Return
 settle "$BAR_WINDOW"
 dialog_open || fail "Enter closed the dialog"
