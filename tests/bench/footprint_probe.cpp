@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -80,18 +81,33 @@ struct Usage {
   long switches = 0;
 };
 
-// Run time from schedstat (nanoseconds, finer than the clock ticks of stat).
-Usage Sample(pid_t pid) {
-  Usage usage;
+// Each thread's use so far, by its task folder. Run time from schedstat
+// (nanoseconds, finer than the clock ticks of stat).
+std::map<std::string, Usage> Sample(pid_t pid) {
+  std::map<std::string, Usage> usage;
   for (const std::string& task : Tasks(pid)) {
     std::ifstream schedstat(task + "/schedstat");
     unsigned long long ns = 0;
     schedstat >> ns;
-    usage.cpuMs += static_cast<double>(ns) / 1e6;
-    usage.switches += Field(task + "/status", "voluntary_ctxt_switches:") +
-                      Field(task + "/status", "nonvoluntary_ctxt_switches:");
+    usage[task] = {static_cast<double>(ns) / 1e6, Field(task + "/status", "voluntary_ctxt_switches:") +
+                                                      Field(task + "/status", "nonvoluntary_ctxt_switches:")};
   }
   return usage;
+}
+
+// The use between two samples, thread by thread: a thread that ended in
+// between must not take its whole life's use off the total (idle pool
+// threads do end; what one used in the window before it ended is lost), and
+// one that started counts from zero.
+Usage Between(const std::map<std::string, Usage>& before, const std::map<std::string, Usage>& after) {
+  Usage used;
+  for (const auto& [task, now] : after) {
+    const auto then = before.find(task);
+    const Usage start = then == before.end() ? Usage{} : then->second;
+    used.cpuMs += now.cpuMs - start.cpuMs;
+    used.switches += now.switches - start.switches;
+  }
+  return used;
 }
 
 }  // namespace
@@ -135,13 +151,12 @@ int main(int argc, char** argv) {
   const long rss = Field(proc + "/smaps_rollup", "Rss:");
   const long pss = Field(proc + "/smaps_rollup", "Pss:");
   const std::size_t threads = Tasks(pid).size();
-  const Usage before = Sample(pid);
+  const auto before = Sample(pid);
   std::this_thread::sleep_for(idle);
-  const Usage after = Sample(pid);
+  const Usage used = Between(before, Sample(pid));
   const double perMinute = 60000.0 / static_cast<double>(idle.count());
   std::printf("rss_kib=%ld pss_kib=%ld threads=%zu cpu_ms_per_min=%.1f switches_per_min=%.0f\n", rss, pss, threads,
-              (after.cpuMs - before.cpuMs) * perMinute,
-              static_cast<double>(after.switches - before.switches) * perMinute);
+              used.cpuMs * perMinute, static_cast<double>(used.switches) * perMinute);
   std::fflush(stdout);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
