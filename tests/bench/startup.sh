@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the bar's start-up on a private display with 150 entries that all
-# name real icon files, with fast page switching off and on; prints figures.
+# name real icon files: with fast page switching off, on, and on with every
+# panel and 15 page buttons; prints figures.
 # The loading screen's own 500 ms wait before it starts work is taken off.
 # Usage: startup.sh PATH-TO-vesk_startup_bench PATH-TO-vesk-reg [RUNS]
 set -euo pipefail
@@ -14,10 +15,12 @@ WORK=$(mktemp -d)
 trap 'stop_display; rm -rf "$WORK" "$XDG_RUNTIME_DIR"' EXIT
 start_display 1280x1024
 
-for accelerate in 0 1; do
-  export VESK_REGISTRY_DIR="$WORK/store$accelerate"
+for setting in 0 1 all; do
+  accelerate=${setting/all/1}
+  export VESK_REGISTRY_DIR="$WORK/store$setting"
   mkdir -m 700 "$VESK_REGISTRY_DIR"
   import_entries "$REG" "$VESK_REGISTRY_DIR" "$accelerate"
+  if [[ $setting == all ]]; then every_panel "$REG" "$VESK_REGISTRY_DIR"; fi
 
   : >"$WORK/runs"
   for _ in $(seq "$RUNS"); do
@@ -26,7 +29,11 @@ for accelerate in 0 1; do
     shown=$(sed -n 's/^shown_ns=\([0-9]*\).*/\1/p' "$WORK/out")
     echo "$(((shown - start) / 1000000 - 500)) $(cat "$WORK/out" | tr '\n' ' ')" >>"$WORK/runs"
   done
-  echo "PageChangeAccelerate=$accelerate, $RUNS runs:"
+  if [[ $setting == all ]]; then
+    echo "PageChangeAccelerate=1, every panel, 15 page buttons, $RUNS runs:"
+  else
+    echo "PageChangeAccelerate=$accelerate, $RUNS runs:"
+  fi
   echo "  start-up work (process start to window shown, less the 500 ms wait): median $(cut -d' ' -f1 "$WORK/runs" | median) ms" \
        "(runs: $(cut -d' ' -f1 "$WORK/runs" | tr '\n' ' '))"
   echo "  resident size when shown: median $(grep -o 'rss_kib=[0-9]*' "$WORK/runs" | cut -d= -f2 | median) KiB," \
